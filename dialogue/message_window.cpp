@@ -1,0 +1,19 @@
+// The message window's event operations.
+#include "dialogue/message_window.h"
+
+bool CMessageWindow::Showable(int e) const {
+    return e >= 0 && e < static_cast<int>(events.size()) && !events[static_cast<std::size_t>(e)].messages.empty();
+}
+
+void CMessageWindow::StartEvent(int n) {
+    // An event that cannot be shown would leave the window naming a missing message.
+    currentEvent = Showable(n) ? n : kIdle;
+    currentMessage = 0;
+}
+
+void CMessageWindow::NextMessage() {
+    if (!Showable(currentEvent)) return;
+    const int count = static_cast<int>(events[static_cast<std::size_t>(currentEvent)].messages.size());
+    ++currentMessage;
+    if (currentMessage >= count) currentMessage = 0;
+}

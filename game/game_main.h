@@ -1,0 +1,111 @@
+// CGameMain: the game's one scene and everything it holds, in one public record, with the
+// nested object, panel and stage records and the scene code's file-scope variables.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "dialogue/message_window.h"
+#include "game/game_object.h"
+
+// The values of CGameMain::state.
+enum SceneState : std::int32_t {
+    StageSetup = 0,
+    StartPrompt = 1,
+    StopPause = 2,
+    Spinning = 10,
+    StageClear = 20,
+    GameOver = 30,
+    Story = 40,
+    Title = 50,
+    AllClear = 60,
+};
+
+class CGameMain : public CGameScene {
+public:
+    // The moving picture object of the ring and the effect pool.
+    class CObject : public CActionObject {
+    public:
+        void Init() override {}
+        void Update() override {}
+        // Places the object: position, size and motion from the arguments; zero velocity,
+        // timer -1 (no limit), frame 0, angle 0, scale 1. Keeps active and sprite.
+        void Reset(float x, float y, float size, std::int32_t motion);
+        // One frame of the object's life: retire at timer 0, the motion's own change, timer - 1,
+        // then position + velocity.
+        void Animate();
+    };
+
+    // One square of the ring.
+    struct CPanel {
+        std::int32_t kind = 0;  // 0 cooking spot, 1 flour, 2 sugar, 3 milk, 4 egg, 5 chocolate
+        bool used = false;      // a stop has landed here
+    };
+
+    // One stage: its ring and its recipe.
+    struct CStage {
+        std::vector<CPanel> panels;         // square 0 first
+        std::vector<std::int32_t> recipe;   // the ingredient kinds the dish needs
+        std::vector<bool> collected;        // one flag per recipe entry
+    };
+
+    CGameMain() = default;
+    CGameMain(const CGameMain&) = delete;
+    CGameMain& operator=(const CGameMain&) = delete;
+
+    // Starts a new game.
+    void Init() override;
+    // Runs one frame: the state's logic, the effects, the drawing and the stop flash.
+    void Update() override;
+    // Loads the scripts, font, stage table, high scores, pictures, sounds and music.
+    void Load();
+
+    std::int32_t state = StageSetup;
+    std::vector<CStage> stages;
+    CStage currentStage;
+    std::int32_t stageIndex = 0;
+    std::int32_t dishOfStage[10] = {};
+    std::int32_t cursor = -1;
+    std::int32_t life = 0;
+    std::int32_t combo = 0;
+    std::int32_t score = 0;
+    std::int32_t frameCount = 0;
+    std::vector<CObject> ring;
+    std::vector<CObject> effects;
+    std::vector<CSprite*> sprites;
+    std::int32_t imgGoCooking = -1;
+    std::int32_t imgMiss = -1;
+    std::int32_t imgBad = -1;
+    std::int32_t imgGreat = -1;
+    std::int32_t imgNiceCooking = -1;
+    std::int32_t imgStart = -1;
+    std::int32_t imgTrashCan = -1;
+    std::int32_t imgScore = -1;
+    std::int32_t imgGameOver = -1;
+    std::int32_t imgCong = -1;
+    std::int32_t imgBackground = -1;
+    std::int32_t imgHighScore = -1;
+    std::int32_t imgTitle = -1;
+    std::int32_t imgDish[5] = {-1, -1, -1, -1, -1};
+    std::int32_t seCorrect = -1;
+    std::int32_t seWrong = -1;
+    std::int32_t seDishShown = -1;
+    std::int32_t sePi = -1;
+    std::int32_t seCooked = -1;
+    std::int32_t seTick = -1;
+    std::int32_t font = -1;
+    std::int32_t bgm = -1;
+    CMessageWindow messageWindow;
+    CMessageWindow scoreWindow;
+    std::vector<std::int32_t> highScores;
+};
+
+// The index of the first inactive object of a list, 0 when all are active or the list is empty.
+std::int32_t FirstFreeIndex(const std::vector<CGameMain::CObject>& objects);
+
+// File-scope variables of the scene's code, one each for the whole run.
+extern std::int32_t stopCountdown;  // frames until a requested stop is evaluated; -1 = none
+extern std::int32_t storyPage;      // the opening page (event) shown in Story
+extern std::int32_t drawCounter;    // calls of the scene drawing; drives the cook's animation
+extern float curtainBottom;         // lower edge of the game-over curtain, pixels
+extern float curtainSpeed;          // the curtain's speed, pixels per frame

@@ -1,0 +1,86 @@
+// The file layer's lookups, handles and line reader.
+#include "kit/files.h"
+
+#include <cstring>
+#include <fstream>
+#include <iterator>
+
+bool CFileLayer::ReadAll(const std::string& path, std::vector<std::uint8_t>& bytes) const {
+    bytes.clear();
+    if (path.empty()) return false;
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return false;
+    bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    return !in.bad();
+}
+
+std::int64_t CFileLayer::Size(const std::string& path) const {
+    std::vector<std::uint8_t> bytes;
+    if (!ReadAll(path, bytes)) return -1;
+    return static_cast<std::int64_t>(bytes.size());
+}
+
+int CFileLayer::Open(const std::string& path) {
+    COpenFile file;
+    if (!ReadAll(path, file.bytes)) return 0;
+    int handle = nextHandle++;
+    if (nextHandle <= 0) nextHandle = 1;  // stays positive after billions of opens
+    open[handle] = std::move(file);
+    return handle;
+}
+
+std::int64_t CFileLayer::Read(void* buffer, std::int64_t size, int handle) {
+    auto it = open.find(handle);
+    if (it == open.end() || size < 0) return -1;
+    COpenFile& file = it->second;
+    std::size_t left = file.bytes.size() - file.position;
+    std::size_t count = static_cast<std::size_t>(size) < left ? static_cast<std::size_t>(size) : left;
+    if (count > 0) std::memcpy(buffer, file.bytes.data() + file.position, count);
+    file.position += count;
+    return static_cast<std::int64_t>(count);
+}
+
+int CFileLayer::ReadLine(char* buffer, int size, int handle) {
+    auto it = open.find(handle);
+    if (it == open.end() || size < 2) return -1;
+    COpenFile& file = it->second;
+    const std::size_t left = file.bytes.size() - file.position;
+    if (left == 0) return -1;
+    const std::size_t chunk = left < static_cast<std::size_t>(size - 1) ? left : static_cast<std::size_t>(size - 1);
+    const std::uint8_t* bytes = file.bytes.data() + file.position;
+    const bool moreFollows = chunk < left;
+
+    std::size_t length = chunk;   // bytes that form the line
+    std::size_t consumed = chunk; // bytes the position moves past
+    for (std::size_t i = 0; i < chunk; ++i) {
+        if (IsLeadByte(bytes[i])) {
+            // A lead byte cut off from its second byte waits for the next read, unless it opens
+            // the piece (the buffer cannot hold more) or the file really ends there.
+            if (i + 1 == chunk && i > 0 && moreFollows) {
+                length = consumed = i;
+                break;
+            }
+            ++i;
+            continue;
+        }
+        if (bytes[i] == '\r' && i + 1 < chunk && bytes[i + 1] == '\n') {
+            length = i;
+            consumed = i + 2;
+            break;
+        }
+    }
+    std::memcpy(buffer, bytes, length);
+    buffer[length] = '\0';
+    file.position += consumed;
+    return static_cast<int>(length);
+}
+
+int CFileLayer::Eof(int handle) const {
+    auto it = open.find(handle);
+    if (it == open.end()) return -1;
+    return it->second.position >= it->second.bytes.size() ? 1 : 0;
+}
+
+int CFileLayer::Close(int handle) {
+    return open.erase(handle) == 1 ? 0 : -1;
+}

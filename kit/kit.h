@@ -1,0 +1,192 @@
+// The platform kit: the one header through which the game reaches the window, drawing, images,
+// sound, fonts, files, input and random numbers. Handles are 32-bit ints; -1 means failure.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "kit/files.h"
+#include "kit/random.h"
+
+// Blend modes for SetBlend.
+constexpr int kBlendNone = 0;
+constexpr int kBlendAlpha = 1;
+
+// The only draw target the game uses.
+constexpr int kBackBuffer = -2;
+
+// Ways to play a sound.
+constexpr int kPlayNormal = 0;  // waits until the sound has ended
+constexpr int kPlayBack = 1;    // returns at once
+constexpr int kPlayLoop = 2;    // returns at once and repeats without end
+
+// Font type bits for CreateFont.
+constexpr int kFontEdge = 1;
+constexpr int kFontAntialias = 2;
+
+// Mouse button bits of MouseButtons.
+constexpr int kMouseLeft = 1;
+constexpr int kMouseRight = 2;
+constexpr int kMouseMiddle = 4;
+
+// Keyboard codes (DirectInput scan codes) that the game names.
+constexpr int kKeySpace = 57;
+
+// The kit's screen: every mode it runs is this size.
+constexpr int kScreenWidth = 640;
+constexpr int kScreenHeight = 480;
+
+// The size of the buffer that formatted text is written into, terminating zero included.
+constexpr int kFormatBufferSize = 2048;
+
+class CKit {
+public:
+    virtual ~CKit() = default;
+
+    // --- Window and frame -------------------------------------------------------------------
+    // Switches the kit's log file on or off. The kit writes no log file either way.
+    void SetLogFile(bool on) { (void)on; }
+    // Chooses windowed (true) or full-screen display; takes effect at Start.
+    virtual void SetWindowed(bool windowed) = 0;
+    // Sets the window title (UTF-8 or ASCII); may be called before or after Start.
+    virtual void SetWindowTitle(const std::string& title) = 0;
+    // Starts the kit and opens the window. Returns 0 on success, -1 when no window can be opened.
+    virtual int Start() = 0;
+    // Shuts the kit down, releasing every handle. Safe to call once after Start.
+    virtual void Shutdown() = 0;
+    // Requests a screen mode. Only 8, 16 or 32 bits per pixel are accepted; anything else is
+    // refused with -1 and the mode (always 640 x 480) stays as it was. Returns 0 when accepted.
+    int SetScreenMode(int width, int height, int bitsPerPixel, int refreshHz);
+    // Selects where drawing goes; only kBackBuffer exists. Returns 0, or -1 for another target.
+    int SetDrawTarget(int target) { return target == kBackBuffer ? 0 : -1; }
+    // Sets the colour (0-255 each) that Clear fills the draw target with.
+    void SetClearColour(int r, int g, int b) { clearColour = Colour(r, g, b); }
+    // Fills the whole draw target with the clear colour, ignoring the blend mode.
+    virtual void Clear() = 0;
+    // Shows the frame drawn since the last Clear and waits for the next 1/60 s frame slot.
+    virtual void Present() = 0;
+    // Handles pending window events. Returns 0 while the window is open, -1 once it is closed.
+    virtual int ProcessMessages() = 0;
+    // Switches frame pacing on (the default: Present holds 60 frames a second) or off.
+    virtual void SetPacing(bool on) = 0;
+
+    // Copies the back buffer as drawn so far into pixels (0xRRGGBB, row by row, 640 x 480).
+    // Returns false when the kit draws nothing real (the recording kit) or the read fails.
+    virtual bool ReadBackBuffer(std::vector<std::uint32_t>& pixels) { pixels.clear(); return false; }
+    // Writes the back buffer as drawn so far to a PNG file. Returns false when it cannot.
+    virtual bool SaveBackBuffer(const std::string& path) { (void)path; return false; }
+
+    // --- Drawing ----------------------------------------------------------------------------
+    // Packs red, green and blue (0-255 each, clamped) into a colour value 0xRRGGBB.
+    static std::uint32_t Colour(int r, int g, int b);
+    // Sets the blend mode for following drawing: kBlendNone, or kBlendAlpha with an opacity
+    // of 0-255 (clamped). Returns 0, or -1 for an unknown mode (the mode then stays).
+    int SetBlend(int mode, int opacity);
+    // Draws an image with its top-left corner at (x, y). With transparent set, pixels of the
+    // transparent colour and the image's own transparent pixels are skipped. Bad handle: nothing.
+    virtual void DrawImage(int x, int y, int handle, bool transparent) = 0;
+    // Draws an image stretched to the rectangle (x1, y1)-(x2, y2), the second corner exclusive.
+    virtual void DrawImageStretched(int x1, int y1, int x2, int y2, int handle, bool transparent) = 0;
+    // Draws an image centred at (cx, cy), scaled (1.0 = natural size) and turned by angle
+    // radians (positive = clockwise on screen), mirrored left-right when mirror is set.
+    virtual void DrawImageRotated(int cx, int cy, double scale, double angle, int handle,
+                                  bool transparent, bool mirror) = 0;
+    // Draws a rectangle from (x1, y1) to (x2, y2), the second corner exclusive: (0,0)-(2,2) is
+    // 2 x 2 pixels. filled = false draws only its one-pixel outline.
+    virtual void DrawRect(int x1, int y1, int x2, int y2, std::uint32_t colour, bool filled) = 0;
+    // Draws a circle of the given radius in pixels centred at (cx, cy), filled or as an outline.
+    virtual void DrawCircle(int cx, int cy, int radius, std::uint32_t colour, bool filled) = 0;
+
+    // --- Images -----------------------------------------------------------------------------
+    // Sets the colour that images skip when drawn with their transparency flag (0-255 each).
+    void SetTransparentColour(int r, int g, int b) { transparentColour = Colour(r, g, b); }
+    // Loads an image file (PNG, read through the file layer). Returns its handle, -1 on failure.
+    virtual int LoadImage(const std::string& path) = 0;
+    // Loads an image file cut into count tiles of w x h pixels, across per row, row by row,
+    // writing one handle per tile into handles. Returns 0, or -1 when the file is missing or
+    // smaller than the tiles need (handles are then left as they were).
+    virtual int LoadTiledImage(const std::string& path, int count, int across, int down, int w, int h,
+                               int* handles) = 0;
+    // The size of an image in pixels. Returns 0, or -1 for a bad handle.
+    virtual int ImageSize(int handle, int* width, int* height) const = 0;
+
+    // --- Input ------------------------------------------------------------------------------
+    // The mouse buttons held now, as a bit mask (kMouseLeft 1, kMouseRight 2, kMouseMiddle 4).
+    virtual int MouseButtons() = 0;
+    // Fills keys[256], indexed by DirectInput scan code (space is 57), with 1 for each key held
+    // and 0 for the others.
+    virtual void ReadKeyboard(std::uint8_t keys[256]) = 0;
+
+    // --- Sound ------------------------------------------------------------------------------
+    // A kit without a sound device keeps these defaults: nothing loads and nothing sounds.
+    // Loads a sound file (MP3, OGG or WAV, through the file layer) with a number of buffers: each
+    // play takes the next buffer in turn, so the sound overlaps itself at most that many times.
+    // Returns its handle, -1 when the file is missing or not a sound.
+    virtual int LoadSound(const std::string& path, int buffers) { (void)path; (void)buffers; return -1; }
+    // Sets a sound's volume from 0 (silent) to 255 (full); the attenuation is 10 log10(v/255) dB.
+    // Returns 0, or -1 for a bad handle.
+    virtual int SetSoundVolume(int volume, int handle) { (void)volume; (void)handle; return -1; }
+    // Plays a sound as kPlayNormal, kPlayBack or kPlayLoop, from its start or (fromStart false)
+    // from where its next buffer stopped. Returns 0, or -1 for a bad handle (nothing plays).
+    virtual int PlaySound(int handle, int playType, bool fromStart) { (void)handle; (void)playType; (void)fromStart; return -1; }
+    // Stops every buffer of a sound. Returns 0, or -1 for a bad handle.
+    virtual int StopSound(int handle) { (void)handle; return -1; }
+
+    // --- Fonts and text ---------------------------------------------------------------------
+    // Creates a font: face name as Shift-JIS bytes (empty = the default face), size in pixels,
+    // thickness 0-9, type bits (kFontEdge, kFontAntialias), character set, edge size in pixels
+    // (-1 = 1), italic. Returns its handle, -1 when no face can be had.
+    virtual int CreateFont(const std::string& face, int size, int thickness, int type, int charset, int edgeSize,
+                           bool italic) {
+        (void)face; (void)size; (void)thickness; (void)type; (void)charset; (void)edgeSize; (void)italic;
+        return -1;
+    }
+    // Makes a face (Shift-JIS name) the default for fonts created later. Returns 0, -1 on failure.
+    virtual int SetDefaultFontFace(const std::string& face) { (void)face; return -1; }
+    // Registers font bytes for this process only; the kit keeps its own copy. Returns the number
+    // of fonts added, 0 when the bytes are not a font.
+    virtual int RegisterFontMemory(const void* bytes, std::size_t count) { (void)bytes; (void)count; return 0; }
+    // Draws Shift-JIS text with its top-left corner at (x, y) in a colour; fonts with an edge
+    // draw an outline in edgeColour beneath. A bad font handle draws nothing.
+    virtual void DrawText(int x, int y, const std::string& text, std::uint32_t colour, int font,
+                          std::uint32_t edgeColour) {
+        (void)x; (void)y; (void)text; (void)colour; (void)font; (void)edgeColour;
+    }
+    // Formats printf-style into at most kFormatBufferSize - 1 bytes (longer output is cut) and
+    // draws it as DrawText does, with edge colour 0.
+    void DrawFormat(int x, int y, std::uint32_t colour, int font, const char* format, ...)
+        __attribute__((format(printf, 6, 7)));
+    // The width in pixels that DrawText would give the text, -1 for a bad font handle.
+    virtual int TextWidth(const std::string& text, int font) { (void)text; (void)font; return -1; }
+
+    // --- Message box ------------------------------------------------------------------------
+    // Shows text and caption (Shift-JIS) in a box with one OK button and returns once it is
+    // closed (at once where no display exists). Also writes them to standard error.
+    virtual void ShowMessageBox(const std::string& text, const std::string& caption) { (void)text; (void)caption; }
+
+    // --- Files (shared by every kit) --------------------------------------------------------
+    CFileLayer files;
+
+    // --- Random numbers ---------------------------------------------------------------------
+    // A random integer from 0 to max, both included (0 when max is 0 or less).
+    int Random(int max) { return random.Below(max); }
+    // Restarts the random sequence from a seed: the same seed gives the same numbers.
+    void SeedRandom(std::uint64_t seed) { random.Seed(seed); }
+
+protected:
+    std::uint32_t clearColour = 0;
+    std::uint32_t transparentColour = 0x00FF00;
+    int blendMode = kBlendNone;
+    int blendOpacity = 255;
+    CRandom random;
+};
+
+// The kit the game runs on. UseKit installs it (the caller keeps ownership); Kit() returns it.
+void UseKit(CKit* kit);
+CKit& Kit();
+
+// Makes the real kit: an SDL window, the SDL renderer, SDL_mixer sound and SDL_ttf fonts.
+std::unique_ptr<CKit> MakeSdlKit();

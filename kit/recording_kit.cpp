@@ -1,0 +1,241 @@
+// The recording kit's operations: each one notes what it was asked and answers as the real
+// kit would, without a window or a sound device.
+#include "kit/recording_kit.h"
+
+#include <SDL_image.h>
+
+#include <cstring>
+
+void CRecordingKit::HoldMouse(int first, int last, int buttons) {
+    for (int f = first; f <= last; ++f) mouse[f] |= buttons;
+}
+
+void CRecordingKit::HoldKey(int code, int first, int last) {
+    for (int f = first; f <= last; ++f) keysHeld[f].insert(code);
+}
+
+int CRecordingKit::Start() {
+    if (failStart) return -1;
+    started = true;
+    return 0;
+}
+
+CDrawCall CRecordingKit::Call(CDrawCall::Kind kind) const {
+    CDrawCall call;
+    call.kind = kind;
+    call.blendMode = blendMode;
+    call.blendOpacity = blendOpacity;
+    return call;
+}
+
+void CRecordingKit::Clear() {
+    CDrawCall call = Call(CDrawCall::Kind::Clear);
+    call.colour = clearColour;
+    drawn.push_back(call);
+}
+
+void CRecordingKit::Present() {
+    lastPresented.swap(drawn);
+    drawn.clear();
+    ++presentedFrames;
+}
+
+int CRecordingKit::ProcessMessages() {
+    if (!started) return -1;
+    return (closeAfterFrames > 0 && presentedFrames >= closeAfterFrames) ? -1 : 0;
+}
+
+void CRecordingKit::DrawImage(int x, int y, int handle, bool transparent) {
+    if (!ValidImage(handle)) return;
+    CDrawCall call = Call(CDrawCall::Kind::Image);
+    call.handle = handle;
+    call.x1 = x;
+    call.y1 = y;
+    call.transparent = transparent;
+    drawn.push_back(call);
+}
+
+void CRecordingKit::DrawImageStretched(int x1, int y1, int x2, int y2, int handle, bool transparent) {
+    if (!ValidImage(handle)) return;
+    CDrawCall call = Call(CDrawCall::Kind::Stretched);
+    call.handle = handle;
+    call.x1 = x1;
+    call.y1 = y1;
+    call.x2 = x2;
+    call.y2 = y2;
+    call.transparent = transparent;
+    drawn.push_back(call);
+}
+
+void CRecordingKit::DrawImageRotated(int cx, int cy, double scale, double angle, int handle, bool transparent,
+                                     bool mirror) {
+    if (!ValidImage(handle)) return;
+    CDrawCall call = Call(CDrawCall::Kind::Rotated);
+    call.handle = handle;
+    call.x1 = cx;
+    call.y1 = cy;
+    call.scale = scale;
+    call.angle = angle;
+    call.transparent = transparent;
+    call.mirror = mirror;
+    drawn.push_back(call);
+}
+
+void CRecordingKit::DrawRect(int x1, int y1, int x2, int y2, std::uint32_t colour, bool filled) {
+    CDrawCall call = Call(CDrawCall::Kind::Rect);
+    call.x1 = x1;
+    call.y1 = y1;
+    call.x2 = x2;
+    call.y2 = y2;
+    call.colour = colour;
+    call.filled = filled;
+    drawn.push_back(call);
+}
+
+void CRecordingKit::DrawCircle(int cx, int cy, int radius, std::uint32_t colour, bool filled) {
+    CDrawCall call = Call(CDrawCall::Kind::Circle);
+    call.x1 = cx;
+    call.y1 = cy;
+    call.x2 = radius;
+    call.colour = colour;
+    call.filled = filled;
+    drawn.push_back(call);
+}
+
+bool CRecordingKit::ImageFileSize(const std::string& path, int* width, int* height) {
+    std::vector<std::uint8_t> bytes;
+    if (!files.ReadAll(path, bytes) || bytes.empty()) return false;
+    SDL_RWops* stream = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
+    SDL_Surface* surface = stream ? IMG_Load_RW(stream, 1) : nullptr;
+    if (!surface) return false;
+    *width = surface->w;
+    *height = surface->h;
+    SDL_FreeSurface(surface);
+    return true;
+}
+
+int CRecordingKit::LoadImage(const std::string& path) {
+    CRecordedImage image;
+    image.path = path;
+    if (!ImageFileSize(path, &image.width, &image.height)) return -1;
+    images.push_back(image);
+    return static_cast<int>(images.size());
+}
+
+int CRecordingKit::LoadTiledImage(const std::string& path, int count, int across, int down, int w, int h,
+                                  int* handles) {
+    if (count <= 0 || across <= 0 || down <= 0 || w <= 0 || h <= 0 || count > across * down || !handles) return -1;
+    int width = 0, height = 0;
+    if (!ImageFileSize(path, &width, &height) || width < across * w || height < down * h) return -1;
+    for (int i = 0; i < count; ++i) {
+        images.push_back(CRecordedImage{path, w, h, i});
+        handles[i] = static_cast<int>(images.size());
+    }
+    return 0;
+}
+
+int CRecordingKit::ImageSize(int handle, int* width, int* height) const {
+    if (!ValidImage(handle)) return -1;
+    const CRecordedImage& image = images[static_cast<std::size_t>(handle - 1)];
+    if (width) *width = image.width;
+    if (height) *height = image.height;
+    return 0;
+}
+
+int CRecordingKit::MouseButtons() {
+    auto it = mouse.find(Frame());
+    return it == mouse.end() ? 0 : it->second;
+}
+
+void CRecordingKit::ReadKeyboard(std::uint8_t keys[256]) {
+    std::memset(keys, 0, 256);
+    auto it = keysHeld.find(Frame());
+    if (it == keysHeld.end()) return;
+    for (int code : it->second)
+        if (code >= 0 && code < 256) keys[code] = 1;
+}
+
+int CRecordingKit::LoadSound(const std::string& path, int buffers) {
+    if (buffers < 1 || files.Size(path) <= 0) return -1;
+    soundPaths.push_back(path);
+    return static_cast<int>(soundPaths.size());
+}
+
+int CRecordingKit::SetSoundVolume(int volume, int handle) {
+    if (!ValidSound(handle)) return -1;
+    CSoundCall call;
+    call.kind = CSoundCall::Kind::Volume;
+    call.frame = Frame();
+    call.handle = handle;
+    call.volume = volume;
+    sounds.push_back(call);
+    return 0;
+}
+
+int CRecordingKit::PlaySound(int handle, int playType, bool fromStart) {
+    if (!ValidSound(handle)) return -1;
+    CSoundCall call;
+    call.kind = CSoundCall::Kind::Play;
+    call.frame = Frame();
+    call.handle = handle;
+    call.playType = playType;
+    call.fromStart = fromStart;
+    sounds.push_back(call);
+    return 0;
+}
+
+int CRecordingKit::StopSound(int handle) {
+    if (!ValidSound(handle)) return -1;
+    CSoundCall call;
+    call.kind = CSoundCall::Kind::Stop;
+    call.frame = Frame();
+    call.handle = handle;
+    sounds.push_back(call);
+    return 0;
+}
+
+int CRecordingKit::CreateFont(const std::string& face, int size, int thickness, int type, int charset, int edgeSize,
+                              bool italic) {
+    if (size <= 0) return -1;
+    fonts.push_back(CRecordedFont{face, size, thickness, type, charset, edgeSize, italic});
+    return static_cast<int>(fonts.size());
+}
+
+int CRecordingKit::SetDefaultFontFace(const std::string& face) {
+    defaultFace = face;
+    return 0;
+}
+
+int CRecordingKit::RegisterFontMemory(const void* bytes, std::size_t count) {
+    // Accepts what starts like a TrueType or OpenType font file.
+    static const char* const kMagics[] = {"\x00\x01\x00\x00", "OTTO", "true", "ttcf"};
+    if (!bytes || count < 12) return 0;
+    for (const char* magic : kMagics)
+        if (std::memcmp(bytes, magic, 4) == 0) {
+            ++registeredFonts;
+            return 1;
+        }
+    return 0;
+}
+
+void CRecordingKit::DrawText(int x, int y, const std::string& text, std::uint32_t colour, int font,
+                             std::uint32_t edgeColour) {
+    if (font < 1 || font > static_cast<int>(fonts.size())) return;
+    CDrawCall call = Call(CDrawCall::Kind::Text);
+    call.x1 = x;
+    call.y1 = y;
+    call.text = text;
+    call.colour = colour;
+    call.edgeColour = edgeColour;
+    call.font = font;
+    drawn.push_back(call);
+}
+
+int CRecordingKit::TextWidth(const std::string& text, int font) {
+    if (font < 1 || font > static_cast<int>(fonts.size())) return -1;
+    return static_cast<int>(text.size()) * fonts[static_cast<std::size_t>(font - 1)].size / 2;
+}
+
+void CRecordingKit::ShowMessageBox(const std::string& text, const std::string& caption) {
+    messageBoxes.emplace_back(text, caption);
+}

@@ -1,0 +1,137 @@
+// The recording ("headless") kit: no window and no sound device. It records every draw call of
+// a frame with its blend state, every sound call with its frame, and plays scripted input, so
+// tests and the replay tool can run the whole game frame by frame. Files are read for real.
+#pragma once
+
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "kit/kit.h"
+
+struct CDrawCall {
+    enum class Kind { Clear, Image, Stretched, Rotated, Rect, Circle, Text };
+    Kind kind = Kind::Clear;
+    int handle = -1;                  // image handle (Image, Stretched, Rotated)
+    int x1 = 0, y1 = 0, x2 = 0, y2 = 0;  // Image/Text: (x1, y1) top-left; Stretched/Rect: corners;
+                                      // Rotated: centre (x1, y1); Circle: centre (x1, y1), radius x2
+    double scale = 1.0;               // Rotated
+    double angle = 0.0;               // Rotated, radians
+    bool transparent = false;
+    bool mirror = false;
+    bool filled = false;              // Rect, Circle
+    std::uint32_t colour = 0;         // Rect, Circle, Text
+    std::uint32_t edgeColour = 0;     // Text
+    int font = -1;                    // Text
+    std::string text;                 // Text, as drawn (Shift-JIS bytes)
+    int blendMode = kBlendNone;       // the blend state when the call was made
+    int blendOpacity = 255;
+};
+
+struct CSoundCall {
+    enum class Kind { Play, Stop, Volume };
+    Kind kind = Kind::Play;
+    int frame = 0;       // the frame (from 1) in which the call was made
+    int handle = -1;
+    int playType = 0;    // Play
+    bool fromStart = true;
+    int volume = 0;      // Volume
+};
+
+struct CRecordedImage {
+    std::string path;
+    int width = 0, height = 0;  // of this handle (a tile's size for tiles)
+    int tile = -1;              // index within a tiled image, -1 for a whole image
+};
+
+struct CRecordedFont {
+    std::string face;  // empty for the default face at creation
+    int size = 0, thickness = 0, type = 0, charset = 0, edgeSize = 0;
+    bool italic = false;
+};
+
+class CRecordingKit : public CKit {
+public:
+    CRecordingKit() = default;
+
+    // --- Scripting --------------------------------------------------------------------------
+    // Start() returns -1 when set.
+    bool failStart = false;
+    // Holds the left button down in exactly the given frame (frames count from 1).
+    void PressMouseAt(int frame) { mouse[frame] |= kMouseLeft; }
+    // Holds buttons (a bit mask) from frame first to frame last, both included.
+    void HoldMouse(int first, int last, int buttons = kMouseLeft);
+    // Holds a key (DirectInput code) from frame first to frame last, both included.
+    void HoldKey(int code, int first, int last);
+    // The window closes after this many presented frames (never when 0 or less).
+    int closeAfterFrames = 0;
+
+    // --- What was recorded ------------------------------------------------------------------
+    // The frame being drawn now, counted from 1: presented frames + 1.
+    int Frame() const { return presentedFrames + 1; }
+    int presentedFrames = 0;
+    std::vector<CDrawCall> drawn;          // the calls of the frame being drawn
+    std::vector<CDrawCall> lastPresented;  // the calls of the last presented frame
+    std::vector<CSoundCall> sounds;        // every sound call since the start
+    std::vector<CRecordedImage> images;    // by handle - 1
+    std::vector<CRecordedFont> fonts;      // by handle - 1
+    std::vector<std::string> soundPaths;   // by handle - 1
+    std::vector<std::pair<std::string, std::string>> messageBoxes;  // text, caption
+    std::string title;
+    std::string defaultFace;
+    bool started = false;
+    bool shutDown = false;
+    bool windowed = false;
+    int registeredFonts = 0;
+
+    // --- The kit ----------------------------------------------------------------------------
+    void SetWindowed(bool on) override { windowed = on; }
+    void SetWindowTitle(const std::string& newTitle) override { title = newTitle; }
+    int Start() override;
+    void Shutdown() override { shutDown = true; }
+    void Clear() override;
+    void Present() override;
+    int ProcessMessages() override;
+    void SetPacing(bool) override {}
+
+    void DrawImage(int x, int y, int handle, bool transparent) override;
+    void DrawImageStretched(int x1, int y1, int x2, int y2, int handle, bool transparent) override;
+    void DrawImageRotated(int cx, int cy, double scale, double angle, int handle, bool transparent,
+                          bool mirror) override;
+    void DrawRect(int x1, int y1, int x2, int y2, std::uint32_t colour, bool filled) override;
+    void DrawCircle(int cx, int cy, int radius, std::uint32_t colour, bool filled) override;
+
+    int LoadImage(const std::string& path) override;
+    int LoadTiledImage(const std::string& path, int count, int across, int down, int w, int h,
+                       int* handles) override;
+    int ImageSize(int handle, int* width, int* height) const override;
+
+    int MouseButtons() override;
+    void ReadKeyboard(std::uint8_t keys[256]) override;
+
+    int LoadSound(const std::string& path, int buffers) override;
+    int SetSoundVolume(int volume, int handle) override;
+    int PlaySound(int handle, int playType, bool fromStart) override;
+    int StopSound(int handle) override;
+
+    int CreateFont(const std::string& face, int size, int thickness, int type, int charset, int edgeSize,
+                   bool italic) override;
+    int SetDefaultFontFace(const std::string& face) override;
+    int RegisterFontMemory(const void* bytes, std::size_t count) override;
+    void DrawText(int x, int y, const std::string& text, std::uint32_t colour, int font,
+                  std::uint32_t edgeColour) override;
+    // An estimate for layout checks: half the font size per byte.
+    int TextWidth(const std::string& text, int font) override;
+    void ShowMessageBox(const std::string& text, const std::string& caption) override;
+
+private:
+    CDrawCall Call(CDrawCall::Kind kind) const;
+    bool ValidImage(int handle) const { return handle >= 1 && handle <= static_cast<int>(images.size()); }
+    bool ValidSound(int handle) const { return handle >= 1 && handle <= static_cast<int>(soundPaths.size()); }
+    // Reads an image file's size in pixels; false when it is missing or not an image.
+    bool ImageFileSize(const std::string& path, int* width, int* height);
+
+    std::map<int, int> mouse;
+    std::map<int, std::set<int>> keysHeld;  // frame -> codes
+};

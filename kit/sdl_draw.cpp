@@ -1,0 +1,117 @@
+// The SDL kit's drawing: images (plain, stretched, rotated) and primitives, honouring the
+// blend mode and opacity set with SetBlend.
+#include <algorithm>
+#include <cmath>
+
+#include "kit/sdl_kit.h"
+
+namespace {
+constexpr double kPi = 3.14159265358979323846;
+
+std::uint8_t Red(std::uint32_t c) { return static_cast<std::uint8_t>((c >> 16) & 0xFF); }
+std::uint8_t Green(std::uint32_t c) { return static_cast<std::uint8_t>((c >> 8) & 0xFF); }
+std::uint8_t Blue(std::uint32_t c) { return static_cast<std::uint8_t>(c & 0xFF); }
+}  // namespace
+
+void CSdlKit::PrepareTexture(SDL_Texture* texture, bool transparent) {
+    if (blendMode == kBlendAlpha) {
+        SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+        SDL_SetTextureAlphaMod(texture, static_cast<Uint8>(blendOpacity));
+    } else {
+        // Without the transparency flag every pixel is copied, the transparent colour included.
+        SDL_SetTextureBlendMode(texture, transparent ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
+        SDL_SetTextureAlphaMod(texture, 255);
+    }
+}
+
+void CSdlKit::PrepareColour(std::uint32_t colour) {
+    if (blendMode == kBlendAlpha) {
+        SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
+        SDL_SetRenderDrawColor(renderer, Red(colour), Green(colour), Blue(colour), static_cast<Uint8>(blendOpacity));
+    } else {
+        SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE);
+        SDL_SetRenderDrawColor(renderer, Red(colour), Green(colour), Blue(colour), 255);
+    }
+}
+
+void CSdlKit::DrawImage(int x, int y, int handle, bool transparent) {
+    const CImage* image = FindImage(handle);
+    if (!image || !renderer) return;
+    SDL_Texture* texture = textures[image->texture];
+    PrepareTexture(texture, transparent);
+    SDL_Rect target{x, y, image->source.w, image->source.h};
+    SDL_RenderCopy(renderer, texture, &image->source, &target);
+}
+
+void CSdlKit::DrawImageStretched(int x1, int y1, int x2, int y2, int handle, bool transparent) {
+    const CImage* image = FindImage(handle);
+    if (!image || !renderer) return;
+    SDL_Texture* texture = textures[image->texture];
+    PrepareTexture(texture, transparent);
+    SDL_Rect target{std::min(x1, x2), std::min(y1, y2), std::abs(x2 - x1), std::abs(y2 - y1)};
+    SDL_RendererFlip flip = static_cast<SDL_RendererFlip>((x2 < x1 ? SDL_FLIP_HORIZONTAL : 0) |
+                                                          (y2 < y1 ? SDL_FLIP_VERTICAL : 0));
+    SDL_RenderCopyEx(renderer, texture, &image->source, &target, 0.0, nullptr, flip);
+}
+
+void CSdlKit::DrawImageRotated(int cx, int cy, double scale, double angle, int handle, bool transparent,
+                               bool mirror) {
+    const CImage* image = FindImage(handle);
+    if (!image || !renderer) return;
+    SDL_Texture* texture = textures[image->texture];
+    PrepareTexture(texture, transparent);
+    const float w = static_cast<float>(image->source.w * scale);
+    const float h = static_cast<float>(image->source.h * scale);
+    SDL_FRect target{static_cast<float>(cx) - w / 2.0f, static_cast<float>(cy) - h / 2.0f, w, h};
+    // SDL turns clockwise for a positive angle in degrees, as the kit's radians do on screen.
+    SDL_RenderCopyExF(renderer, texture, &image->source, &target, angle * 180.0 / kPi, nullptr,
+                      mirror ? SDL_FLIP_HORIZONTAL : SDL_FLIP_NONE);
+}
+
+void CSdlKit::DrawRect(int x1, int y1, int x2, int y2, std::uint32_t colour, bool filled) {
+    if (!renderer) return;
+    SDL_Rect rect{std::min(x1, x2), std::min(y1, y2), std::abs(x2 - x1), std::abs(y2 - y1)};
+    if (rect.w == 0 || rect.h == 0) return;
+    PrepareColour(colour);
+    if (filled)
+        SDL_RenderFillRect(renderer, &rect);
+    else
+        SDL_RenderDrawRect(renderer, &rect);
+}
+
+void CSdlKit::DrawCircle(int cx, int cy, int radius, std::uint32_t colour, bool filled) {
+    if (!renderer || radius < 0) return;
+    PrepareColour(colour);
+    if (filled) {
+        // One span per row, so no pixel is blended twice.
+        std::vector<SDL_Rect> spans;
+        spans.reserve(static_cast<std::size_t>(2 * radius + 1));
+        for (int dy = -radius; dy <= radius; ++dy) {
+            int dx = static_cast<int>(std::sqrt(static_cast<double>(radius) * radius - static_cast<double>(dy) * dy));
+            spans.push_back(SDL_Rect{cx - dx, cy + dy, 2 * dx + 1, 1});
+        }
+        SDL_RenderFillRects(renderer, spans.data(), static_cast<int>(spans.size()));
+        return;
+    }
+    // Midpoint circle; the points where octants meet are listed once.
+    std::vector<SDL_Point> points;
+    int x = radius, y = 0, error = 1 - radius;
+    while (x >= y) {
+        const SDL_Point octants[8] = {{cx + x, cy + y}, {cx + y, cy + x}, {cx - y, cy + x}, {cx - x, cy + y},
+                                      {cx - x, cy - y}, {cx - y, cy - x}, {cx + y, cy - x}, {cx + x, cy - y}};
+        points.insert(points.end(), octants, octants + 8);
+        ++y;
+        if (error < 0) {
+            error += 2 * y + 1;
+        } else {
+            --x;
+            error += 2 * (y - x) + 1;
+        }
+    }
+    std::sort(points.begin(), points.end(),
+              [](const SDL_Point& a, const SDL_Point& b) { return a.y != b.y ? a.y < b.y : a.x < b.x; });
+    points.erase(std::unique(points.begin(), points.end(),
+                             [](const SDL_Point& a, const SDL_Point& b) { return a.x == b.x && a.y == b.y; }),
+                 points.end());
+    SDL_RenderDrawPoints(renderer, points.data(), static_cast<int>(points.size()));
+}

@@ -1,0 +1,149 @@
+// The SDL kit's window, frame loop support and input.
+#include "kit/sdl_kit.h"
+
+#include <SDL_image.h>
+
+#include <cstdio>
+#include <cstring>
+
+#include "kit/keymap.h"
+
+std::unique_ptr<CKit> MakeSdlKit() { return std::make_unique<CSdlKit>(); }
+
+CSdlKit::CSdlKit() = default;
+
+CSdlKit::~CSdlKit() { Shutdown(); }
+
+void CSdlKit::SetWindowTitle(const std::string& newTitle) {
+    title = newTitle;
+    if (window) SDL_SetWindowTitle(window, title.c_str());
+}
+
+int CSdlKit::Start() {
+    if (started) return 0;
+    const char* chosen = SDL_getenv("SDL_VIDEODRIVER");
+    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+        std::fprintf(stderr, "tornelle: cannot open a window: %s\n", SDL_GetError());
+        return -1;
+    }
+    ownsSdl = true;
+    const char* driver = SDL_GetCurrentVideoDriver();
+    const bool headless = driver && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0);
+    if (headless && (!chosen || !*chosen)) {
+        // SDL fell back to a driver that shows nothing: refuse rather than run an invisible game.
+        std::fprintf(stderr,
+                     "tornelle: no display found (SDL fell back to its \"%s\" video driver); "
+                     "run it on a desktop, or set SDL_VIDEODRIVER to choose a driver\n",
+                     driver);
+        Shutdown();
+        return -1;
+    }
+
+    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
+    Uint32 flags = SDL_WINDOW_SHOWN | (windowed ? 0u : static_cast<Uint32>(SDL_WINDOW_FULLSCREEN_DESKTOP));
+    window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, kScreenWidth,
+                              kScreenHeight, flags);
+    if (window) {
+        renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE);
+        if (!renderer) renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE);
+    }
+    if (renderer) {
+        SDL_RenderSetLogicalSize(renderer, kScreenWidth, kScreenHeight);
+        backBuffer = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, kScreenWidth,
+                                       kScreenHeight);
+    }
+    if (!backBuffer || SDL_SetRenderTarget(renderer, backBuffer) != 0) {
+        std::fprintf(stderr, "tornelle: cannot open a window: %s\n", SDL_GetError());
+        Shutdown();
+        return -1;
+    }
+    SDL_SetTextureBlendMode(backBuffer, SDL_BLENDMODE_NONE);
+    IMG_Init(IMG_INIT_PNG);
+    started = true;
+    closed = false;
+    pacer.Reset();
+    return 0;
+}
+
+void CSdlKit::Shutdown() {
+    for (SDL_Texture* texture : textures)
+        if (texture) SDL_DestroyTexture(texture);
+    textures.clear();
+    images.clear();
+    if (backBuffer) SDL_DestroyTexture(backBuffer);
+    if (renderer) SDL_DestroyRenderer(renderer);
+    if (window) SDL_DestroyWindow(window);
+    backBuffer = nullptr;
+    renderer = nullptr;
+    window = nullptr;
+    if (ownsSdl) {
+        IMG_Quit();
+        SDL_Quit();
+        ownsSdl = false;
+    }
+    started = false;
+}
+
+void CSdlKit::Clear() {
+    if (!renderer) return;
+    SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(renderer, (clearColour >> 16) & 0xFF, (clearColour >> 8) & 0xFF, clearColour & 0xFF, 255);
+    SDL_RenderClear(renderer);
+}
+
+void CSdlKit::Present() {
+    if (!renderer) return;
+    SDL_SetRenderTarget(renderer, nullptr);
+    SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
+    SDL_RenderClear(renderer);  // black bars around the picture in full-screen display
+    SDL_RenderCopy(renderer, backBuffer, nullptr, nullptr);
+    if (pacingOn) pacer.Wait();
+    SDL_RenderPresent(renderer);
+    SDL_SetRenderTarget(renderer, backBuffer);
+}
+
+int CSdlKit::ProcessMessages() {
+    if (!started) return -1;
+    SDL_Event event;
+    while (SDL_PollEvent(&event)) {
+        if (event.type == SDL_QUIT) closed = true;
+        if (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_CLOSE) closed = true;
+    }
+    return closed ? -1 : 0;
+}
+
+int CSdlKit::MouseButtons() {
+    Uint32 state = SDL_GetMouseState(nullptr, nullptr);
+    int buttons = 0;
+    if (state & SDL_BUTTON(SDL_BUTTON_LEFT)) buttons |= kMouseLeft;
+    if (state & SDL_BUTTON(SDL_BUTTON_RIGHT)) buttons |= kMouseRight;
+    if (state & SDL_BUTTON(SDL_BUTTON_MIDDLE)) buttons |= kMouseMiddle;
+    return buttons;
+}
+
+void CSdlKit::ReadKeyboard(std::uint8_t keys[256]) {
+    int count = 0;
+    const Uint8* state = SDL_GetKeyboardState(&count);
+    TranslateKeyboard(state, count, keys);
+}
+
+bool CSdlKit::ReadBackBuffer(std::vector<std::uint32_t>& pixels) {
+    pixels.assign(static_cast<std::size_t>(kScreenWidth) * kScreenHeight, 0);
+    if (!renderer) return false;
+    if (SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_ARGB8888, pixels.data(), kScreenWidth * 4) != 0)
+        return false;
+    for (std::uint32_t& p : pixels) p &= 0xFFFFFF;
+    return true;
+}
+
+bool CSdlKit::SaveBackBuffer(const std::string& path) {
+    std::vector<std::uint32_t> pixels;
+    if (!ReadBackBuffer(pixels)) return false;
+    for (std::uint32_t& p : pixels) p |= 0xFF000000u;
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(pixels.data(), kScreenWidth, kScreenHeight, 32,
+                                                              kScreenWidth * 4, SDL_PIXELFORMAT_ARGB8888);
+    if (!surface) return false;
+    bool ok = IMG_SavePNG(surface, path.c_str()) == 0;
+    SDL_FreeSurface(surface);
+    return ok;
+}

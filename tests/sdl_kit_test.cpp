@@ -1,0 +1,167 @@
+// The SDL kit for real, under SDL's offscreen video driver, reading the back buffer's pixels.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "kit/kit.h"
+#include "test_support.h"
+
+namespace {
+
+constexpr std::uint32_t kGrey = 0x808080, kRed = 0xFF0000, kBlue = 0x0000FF, kWhite = 0xFFFFFF;
+
+class SdlKitTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        kit = MakeSdlKit();
+        ASSERT_EQ(kit->Start(), 0) << "the offscreen driver should always start";
+        kit->SetPacing(false);
+        kit->SetClearColour(128, 128, 128);
+        kit->Clear();
+    }
+    void TearDown() override { kit->Shutdown(); }
+
+    int Load(const char* name) { return kit->LoadImage(test::SourcePath(std::string("tests/fixtures/images/") + name)); }
+    std::uint32_t Pixel(int x, int y) {
+        if (pixels.empty()) kit->ReadBackBuffer(pixels);
+        return pixels[static_cast<std::size_t>(y) * kScreenWidth + static_cast<std::size_t>(x)];
+    }
+    void Redraw() { pixels.clear(); }
+
+    std::unique_ptr<CKit> kit;
+    std::vector<std::uint32_t> pixels;
+};
+
+TEST_F(SdlKitTest, ScreenModeAcceptsOnlyItsDepths) {
+    EXPECT_EQ(kit->SetScreenMode(640, 480, 24, 60), -1);
+    for (int bits : {8, 16, 32}) EXPECT_EQ(kit->SetScreenMode(640, 480, bits, 60), 0);
+    EXPECT_EQ(kit->SetDrawTarget(kBackBuffer), 0);
+}
+
+TEST_F(SdlKitTest, TransparentColourAndAlphaChannelAreSkipped) {
+    int key = Load("key.png");
+    ASSERT_GE(key, 0);
+    kit->DrawImage(10, 10, key, true);
+    EXPECT_EQ(Pixel(10, 10), kGrey) << "pure green is the transparent colour";
+    EXPECT_EQ(Pixel(11, 10), kRed);
+    EXPECT_EQ(Pixel(12, 10), kGrey) << "the PNG's own transparent pixel";
+    EXPECT_EQ(Pixel(13, 10), kBlue);
+    Redraw();
+    kit->DrawImage(10, 20, key, false);
+    EXPECT_EQ(Pixel(10, 20), 0x00FF00u) << "without the flag, green is drawn";
+}
+
+TEST_F(SdlKitTest, AlphaBlendingAtAnOpacity) {
+    kit->SetBlend(kBlendAlpha, 100);
+    kit->DrawRect(0, 0, 10, 10, CKit::Colour(255, 255, 255), true);
+    kit->SetBlend(kBlendNone, 0);
+    // 128 + (255 - 128) * 100 / 255 = 177.8
+    std::uint32_t p = Pixel(5, 5);
+    EXPECT_NEAR(static_cast<int>(p >> 16), 178, 2);
+    EXPECT_NEAR(static_cast<int>(p & 0xFF), 178, 2);
+    // Images take the opacity too.
+    Redraw();
+    int pair = Load("pair.png");
+    kit->SetBlend(kBlendAlpha, 128);
+    kit->DrawImage(100, 100, pair, true);
+    kit->SetBlend(kBlendNone, 0);
+    EXPECT_NEAR(static_cast<int>(Pixel(100, 100) >> 16), 191, 2);
+    EXPECT_NEAR(static_cast<int>((Pixel(100, 100) >> 8) & 0xFF), 64, 2);
+}
+
+TEST_F(SdlKitTest, PositiveAngleTurnsClockwise) {
+    int pair = Load("pair.png");
+    ASSERT_GE(pair, 0);
+    // Red left, blue right, scaled to 20 x 10 and turned a quarter clockwise: red on top.
+    kit->DrawImageRotated(100, 100, 10.0, 3.141592653589793 / 2, pair, true, false);
+    EXPECT_EQ(Pixel(100, 93), kRed);
+    EXPECT_EQ(Pixel(100, 106), kBlue);
+    EXPECT_EQ(Pixel(90, 100), kGrey) << "the long side now stands upright";
+    // Mirrored without turning: blue on the left.
+    kit->DrawImageRotated(300, 100, 10.0, 0.0, pair, true, true);
+    Redraw();
+    EXPECT_EQ(Pixel(293, 100), kBlue);
+    EXPECT_EQ(Pixel(306, 100), kRed);
+}
+
+TEST_F(SdlKitTest, RectangleSecondCornerIsExclusive) {
+    kit->DrawRect(100, 260, 300, 280, CKit::Colour(255, 0, 0), true);
+    EXPECT_EQ(Pixel(100, 260), kRed);
+    EXPECT_EQ(Pixel(299, 279), kRed);
+    EXPECT_EQ(Pixel(300, 279), kGrey);
+    EXPECT_EQ(Pixel(299, 280), kGrey);
+    EXPECT_EQ(Pixel(99, 260), kGrey);
+    Redraw();
+    kit->DrawRect(10, 10, 20, 20, CKit::Colour(255, 255, 255), false);
+    EXPECT_EQ(Pixel(10, 10), kWhite);
+    EXPECT_EQ(Pixel(19, 15), kWhite);
+    EXPECT_EQ(Pixel(15, 19), kWhite);
+    EXPECT_EQ(Pixel(15, 15), kGrey) << "an outline leaves the inside alone";
+}
+
+TEST_F(SdlKitTest, Circles) {
+    kit->DrawCircle(200, 200, 32, CKit::Colour(255, 255, 255), true);
+    EXPECT_EQ(Pixel(200, 200), kWhite);
+    EXPECT_EQ(Pixel(232, 200), kWhite);
+    EXPECT_EQ(Pixel(200, 168), kWhite);
+    EXPECT_EQ(Pixel(233, 200), kGrey);
+    EXPECT_EQ(Pixel(224, 224), kGrey) << "the corner of the bounding square is outside";
+    Redraw();
+    kit->DrawCircle(400, 200, 20, CKit::Colour(255, 0, 0), false);
+    EXPECT_EQ(Pixel(420, 200), kRed);
+    EXPECT_EQ(Pixel(400, 180), kRed);
+    EXPECT_EQ(Pixel(400, 200), kGrey);
+    // A translucent filled circle blends each pixel once: its rows never overlap.
+    Redraw();
+    kit->SetBlend(kBlendAlpha, 100);
+    kit->DrawCircle(100, 400, 32, CKit::Colour(255, 255, 255), true);
+    kit->SetBlend(kBlendNone, 0);
+    for (int y : {370, 385, 400, 415, 430}) EXPECT_EQ(Pixel(100, y), Pixel(100, 400)) << y;
+}
+
+TEST_F(SdlKitTest, ScalingIsNearestNeighbour) {
+    int checker = Load("checker.png");
+    ASSERT_GE(checker, 0);
+    // 2 x 2 at 3x: 6 x 6 pixels from (297, 297), hard edges at x 300.
+    kit->DrawImageRotated(300, 300, 3.0, 0.0, checker, true, false);
+    EXPECT_EQ(Pixel(297, 297), kRed);
+    EXPECT_EQ(Pixel(299, 297), kRed);
+    EXPECT_EQ(Pixel(300, 297), kBlue);
+    EXPECT_EQ(Pixel(302, 302), kRed);
+    Redraw();
+    kit->DrawImageStretched(0, 0, 40, 40, checker, true);
+    EXPECT_EQ(Pixel(19, 19), kRed);
+    EXPECT_EQ(Pixel(20, 19), kBlue);
+}
+
+TEST_F(SdlKitTest, TilesAndFailures) {
+    int handles[4] = {-7, -7, -7, -7};
+    EXPECT_EQ(kit->LoadTiledImage(test::SourcePath("tests/fixtures/images/tiles.png"), 3, 3, 1, 2, 2, handles), 0);
+    int w = 0, h = 0;
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(kit->ImageSize(handles[i], &w, &h), 0);
+        EXPECT_EQ(w, 2);
+        EXPECT_EQ(h, 2);
+    }
+    EXPECT_EQ(handles[3], -7);
+    int more[4] = {-7, -7, -7, -7};
+    EXPECT_EQ(kit->LoadTiledImage(test::SourcePath("tests/fixtures/images/tiles.png"), 4, 4, 1, 2, 2, more), -1)
+        << "too small for four tiles";
+    EXPECT_EQ(more[0], -7);
+    EXPECT_EQ(kit->LoadImage("no/such/file.png"), -1);
+    EXPECT_EQ(kit->LoadImage(test::SourcePath("tests/test_support.h")), -1) << "not an image";
+    // Drawing with a bad handle draws nothing.
+    kit->DrawImage(0, 0, -1, true);
+    kit->DrawImageRotated(50, 50, 1.0, 0.0, 9999, true, false);
+    EXPECT_EQ(Pixel(0, 0), kGrey);
+}
+
+TEST_F(SdlKitTest, ClearUsesTheClearColourWhateverTheBlend) {
+    kit->SetClearColour(10, 20, 30);
+    kit->SetBlend(kBlendAlpha, 10);
+    kit->Clear();
+    kit->SetBlend(kBlendNone, 0);
+    EXPECT_EQ(Pixel(320, 240), 0x0A141Eu);
+}
+
+}  // namespace

@@ -1,9 +1,12 @@
-// Helpers shared by the tests: paths of the source tree, scratch folders and file writing.
+// Helpers shared by the tests: paths of the source tree, scratch folders, file writing and a
+// change of working folder.
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
 namespace test {
 
@@ -29,5 +32,22 @@ inline void WriteFile(const std::string& path, const std::string& bytes) {
     std::ofstream out(path, std::ios::binary);
     out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
 }
+
+inline void WriteFile(const std::string& path, const std::vector<std::uint8_t>& bytes) {
+    WriteFile(path, std::string(bytes.begin(), bytes.end()));
+}
+
+// Makes a folder the working folder while the object lives, for the game's relative paths.
+class CWorkingDir {
+public:
+    explicit CWorkingDir(const std::string& path) : previous(std::filesystem::current_path()) {
+        std::filesystem::current_path(path);
+    }
+    ~CWorkingDir() {
+        std::error_code ignored;
+        std::filesystem::current_path(previous, ignored);
+    }
+    std::filesystem::path previous;
+};
 
 }  // namespace test

@@ -60,6 +60,22 @@ public:
     // Loads the scripts, font, stage table, high scores, pictures, sounds and music.
     void Load();
 
+    // Copies stage `stage` of the table into currentStage and lays out the ring.
+    void StartStage(std::int32_t stage);
+    // One frame of the Spinning state: the cursor's step, the stage's message, a click and the
+    // stop countdown. Returns false in the frame that cooked a dish (frameCount then stays).
+    bool StepSpinning();
+    // Rates the square under the cursor, or cooks the dish; returns false when it cooked.
+    bool EvaluateStop();
+    // Reads "score.dat" into highScores, creating it with the built-in table when missing.
+    // Returns false, having added nothing, when the file can be neither read nor created.
+    bool ReadScoreFile();
+    // Replaces "score.dat" with the first five highScores; a failure is silent and leaves the
+    // old file whole.
+    void WriteScoreFile();
+    // Draws the frame: the play screen, then the current state's overlay.
+    void DrawScene();
+
     std::int32_t state = StageSetup;
     std::vector<CStage> stages;
     CStage currentStage;
@@ -98,7 +114,29 @@ public:
     CMessageWindow messageWindow;
     CMessageWindow scoreWindow;
     std::vector<std::int32_t> highScores;
+    // The one-image sprites of the rating pop-ups (Great, Miss, Bad), made with the scene and
+    // shared by every pop-up of that rating, so stops allocate nothing.
+    CSprite ratingSprites[3];
+
+private:
+    void StepTitle();
+    void StepStory();
+    void StepStartPrompt();
+    void StepStageClear();
+    // Return true when the press restarted the game (the frame then ends at once).
+    bool StepGameOver();
+    bool StepAllClear();
+    // Enters score into highScores (sorted, cut to five) and writes the score file.
+    void EnterScore();
+    // The sprite at index i of sprites, or null when loading did not make it.
+    CSprite* SpriteAt(std::int32_t i) const;
 };
+
+// The size of the effect pool.
+constexpr std::int32_t kEffectSlots = 10;
+
+// The ratings of a stop; 5 x the rating is the life it costs.
+enum Rating : std::int32_t { Great = 0, Miss = 1, Bad = 2 };
 
 // The index of the first inactive object of a list, 0 when all are active or the list is empty.
 std::int32_t FirstFreeIndex(const std::vector<CGameMain::CObject>& objects);

@@ -3,6 +3,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 
 namespace test {
@@ -23,6 +24,23 @@ public:
     std::string File(const std::string& name) const { return path + "/" + name; }
     std::string path;
 };
+
+// Makes a folder the working directory for as long as the object lives.
+class CWorkingDir {
+public:
+    explicit CWorkingDir(const std::string& path) : previous(std::filesystem::current_path()) {
+        std::filesystem::current_path(path);
+    }
+    ~CWorkingDir() { std::filesystem::current_path(previous); }
+
+private:
+    std::filesystem::path previous;
+};
+
+inline std::string ReadFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
 
 inline void WriteFile(const std::string& path, const std::string& bytes) {
     std::filesystem::create_directories(std::filesystem::path(path).parent_path());

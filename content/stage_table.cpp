@@ -1,6 +1,8 @@
 // Reading the stage table into stage records, and checking a loaded table before play.
 #include "content/stage_table.h"
 
+#include <utility>
+
 #include "content/text_file.h"
 
 void ReadStageRows(std::vector<std::vector<std::string>>& rows, const std::string& path,

@@ -26,6 +26,18 @@ protected:
         test::WriteFile(dir.File("mes.txt"), script);
         window.Load(dir.File("mes.txt"), 640, 480);
     }
+    // Loads "<event>0" and then the given script lines into a fresh window; returns the one
+    // message they make, or nullptr (failing the test) when they make another number of them.
+    const CMessageData* LoadMessage(CMessageWindow& fresh, const std::string& lines) {
+        test::WriteFile(dir.File("one.txt"), "<event>0\r\n" + lines);
+        fresh.Load(dir.File("one.txt"), 640, 480);
+        if (fresh.events.size() != 1 || fresh.events[0].messages.size() != 1) {
+            ADD_FAILURE() << "not one message from " << lines;
+            return nullptr;
+        }
+        return &fresh.events[0].messages[0];
+    }
+
     test::CInstalledKit installed;
     test::CScratchDir dir;
     CMessageWindow window;
@@ -96,11 +108,9 @@ TEST_F(ScriptParserTest, FaceLinesStartMessagesWithTheirDefaults) {
     } cases[] = {{"<face>-1", -1}, {"<face>", 0}, {"<face>0", 0}, {"<face> 12 smile", 12}, {"<face>x", 0}};
     for (const Case& c : cases) {
         CMessageWindow fresh;
-        test::WriteFile(dir.File("face.txt"), std::string("<event>0\r\n") + c.line + "\r\n");
-        fresh.Load(dir.File("face.txt"), 640, 480);
-        ASSERT_EQ(fresh.events.size(), 1u) << c.line;
-        ASSERT_EQ(fresh.events[0].messages.size(), 1u) << c.line;
-        const CMessageData& message = fresh.events[0].messages[0];
+        const CMessageData* loaded = LoadMessage(fresh, std::string(c.line) + "\r\n");
+        if (!loaded) continue;
+        const CMessageData& message = *loaded;
         EXPECT_EQ(message.face, c.face) << c.line;
         EXPECT_EQ(message.box, &fresh.messageBox) << c.line;
         EXPECT_TRUE(message.rows.empty()) << c.line;
@@ -129,11 +139,9 @@ TEST_F(ScriptParserTest, BoxLinesGiveTheMessageABoxOfItsOwn) {
     };
     for (const Case& c : cases) {
         CMessageWindow fresh;
-        test::WriteFile(dir.File("box.txt"), std::string("<event>0\r\n<face>-1\r\n") + c.lines + "\r\n");
-        fresh.Load(dir.File("box.txt"), 640, 480);
-        ASSERT_EQ(fresh.events.size(), 1u) << c.lines;
-        ASSERT_EQ(fresh.events[0].messages.size(), 1u) << c.lines;
-        const CMessageData& message = fresh.events[0].messages[0];
+        const CMessageData* loaded = LoadMessage(fresh, "<face>-1\r\n" + std::string(c.lines) + "\r\n");
+        if (!loaded) continue;
+        const CMessageData& message = *loaded;
         if (!c.own) {
             EXPECT_EQ(message.box, &fresh.messageBox) << c.lines;
             EXPECT_EQ(message.ownBox, nullptr) << c.lines;
@@ -176,10 +184,9 @@ TEST_F(ScriptParserTest, PictureLinesStoreOnlyClearingEntries) {
     };
     for (const Case& c : cases) {
         CMessageWindow fresh;
-        test::WriteFile(dir.File("g.txt"), std::string("<event>0\r\n<face>-1\r\n") + c.lines + "\r\n");
-        fresh.Load(dir.File("g.txt"), 640, 480);
-        ASSERT_EQ(fresh.events.size(), 1u) << c.lines;
-        const CMessageData& message = fresh.events[0].messages.at(0);
+        const CMessageData* loaded = LoadMessage(fresh, "<face>-1\r\n" + std::string(c.lines) + "\r\n");
+        if (!loaded) continue;
+        const CMessageData& message = *loaded;
         ASSERT_EQ(message.graphics.size(), c.entries) << c.lines;
         for (const auto& graphic : message.graphics) {
             EXPECT_EQ(graphic->image, -1) << c.lines;
@@ -226,10 +233,10 @@ TEST_F(ScriptParserTest, TextLinesAddRowsSplitAtP) {
     };
     for (const Case& c : cases) {
         CMessageWindow fresh;
-        test::WriteFile(dir.File("text.txt"), "<event>0\r\n<face>-1\r\n" + c.lines + "\r\n");
-        fresh.Load(dir.File("text.txt"), 640, 480);
-        ASSERT_EQ(fresh.events.size(), 1u) << c.lines;
-        EXPECT_EQ(fresh.events[0].messages.at(0).rows, c.rows) << c.lines;
+        const CMessageData* message = LoadMessage(fresh, "<face>-1\r\n" + std::string(c.lines) + "\r\n");
+        if (message) {
+            EXPECT_EQ(message->rows, c.rows) << c.lines;
+        }
     }
 }
 

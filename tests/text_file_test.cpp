@@ -35,27 +35,26 @@ protected:
 std::string Repeat(std::size_t count, char byte) { return std::string(count, byte); }
 
 TEST_F(TextFileTest, ReadLinesCutsAtCrLfIntoPiecesOfAtMost599Bytes) {
-    struct Case {
-        const char* name;
-        std::string bytes;
-        Strings lines;
-    } cases[] = {
-        {"two lines", "ab\r\ncd\r\n", {"ab", "cd"}},
-        {"no final CR LF", "ab\r\ncd", {"ab", "cd"}},
-        {"one CR LF", "\r\n", {""}},
-        {"empty file", "", {}},
-        {"blank lines kept", "\r\na\r\n\r\n", {"", "a", ""}},
-        {"LF alone is a byte", "a\nb\nc\n", {"a\nb\nc\n"}},
-        {"LF-only lines run together up to 599 bytes", Repeat(400, 'a') + "\n" + Repeat(400, 'b') + "\n",
+    // Each case: the file's bytes and the lines that ReadLines gives.
+    const std::pair<std::string, Strings> cases[] = {
+        {"ab\r\ncd\r\n", {"ab", "cd"}},  // a final CR LF adds no empty line
+        {"ab\r\ncd", {"ab", "cd"}},
+        {"\r\n", {""}},
+        {"", {}},
+        {"\r\na\r\n\r\n", {"", "a", ""}},
+        {"a\nb\nc\n", {"a\nb\nc\n"}},  // LF alone is a byte of the line
+        // LF-only lines run together in reads of up to 599 bytes.
+        {Repeat(400, 'a') + "\n" + Repeat(400, 'b') + "\n",
          {Repeat(400, 'a') + "\n" + Repeat(198, 'b'), Repeat(202, 'b') + "\n"}},
-        {"700-byte line", Repeat(700, 'x') + "\r\n", {Repeat(599, 'x'), Repeat(101, 'x')}},
-        {"lead byte as byte 599", Repeat(598, 'x') + "\x82\xA0" + Repeat(100, 'y'),
-         {Repeat(598, 'x'), "\x82\xA0" + Repeat(100, 'y')}},
-        // The CR ends a full piece; its LF is an ordinary first byte of the next one.
-        {"CR ends a full piece", Repeat(598, 'x') + "\r\nz", {Repeat(598, 'x') + "\r", "\nz"}},
-        {"zero bytes are bytes", std::string("a\0b\r\n\0\r\n", 8), {std::string("a\0b", 3), std::string(1, '\0')}},
+        {Repeat(700, 'x') + "\r\n", {Repeat(599, 'x'), Repeat(101, 'x')}},
+        // A lead byte as byte 599 moves, with its second byte, to the next line.
+        {Repeat(598, 'x') + "\x82\xA0" + Repeat(100, 'y'), {Repeat(598, 'x'), "\x82\xA0" + Repeat(100, 'y')}},
+        // A CR that ends a full piece stays in it; its LF is an ordinary first byte of the next.
+        {Repeat(598, 'x') + "\r\nz", {Repeat(598, 'x') + "\r", "\nz"}},
+        // Zero bytes are ordinary bytes.
+        {std::string("a\0b\r\n\0\r\n", 8), {std::string("a\0b", 3), std::string(1, '\0')}},
     };
-    for (const Case& c : cases) EXPECT_EQ(ReadLines(Write(c.bytes)), c.lines) << c.name;
+    for (const auto& [bytes, lines] : cases) EXPECT_EQ(ReadLines(Write(bytes)), lines) << bytes.substr(0, 40);
 }
 
 TEST_F(TextFileTest, FilesThatCannotBeOpenedGiveNoLines) {

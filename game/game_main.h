@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "dialogue/message_window.h"
@@ -24,7 +25,7 @@ enum SceneState : std::int32_t {
 class CGameMain : public CGameScene {
 public:
     // The moving picture object of the ring and the effect pool.
-    class CObject : public CActionObject {
+    class CObject final : public CActionObject {
     public:
         void Init() override {}
         void Update() override {}
@@ -59,6 +60,10 @@ public:
     void Update() override;
     // Loads the scripts, font, stage table, high scores, pictures, sounds and music.
     void Load();
+    // Appends one stage per line after the header of "file/stage.csv" (or of path) to stages,
+    // storing the values as the file gives them, and the file line of each to stageLines.
+    void LoadStages();
+    void LoadStages(const std::string& path);
 
     // Copies stage `stage` of the table into currentStage and lays out the ring.
     void StartStage(std::int32_t stage);
@@ -78,6 +83,7 @@ public:
 
     std::int32_t state = StageSetup;
     std::vector<CStage> stages;
+    std::vector<std::int32_t> stageLines;  // the line in the stage table file of each stage
     CStage currentStage;
     std::int32_t stageIndex = 0;
     std::int32_t dishOfStage[10] = {};

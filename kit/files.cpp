@@ -2,12 +2,16 @@
 #include "kit/files.h"
 
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 
 bool CFileLayer::ReadAll(const std::string& path, std::vector<std::uint8_t>& bytes) const {
     bytes.clear();
     if (path.empty()) return false;
+    // Only regular files: reading a folder fails inside the stream buffer with an exception.
+    std::error_code error;
+    if (!std::filesystem::is_regular_file(path, error)) return false;
     std::ifstream in(path, std::ios::binary);
     if (!in) return false;
     bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());

@@ -6,6 +6,8 @@
 #include <iterator>
 #include <string>
 
+#include "kit/recording_kit.h"
+
 namespace test {
 
 inline std::string SourcePath(const std::string& relative) { return std::string(TORNELLE_SOURCE_DIR) + "/" + relative; }
@@ -47,5 +49,15 @@ inline void WriteFile(const std::string& path, const std::string& bytes) {
     std::ofstream out(path, std::ios::binary);
     out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
 }
+
+// A recording kit installed as Kit() for as long as the object lives.
+class CInstalledKit {
+public:
+    CInstalledKit() { UseKit(&kit); }
+    ~CInstalledKit() { UseKit(nullptr); }
+    CInstalledKit(const CInstalledKit&) = delete;
+    CInstalledKit& operator=(const CInstalledKit&) = delete;
+    CRecordingKit kit;
+};
 
 }  // namespace test

@@ -4,8 +4,6 @@
 
 #include <cstdint>
 
-constexpr std::int32_t kRingSquares = 28;
-
 struct CPoint {
     std::int32_t x = 0, y = 0;
 };

@@ -12,9 +12,8 @@ constexpr const char* kStageTablePath = "file/stage.csv";
 
 // The field that ends a stage line's recipe and starts its squares; it is never stored.
 constexpr std::int32_t kRecipeEnd = 100;
-// What play needs of the table: stages 0 to 9, each with a ring of 28 squares.
+// What play needs of the table: stages 0 to 9, each with a ring of kRingSquares squares.
 constexpr std::int32_t kPlayedStages = 10;
-constexpr std::int32_t kRingSquares = 28;
 // Square kinds: 0 is the cooking spot, 1 to 5 the ingredients (flour, sugar, milk, egg,
 // chocolate); a recipe names ingredients only.
 constexpr std::int32_t kCookingSpot = 0;

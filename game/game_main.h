@@ -51,6 +51,8 @@ public:
     };
 
     CGameMain() = default;
+    // Frees the sprites; kit handles are left to the kit's shutdown.
+    ~CGameMain();
     CGameMain(const CGameMain&) = delete;
     CGameMain& operator=(const CGameMain&) = delete;
 
@@ -58,8 +60,10 @@ public:
     void Init() override;
     // Runs one frame: the state's logic, the effects, the drawing and the stop flash.
     void Update() override;
-    // Loads the scripts, font, stage table, high scores, pictures, sounds and music.
-    void Load();
+    // Loads the scripts, font, stage table, high scores, pictures, sounds and music. Returns
+    // false, after telling the player in a message box, when the game cannot run: no font, a
+    // stage table it cannot play, or a score file that can be neither read nor created.
+    bool Load();
     // Appends one stage per line after the header of "file/stage.csv" (or of path) to stages,
     // storing the values as the file gives them, and the file line of each to stageLines.
     void LoadStages();
@@ -80,6 +84,8 @@ public:
     void WriteScoreFile();
     // Draws the frame: the play screen, then the current state's overlay.
     void DrawScene();
+    void DrawPlayScreen();
+    void DrawOverlays();
 
     std::int32_t state = StageSetup;
     std::vector<CStage> stages;
@@ -134,10 +140,13 @@ private:
     bool StepAllClear();
     // Enters score into highScores (sorted, cut to five) and writes the score file.
     void EnterScore();
+public:
     // The sprite at index i of sprites, or null when loading did not make it.
     CSprite* SpriteAt(std::int32_t i) const;
 };
 
+// The squares of the ring; every playable stage has one panel per square.
+constexpr std::int32_t kRingSquares = 28;
 // The size of the effect pool.
 constexpr std::int32_t kEffectSlots = 10;
 

@@ -72,6 +72,8 @@ public:
     virtual int ProcessMessages() = 0;
     // Switches frame pacing on (the default: Present holds 60 frames a second) or off.
     virtual void SetPacing(bool on) = 0;
+    // Closes the window from the program's side: ProcessMessages answers -1 from now on.
+    void Close() { closeRequested = true; }
 
     // Copies the back buffer as drawn so far into pixels (0xRRGGBB, row by row, 640 x 480).
     // Returns false when the kit draws nothing real (the recording kit) or the read fails.
@@ -116,6 +118,9 @@ public:
     // --- Input ------------------------------------------------------------------------------
     // The mouse buttons held now, as a bit mask (kMouseLeft 1, kMouseRight 2, kMouseMiddle 4).
     virtual int MouseButtons() = 0;
+    // Makes MouseButtons answer these buttons instead of the mouse, for replays; -1 gives the
+    // real mouse back.
+    void OverrideMouse(int buttons) { mouseOverride = buttons; }
     // Fills keys[256], indexed by DirectInput scan code (space is 57), with 1 for each key held
     // and 0 for the others.
     virtual void ReadKeyboard(std::uint8_t keys[256]) = 0;
@@ -181,6 +186,8 @@ protected:
     std::uint32_t transparentColour = 0x00FF00;
     int blendMode = kBlendNone;
     int blendOpacity = 255;
+    int mouseOverride = -1;
+    bool closeRequested = false;
     CRandom random;
 };
 

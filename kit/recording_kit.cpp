@@ -41,7 +41,7 @@ void CRecordingKit::Present() {
 }
 
 int CRecordingKit::ProcessMessages() {
-    if (!started) return -1;
+    if (!started || closeRequested) return -1;
     return (closeAfterFrames > 0 && presentedFrames >= closeAfterFrames) ? -1 : 0;
 }
 
@@ -143,6 +143,7 @@ int CRecordingKit::ImageSize(int handle, int* width, int* height) const {
 }
 
 int CRecordingKit::MouseButtons() {
+    if (mouseOverride >= 0) return mouseOverride;
     auto it = mouse.find(Frame());
     return it == mouse.end() ? 0 : it->second;
 }

@@ -109,10 +109,12 @@ int CSdlKit::ProcessMessages() {
         if (event.type == SDL_QUIT) closed = true;
         if (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_CLOSE) closed = true;
     }
+    if (closeRequested) closed = true;
     return closed ? -1 : 0;
 }
 
 int CSdlKit::MouseButtons() {
+    if (mouseOverride >= 0) return mouseOverride;
     Uint32 state = SDL_GetMouseState(nullptr, nullptr);
     int buttons = 0;
     if (state & SDL_BUTTON(SDL_BUTTON_LEFT)) buttons |= kMouseLeft;

@@ -2,8 +2,13 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 
 class CKit;
+class CGameMain;
+
+// Called after each frame's Update, before the frame is presented (for replays and screenshots).
+using CFrameObserver = std::function<void(const CGameMain& game, int frame)>;
 
 // Consecutive frames, up to and including this one, in which the left mouse button has been
 // held; 0 while it is up. 1 is a click. Only the frame loop writes it.
@@ -14,4 +19,4 @@ void UpdateLeftButton(CKit& kit);
 
 // Configures and starts the kit, runs the game until its window is closed and shuts the kit
 // down. Returns 0 after a normal run, -1 when the kit cannot start.
-int RunGame(CKit& kit);
+int RunGame(CKit& kit, const CFrameObserver& observer = nullptr);

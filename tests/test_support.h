@@ -44,6 +44,15 @@ inline std::string ReadFile(const std::string& path) {
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
+// Lays out a small game in a folder: the replay fixture's stage table and script, and the
+// system's Japanese font as the game's font file.
+inline void PrepareGameDir(const std::string& dir) {
+    namespace fs = std::filesystem;
+    fs::copy(SourcePath("tests/fixtures/replay/file"), dir + "/file", fs::copy_options::recursive);
+    fs::create_directories(dir + "/file/font");
+    fs::copy_file("/usr/share/fonts/truetype/vlgothic/VL-PGothic-Regular.ttf", dir + "/file/font/font.ttf");
+}
+
 inline void WriteFile(const std::string& path, const std::string& bytes) {
     std::filesystem::create_directories(std::filesystem::path(path).parent_path());
     std::ofstream out(path, std::ios::binary);

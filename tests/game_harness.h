@@ -47,7 +47,26 @@ public:
         drawCounter = 0;
         for (int i = 0; i < 10; ++i) game.stages.push_back(MakeStage({1, 2}, {0, 1, 2, 3, 4, 5, 1, 2}));
         AddEvents(game.messageWindow, 21, 2);
-        for (CSprite& sprite : spriteStore) game.sprites.push_back(&sprite);
+        // Every picture gets a handle of its own, so the draw list shows which one was drawn.
+        const std::string picture = std::string(TORNELLE_SOURCE_DIR) + "/tests/fixtures/images/pair.png";
+        for (CSprite& sprite : spriteStore) {
+            for (int tile = 0; tile < 5; ++tile) sprite.handles[tile] = kit.LoadImage(picture);
+            game.sprites.push_back(&sprite);
+        }
+        for (std::int32_t* image : {&game.imgGoCooking, &game.imgMiss, &game.imgBad, &game.imgGreat,
+                                    &game.imgNiceCooking, &game.imgStart, &game.imgTrashCan, &game.imgScore,
+                                    &game.imgGameOver, &game.imgCong, &game.imgBackground, &game.imgHighScore,
+                                    &game.imgTitle, &game.imgDish[0], &game.imgDish[1], &game.imgDish[2],
+                                    &game.imgDish[3], &game.imgDish[4]})
+            *image = kit.LoadImage(picture);
+        game.font = kit.CreateFont("", 24, 2, kFontEdge | kFontAntialias, 0, -1, false);
+        game.messageWindow.textFont = kit.CreateFont("", 22, 0, kFontAntialias, 0, -1, false);
+        game.highScores = {50000, 40000, 20000, 5000, 1000};
+        game.scoreWindow.Load("", 100, 100);
+        game.scoreWindow.messageBox.x = 50;
+        game.scoreWindow.messageBox.y = 250;
+        game.scoreWindow.messageBox.width = 150;
+        game.scoreWindow.messageBox.height = 200;
         // The recording kit only checks that a sound file exists.
         const std::string anyFile = std::string(TORNELLE_SOURCE_DIR) + "/tests/fixtures/images/key.png";
         for (std::int32_t* sound : {&game.seCorrect, &game.seWrong, &game.seDishShown, &game.sePi, &game.seCooked,
@@ -86,6 +105,12 @@ public:
     CRecordingKit kit;
     CSprite spriteStore[8];
     CGameMain game;
+
+    // Sprites here are the harness's own, not the scene's to free.
+    struct CReleaseSprites {
+        CGameMain& game;
+        ~CReleaseSprites() { game.sprites.clear(); }
+    } releaseSprites{game};
 };
 
 }  // namespace test

@@ -168,7 +168,8 @@ TEST(SpinningTest, StopFlashPaintsTheFrameWhereTheCountdownIsOne) {
     EXPECT_EQ(flash.x2, 640);
     EXPECT_EQ(flash.y2, 480);
     h.Frame();  // 0: no flash
-    EXPECT_NE(h.kit.lastPresented.back().colour, 0xFFFFFFu);
+    for (const CDrawCall& call : h.kit.lastPresented)
+        EXPECT_FALSE(call.kind == CDrawCall::Kind::Rect && call.x2 == 640 && call.colour == 0xFFFFFFu);
 }
 
 TEST(StopTest, RatingsChangeLifeComboAndScore) {

@@ -1,0 +1,18 @@
+// The test program's entry: a headless SDL set-up for every test, then GoogleTest.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+
+int main(int argc, char** argv) {
+    // The SDL kit is tested for real without a display or a sound device, on SDL's software
+    // renderer. EGL stays unloaded: its drivers are loaded and unloaded at run time and leave
+    // leaks behind that the sanitizer build would report. Settings made outside are kept.
+    setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    setenv("SDL_RENDER_DRIVER", "software", 0);
+    setenv("SDL_VIDEO_EGL_DRIVER", "none", 0);
+    setenv("SDL_AUDIODRIVER", "dummy", 0);
+    setenv("XDG_CACHE_HOME", (std::string(TORNELLE_BUILD_DIR) + "/cache").c_str(), 0);
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}

@@ -11,15 +11,9 @@
 #include "kit/sdl_kit.h"
 
 namespace {
-// A kit that can make the renderer finish its queued drawing, so the timing includes it.
-class CBenchKit : public CSdlKit {
-public:
-    void Flush() { SDL_RenderFlush(Renderer()); }
-};
-
 // The median milliseconds per frame of drawing the strings, over a number of frames (the median
 // keeps out frames that other processes on the machine slowed down).
-double TimeFrames(CBenchKit& kit, const std::vector<std::string>& strings, int messageFont, int numberFont,
+double TimeFrames(CSdlKit& kit, const std::vector<std::string>& strings, int messageFont, int numberFont,
                   int frames) {
     using Clock = std::chrono::steady_clock;
     std::vector<double> times;
@@ -31,7 +25,7 @@ double TimeFrames(CBenchKit& kit, const std::vector<std::string>& strings, int m
             kit.DrawText(message ? 110 : 60, 20 + static_cast<int>(i) * 32, strings[i], CKit::Colour(255, 255, 255),
                          message ? messageFont : numberFont, 0);
         }
-        kit.Flush();
+        kit.FlushDrawing();
         times.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
         kit.Present();
     }
@@ -42,7 +36,7 @@ double TimeFrames(CBenchKit& kit, const std::vector<std::string>& strings, int m
 
 int main() {
     setenv("SDL_RENDER_DRIVER", "software", 1);
-    CBenchKit kit;
+    CSdlKit kit;
     if (kit.Start() != 0) return 1;
     kit.SetPacing(false);
     kit.SetClearColour(128, 128, 128);

@@ -60,6 +60,10 @@ public:
     void ShowMessageBox(const std::string& text, const std::string& caption) override;
 
     bool ReadBackBuffer(std::vector<std::uint32_t>& pixels) override;
+    // Makes the renderer carry out the drawing queued so far, so that timings include it.
+    void FlushDrawing() {
+        if (renderer) SDL_RenderFlush(renderer);
+    }
     bool SaveBackBuffer(const std::string& path) override;
 
     // --- For tests and benchmarks -----------------------------------------------------------

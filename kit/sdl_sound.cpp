@@ -233,6 +233,22 @@ std::vector<int> CSdlSound::Channels(int handle) const {
     return list;
 }
 
+int CSdlSound::BuffersPlaying(int handle) const {
+    const CSound* sound = Find(handle);
+    if (sound && sound->music) return Mix_PlayingMusic() ? 1 : 0;
+    int busy = 0;
+    for (int channel : Channels(handle)) busy += Mix_Playing(channel) ? 1 : 0;
+    return busy;
+}
+
+std::vector<int> CSdlSound::MixerLevels(int handle) const {
+    const CSound* sound = Find(handle);
+    if (sound && sound->music) return {Mix_VolumeMusic(-1)};
+    std::vector<int> levels;
+    for (int channel : Channels(handle)) levels.push_back(Mix_Volume(channel, -1));
+    return levels;
+}
+
 double CSdlSound::Position(int handle, int buffer) const {
     const CSound* sound = Find(handle);
     if (!sound || buffer < 0 || buffer >= static_cast<int>(sound->buffers.size())) return -1.0;

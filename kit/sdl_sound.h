@@ -46,6 +46,10 @@ public:
     double Position(int handle, int buffer) const;
     // Whether a sound is streamed (decoded while it plays).
     bool Streamed(int handle) const;
+    // How many of a sound's buffers are sounding now (a stream counts as one).
+    int BuffersPlaying(int handle) const;
+    // The mixer level (0-128) each buffer of a sound plays at; a stream gives one level.
+    std::vector<int> MixerLevels(int handle) const;
     // Files of at least this many bytes are streamed, one sound at a time (the mixer has one
     // stream); shorter ones, and long ones while another streams, are decoded whole.
     std::size_t streamFromBytes = std::size_t{1} << 20;

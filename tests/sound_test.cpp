@@ -3,10 +3,10 @@
 // sound log.
 #include <gtest/gtest.h>
 
-#include <SDL_mixer.h>
-
 #include <cstdlib>
+#include <chrono>
 #include <functional>
+#include <thread>
 
 #include "kit/recording_kit.h"
 #include "kit/sdl_kit.h"
@@ -21,7 +21,7 @@ const std::string kBlip = test::SourcePath("tests/fixtures/sounds/blip.mp3");  /
 bool WaitFor(const std::function<bool()>& condition) {
     for (int i = 0; i < 2000; ++i) {
         if (condition()) return true;
-        SDL_Delay(5);
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
     return condition();
 }
@@ -35,9 +35,7 @@ protected:
     void TearDown() override { kit.Shutdown(); }
 
     int Busy(int handle) {
-        int busy = 0;
-        for (int channel : kit.Sound().Channels(handle)) busy += Mix_Playing(channel) ? 1 : 0;
-        return busy;
+        return kit.Sound().BuffersPlaying(handle);
     }
     double Position(int handle, int buffer) { return kit.Sound().Position(handle, buffer); }
     // Waits until a looped sound's first buffer comes back to its start.
@@ -97,9 +95,9 @@ TEST_F(SoundTest, EachSoundHasItsOwnChannels) {
 TEST_F(SoundTest, VolumeReachesEveryBuffer) {
     const int handle = kit.LoadSound(kTone, 3);
     ASSERT_GE(handle, 1);
-    for (int channel : kit.Sound().Channels(handle)) EXPECT_EQ(Mix_Volume(channel, -1), MIX_MAX_VOLUME);
+    for (int level : kit.Sound().MixerLevels(handle)) EXPECT_EQ(level, 128);
     ASSERT_EQ(kit.SetSoundVolume(10, handle), 0);
-    for (int channel : kit.Sound().Channels(handle)) EXPECT_EQ(Mix_Volume(channel, -1), 25);
+    for (int level : kit.Sound().MixerLevels(handle)) EXPECT_EQ(level, 25);
     EXPECT_EQ(kit.SetSoundVolume(10, handle + 1), -1);
 }
 
@@ -148,17 +146,17 @@ TEST_F(SoundTest, LongSoundsStreamOneAtATime) {
 
     ASSERT_EQ(kit.SetSoundVolume(10, music), 0);
     ASSERT_EQ(kit.PlaySound(music, kPlayLoop, true), 0);
-    EXPECT_EQ(Mix_VolumeMusic(-1), 25);
+    EXPECT_EQ(kit.Sound().MixerLevels(music), std::vector<int>{25});
     kit.PlaySound(second, kPlayBack, true);
-    EXPECT_TRUE(Mix_PlayingMusic());
+    EXPECT_EQ(Busy(music), 1);
     EXPECT_EQ(Busy(second), 1) << "a decoded sound plays beside the stream";
     // The stream's decoder reads the file's bytes while it plays, long after LoadSound returned.
     EXPECT_TRUE(ComesRoundAgain(music)) << "the looped stream comes round again";
-    EXPECT_TRUE(Mix_PlayingMusic());
+    EXPECT_EQ(Busy(music), 1);
     ASSERT_EQ(kit.StopSound(music), 0);
-    EXPECT_FALSE(Mix_PlayingMusic());
+    EXPECT_EQ(Busy(music), 0);
     ASSERT_EQ(kit.PlaySound(music, kPlayNormal, true), 0);
-    EXPECT_FALSE(Mix_PlayingMusic()) << "a normal play of a stream waits for its end";
+    EXPECT_EQ(Busy(music), 0) << "a normal play of a stream waits for its end";
 }
 
 TEST_F(SoundTest, BadFilesAndHandles) {

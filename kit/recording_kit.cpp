@@ -197,7 +197,7 @@ int CRecordingKit::StopSound(int handle) {
 
 int CRecordingKit::CreateFont(const std::string& face, int size, int thickness, int type, int charset, int edgeSize,
                               bool italic) {
-    if (size <= 0) return -1;
+    if (size <= 0 || size > kMaxFontSize) return -1;
     fonts.push_back(CRecordedFont{face, size, thickness, type, charset, edgeSize, italic});
     return static_cast<int>(fonts.size());
 }

@@ -31,8 +31,8 @@ def bread():
     m = loaf.ellipse_mask(31, 44, 25, 28) & loaf.rect_mask(0, 0, 63, 50)
     loaf.shade_ellipse(31, 40, 25, 24, RAMP["caramel"], mask=m, bands=(-0.1, 0.35, 0.75))
     for x in (18, 29, 40):                                  # scored cuts on the crust
-        cut = loaf.line_mask([(x - 3, 34), (x + 4, 24)], width=3) & m
-        loaf.fill(cut, RAMP["yellow"][2])
+        cut = loaf.line_mask([(x - 3, 33), (x + 3, 25)], width=2) & m
+        loaf.fill(cut, RAMP["tan"][3])
         loaf.fill(shift(cut, 1, 1) & ~cut & m, RAMP["caramel"][0])
     loaf.fill(loaf.ellipse_mask(17, 27, 3, 2) & m, RAMP["orange"][3])
     loaf.outline()
@@ -95,22 +95,23 @@ def berry(cx, cy):
 
 def cake():
     body = Layer(64, 64)
-    side = body.rect_mask(8, 28, 55, 48) | body.ellipse_mask(31.5, 48, 24, 7)
-    body.shade_cyl(8, 55, side, RAMP["choco"])
-    body.rect(8, 38, 55, 40, RAMP["pink"][2])               # cream filling layer
-    body.rect(8, 38, 55, 38, RAMP["pink"][3])
-    top = body.ellipse_mask(31.5, 28, 24, 7)
-    body.fill(top, RAMP["cream"][3])
-    for x, h in ((12, 5), (19, 8), (27, 4), (35, 7), (44, 5), (51, 6)):
-        body.rect(x, 30, x + 3, 30 + h, RAMP["cream"][2])   # cream drips
-        body.rect(x, 30, x, 30 + h - 1, RAMP["cream"][3])
+    side = body.rect_mask(9, 28, 54, 47) | body.ellipse_mask(31.5, 47, 22.5, 6)
+    body.shade_cyl(9, 54, side, RAMP["choco"])
+    body.rect(9, 38, 54, 40, RAMP["pink"][2])               # cream filling layer
+    body.rect(9, 38, 54, 38, RAMP["pink"][3])
+    body.fill(body.ellipse_mask(31.5, 28, 22.5, 7), RAMP["cream"][3])
+    for i, x in enumerate(range(12, 54, 6)):                # frosting running over the rim
+        h = (3, 5, 2, 4)[i % 4]
+        body.rect(x - 2, 31, x + 2, 31 + h, RAMP["cream"][2])
+        body.ellipse(x, 31 + h, 2.5, 2, RAMP["cream"][2])
+        body.px(x - 1, 32, RAMP["cream"][3])
     body.outline()
     parts = [plate(54, 30, 8), body]
-    for cx, cy in ((20, 26), (32, 23), (44, 26), (32, 30)):
+    for cx, cy in ((21, 27), (32, 25), (43, 27)):
         dollop = Layer(64, 64)
-        dollop.shade_ellipse(cx, cy + 1, 4, 3, RAMP["cream"])
+        dollop.shade_ellipse(cx, cy + 2, 5, 3, RAMP["cream"])
         parts.append(dollop.outline())
-        parts.append(berry(cx, cy - 2))
+        parts.append(berry(cx, cy - 1))
     return stack(*parts)
 
 

@@ -15,6 +15,24 @@ FONT_SRC = "/usr/share/fonts/truetype/vlgothic/VL-PGothic-Regular.ttf"
 FONT_DOCS = "/usr/share/doc/fonts-vlgothic"
 
 
+# Exact sizes the game draws with; a picture of another size is a bug.
+SIZES = {
+    "title": (320, 100), "haikei": (640, 480), "effect1": (320, 64), "chara": (128, 64),
+    **{n: (64, 64) for n in ("cook", "mugi", "satou", "milk", "egg", "choco", "gomibako",
+                             "pann", "kukki", "hottoke", "cake", "purinn")},
+}
+MAX_SIZES = {"gocooking": (280, 54)}
+
+
+def check_size(rel, layer):
+    name = os.path.basename(rel)[:-4]
+    size = (layer.w, layer.h)
+    if name in SIZES:
+        assert size == SIZES[name], f"{rel}: {size} != {SIZES[name]}"
+    if name in MAX_SIZES:
+        assert size[0] <= MAX_SIZES[name][0] and size[1] <= MAX_SIZES[name][1], f"{rel}: too big"
+
+
 def pictures():
     """Every picture module, in a fixed order: {relative path: Layer}."""
     import squares, dishes, chara, ui, background   # noqa: E401
@@ -26,6 +44,7 @@ def pictures():
 
 def write_pictures():
     for rel, layer in pictures().items():
+        check_size(rel, layer)
         pixel.save_png(layer, os.path.join(OUT_DIR, rel))
 
 

@@ -53,8 +53,8 @@ def title():
     return pic.paste(sparkles, 0, 0)
 
 
-def word(text, ramp, size, scale=2, rings=((OUT, 2),), shadow=(OUT, 0, 2), **kw):
-    return lettering(text, warm(ramp), scale=scale, smooth=1, shine=SHINE,
+def word(text, ramp, size, scale=2, rings=((OUT, 2),), shadow=(OUT, 0, 2), shine=SHINE, **kw):
+    return lettering(text, warm(ramp), scale=scale, smooth=1, shine=shine,
                      rings=rings, shadow=shadow, size=size, **kw)
 
 
@@ -110,8 +110,8 @@ def build():
         "gra/nicecooking.png": word("Nice cooking!", "pink", (256, 52)),
         "gra/cong.png": word("Congratulations!", "yellow", (320, 64), rings=((OUT, 1),),
                              shadow=(OUT, 1, 2)),
-        "gra/gameover.png": word("GAME OVER", "red", (320, 64), scale=2,
-                                 rings=on_black, shadow=None),
+        "gra/gameover.png": word("GAME OVER", "red", (320, 64), scale=3,
+                                 rings=on_black, shadow=None, shine=None),
         "gra/score.png": word("SCORE", "yellow", (100, 32), scale=1),
         "gra/highscore.png": word("HIGH SCORE", "yellow", (140, 32), scale=1),
         "gra/effect1.png": effect,

@@ -29,7 +29,10 @@ def goro():
         s = sine_sweep(f0, 50, 0.3, curve=0.4) + 0.3 * sine_sweep(f0 * 2, 100, 0.3, curve=0.4)
         s *= env(n, 0.004, 0.05, decay=0.1) * g
         mix(x, s, int(start * SR))
-    rumble = one_pole(noise(len(x), 2), 300) * env(len(x), 0.002, 0.1, decay=0.12) * 4
+    rumble = noise(len(x), 2)
+    for _ in range(3):                          # steep low-pass: keep only the rumble
+        rumble = one_pole(rumble, 200)
+    rumble *= env(len(x), 0.002, 0.1, decay=0.12) * 12
     return x + rumble
 
 

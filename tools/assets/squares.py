@@ -112,8 +112,8 @@ def milk():
     o.rect(25, 13, 39, 14, RAMP["blue"][0])
     label = o.rect_mask(19, 36, 45, 48)
     o.shade_cyl(19, 45, label, RAMP["red"])
-    o.ellipse(32, 42, 5, 4, WHITE)                   # a drop of milk on the label
-    o.poly([(29, 41), (32, 35), (35, 41)], WHITE)
+    o.rect(24, 39, 40, 40, WHITE)                    # two lines of label lettering
+    o.rect(27, 43, 37, 44, WHITE)
     o.rect(23, 24, 24, 33, SHINE)                    # glass glint
     o.rect(22, 51, 23, 53, SHINE)
     o.outline()

@@ -79,13 +79,13 @@ def burst(tile):
         t.outline()
         t.ellipse(c, c, 3, 3, yel[3])
         return t
-    radius = (10, 17, 24)[tile]
+    radius = (10, 16, 21)[tile]
     if tile >= 1:
         ring = t.ellipse_mask(c, c, radius + 4, radius + 4) & ~t.ellipse_mask(c, c, radius + 1, radius + 1)
         t.fill(ring, pink[3] if tile == 2 else yel[3])
     for i in range(8):
         a = i * math.pi / 4 + tile * 0.2
-        d = radius + (2 if tile == 0 else 6)
+        d = radius + (2 if tile == 0 else 5)
         r = (2, 3, 4)[tile] + (i % 2)
         twinkle(t, c + d * math.cos(a), c + d * math.sin(a), r, (yel, pink)[i % 2][3])
     star(t, c, c + 1, (9, 13, 10)[tile], yel[2])

@@ -4,10 +4,10 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
 #include <fstream>
 #include <string>
 
+#include "bench_support.h"
 #include "game/game_main.h"
 #include "kit/recording_kit.h"
 #include "shell/frame_loop.h"
@@ -23,11 +23,7 @@ double ResidentMegabytes() {
 
 int main(int argc, char** argv) {
     const int frames = argc > 1 ? std::atoi(argv[1]) : 1000000;
-    // Play in a scratch folder that sees the shipped content, so no real score file is touched.
-    std::string pattern = (std::filesystem::temp_directory_path() / "tornelle-soak-XXXXXX").string();
-    if (!mkdtemp(pattern.data())) return 1;
-    std::filesystem::create_directory_symlink(std::string(TORNELLE_SOURCE_DIR) + "/file", pattern + "/file");
-    std::filesystem::current_path(pattern);
+    bench::CContentDir content;
 
     CRecordingKit kit;
     kit.SeedRandom(2026);
@@ -40,7 +36,6 @@ int main(int argc, char** argv) {
         if (frame + 1 == nextPress) nextPress += 20 + gaps.Below(20);
         if (frame >= frames) kit.Close();
     });
-    std::filesystem::remove_all(pattern);
     if (result != 0) return 1;
     std::printf("soak_frames: %d frames\n", frames);
     std::printf("soak_rss_after_10000_frames: %.2f MB\n", earlyMegabytes);

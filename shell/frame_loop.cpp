@@ -17,7 +17,7 @@ void UpdateLeftButton(CKit& kit) {
     }
 }
 
-int RunGame(CKit& kit, const CFrameObserver& observer) {
+int StartKit(CKit& kit) {
     UseKit(&kit);
     kit.SetLogFile(false);
     kit.SetWindowed(true);
@@ -31,7 +31,11 @@ int RunGame(CKit& kit, const CFrameObserver& observer) {
     kit.SetDrawTarget(kBackBuffer);
     kit.SetClearColour(128, 128, 128);
     kit.SetTransparentColour(0, 255, 0);
+    return 0;
+}
 
+int RunGame(CKit& kit, const CFrameObserver& observer) {
+    if (StartKit(kit) == -1) return -1;
     CGameMain game;
     if (!game.Load()) {
         // The player has been told why; running a scene without its tables would be no game.

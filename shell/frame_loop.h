@@ -17,6 +17,10 @@ extern std::int32_t leftButtonFrames;
 // Refreshes leftButtonFrames from the kit's mouse buttons.
 void UpdateLeftButton(CKit& kit);
 
+// Gives the kit the built-in settings, starts it and sets up its screen. Returns 0, or -1 when
+// the kit cannot start.
+int StartKit(CKit& kit);
+
 // Configures and starts the kit, runs the game until its window is closed and shuts the kit
 // down. Returns 0 after a normal run, -1 when the kit cannot start.
 int RunGame(CKit& kit, const CFrameObserver& observer = nullptr);

@@ -35,12 +35,12 @@ def main():
         first_stop = presses[13]  # after the title, eleven story pages and the start press
         rows = run(workdir, 5, presses, cooked + 70)
         in_play = next(r[0] for r in rows if r[0] > first_stop and r[1] == 2) + 12
-        shoot(workdir, 5, presses, cooked + 70, [("title", 3), ("play", in_play), ("dish", cooked + 60)])
+        shoot(workdir, 5, presses, cooked + 70, [("title", 1), ("play", in_play), ("dish", cooked + 60)])
 
         presses, lost = play(workdir, 6, ["wrong"] * 20)
         rows = run(workdir, 6, presses, lost + 140)
         assert rows[lost][1] == GAME_OVER, "the wrong stops did not end the game"
-        shoot(workdir, 6, presses, lost + 140, [("gameover", lost + 135)])
+        shoot(workdir, 6, presses, lost + 140, [("gameover", lost + 75)])
     for name in ("title", "play", "dish", "gameover"):
         print(OUT / (name + ".png"))
 

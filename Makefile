@@ -3,9 +3,11 @@
 BUILD ?= build
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=
-HEADLESS := SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy XDG_CACHE_HOME=$(CURDIR)/$(BUILD)/cache
+FUZZ_BUILD ?= build-fuzz
+FUZZ_SECONDS ?= 30
+HEADLESS := SDL_VIDEODRIVER=offscreen SDL_RENDER_DRIVER=software SDL_VIDEO_EGL_DRIVER=none SDL_AUDIODRIVER=dummy XDG_CACHE_HOME=$(CURDIR)/$(BUILD)/cache
 
-.PHONY: all deps build run test bench fuzz clean
+.PHONY: all deps build run test bench fuzz screenshots clean
 all: build
 
 deps:
@@ -25,5 +27,17 @@ test: build
 bench: build
 	@for b in $(BUILD)/bench/*_bench; do echo "# $$(basename $$b)"; $(HEADLESS) $$b || exit 1; done
 
+# The libFuzzer programs, built with clang under ASan and UBSan, each run for FUZZ_SECONDS.
+fuzz:
+	./tools/install-deps.sh --ci
+	cmake -S . -B $(FUZZ_BUILD) -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+	  -DTORNELLE_FUZZ=ON -DTORNELLE_TESTS=OFF -DTORNELLE_BENCH=OFF
+	cmake --build $(FUZZ_BUILD) --target tornelle_fuzz -j$(JOBS)
+	./tools/run_fuzz.sh $(FUZZ_BUILD) $(FUZZ_SECONDS)
+
 clean:
 	rm -rf $(BUILD) build-asan build-fuzz
+
+# Remakes the README's screenshots from replays drawn on SDL's offscreen driver.
+screenshots: build
+	/usr/bin/python3 tools/make_screenshots.py

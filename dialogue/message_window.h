@@ -83,4 +83,6 @@ private:
     void DrawEvent(int e, int m);
     // True when event e exists and has at least one message.
     bool Showable(int e) const;
+    // Moves to the next message; after the last one the window goes idle.
+    void StepMessage();
 };

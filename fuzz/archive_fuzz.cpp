@@ -1,7 +1,6 @@
-// libFuzzer entry for the archive reader; the work is FuzzArchive in archive_fuzz_body.cpp.
-#include <cstddef>
-#include <cstdint>
+// libFuzzer program for the archive reader: unscrambling and mounting a zip, reading its entries.
+#include "fuzz/fuzz_entries.h"
 
-int FuzzArchive(const std::uint8_t* data, std::size_t size);
-
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) { return FuzzArchive(data, size); }
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    return RunFuzzEntry(FuzzArchive, data, size);
+}

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "dialogue/message_window.h"
@@ -24,7 +25,7 @@ enum SceneState : std::int32_t {
 class CGameMain : public CGameScene {
 public:
     // The moving picture object of the ring and the effect pool.
-    class CObject : public CActionObject {
+    class CObject final : public CActionObject {
     public:
         void Init() override {}
         void Update() override {}
@@ -50,6 +51,8 @@ public:
     };
 
     CGameMain() = default;
+    // Frees the sprites; kit handles are left to the kit's shutdown.
+    ~CGameMain();
     CGameMain(const CGameMain&) = delete;
     CGameMain& operator=(const CGameMain&) = delete;
 
@@ -57,11 +60,36 @@ public:
     void Init() override;
     // Runs one frame: the state's logic, the effects, the drawing and the stop flash.
     void Update() override;
-    // Loads the scripts, font, stage table, high scores, pictures, sounds and music.
-    void Load();
+    // Loads the scripts, font, stage table, high scores, pictures, sounds and music. Returns
+    // false, after telling the player in a message box, when the game cannot run: no font, a
+    // stage table it cannot play, or a score file that can be neither read nor created.
+    bool Load();
+    // Appends one stage per line after the header of "file/stage.csv" (or of path) to stages,
+    // storing the values as the file gives them, and the file line of each to stageLines.
+    void LoadStages();
+    void LoadStages(const std::string& path);
+
+    // Copies stage `stage` of the table into currentStage and lays out the ring.
+    void StartStage(std::int32_t stage);
+    // One frame of the Spinning state: the cursor's step, the stage's message, a click and the
+    // stop countdown. Returns false in the frame that cooked a dish (frameCount then stays).
+    bool StepSpinning();
+    // Rates the square under the cursor, or cooks the dish; returns false when it cooked.
+    bool EvaluateStop();
+    // Reads "score.dat" into highScores, creating it with the built-in table when missing.
+    // Returns false, having added nothing, when the file can be neither read nor created.
+    bool ReadScoreFile();
+    // Replaces "score.dat" with the first five highScores; a failure is silent and leaves the
+    // old file whole.
+    void WriteScoreFile();
+    // Draws the frame: the play screen, then the current state's overlay.
+    void DrawScene();
+    void DrawPlayScreen();
+    void DrawOverlays();
 
     std::int32_t state = StageSetup;
     std::vector<CStage> stages;
+    std::vector<std::int32_t> stageLines;  // the line in the stage table file of each stage
     CStage currentStage;
     std::int32_t stageIndex = 0;
     std::int32_t dishOfStage[10] = {};
@@ -98,7 +126,32 @@ public:
     CMessageWindow messageWindow;
     CMessageWindow scoreWindow;
     std::vector<std::int32_t> highScores;
+    // The one-image sprites of the rating pop-ups (Great, Miss, Bad), made with the scene and
+    // shared by every pop-up of that rating, so stops allocate nothing.
+    CSprite ratingSprites[3];
+
+private:
+    void StepTitle();
+    void StepStory();
+    void StepStartPrompt();
+    void StepStageClear();
+    // Return true when the press restarted the game (the frame then ends at once).
+    bool StepGameOver();
+    bool StepAllClear();
+    // Enters score into highScores (sorted, cut to five) and writes the score file.
+    void EnterScore();
+public:
+    // The sprite at index i of sprites, or null when loading did not make it.
+    CSprite* SpriteAt(std::int32_t i) const;
 };
+
+// The squares of the ring; every playable stage has one panel per square.
+constexpr std::int32_t kRingSquares = 28;
+// The size of the effect pool.
+constexpr std::int32_t kEffectSlots = 10;
+
+// The ratings of a stop; 5 x the rating is the life it costs.
+enum Rating : std::int32_t { Great = 0, Miss = 1, Bad = 2 };
 
 // The index of the first inactive object of a list, 0 when all are active or the list is empty.
 std::int32_t FirstFreeIndex(const std::vector<CGameMain::CObject>& objects);

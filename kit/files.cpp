@@ -26,7 +26,7 @@ void CFileLayer::SetArchiveKey(const std::string& key) {
 bool CFileLayer::ReadPlainFile(const std::string& path, std::vector<std::uint8_t>& bytes) {
     bytes.clear();
     std::error_code error;
-    // A folder opens like a file on some systems and would read as an empty one.
+    // Only regular files: reading a folder fails inside the stream buffer with an exception.
     if (path.empty() || !std::filesystem::is_regular_file(path, error)) return false;
     std::ifstream in(path, std::ios::binary);
     if (!in) return false;

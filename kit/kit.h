@@ -42,6 +42,10 @@ constexpr int kScreenHeight = 480;
 // The size of the buffer that formatted text is written into, terminating zero included.
 constexpr int kFormatBufferSize = 2048;
 
+// The most buffers a sound can have and the largest font size in pixels.
+constexpr int kMaxSoundBuffers = 32;
+constexpr int kMaxFontSize = 512;
+
 class CKit {
 public:
     virtual ~CKit() = default;
@@ -72,6 +76,8 @@ public:
     virtual int ProcessMessages() = 0;
     // Switches frame pacing on (the default: Present holds 60 frames a second) or off.
     virtual void SetPacing(bool on) = 0;
+    // Closes the window from the program's side: ProcessMessages answers -1 from now on.
+    void Close() { closeRequested = true; }
 
     // Copies the back buffer as drawn so far into pixels (0xRRGGBB, row by row, 640 x 480).
     // Returns false when the kit draws nothing real (the recording kit) or the read fails.
@@ -116,15 +122,19 @@ public:
     // --- Input ------------------------------------------------------------------------------
     // The mouse buttons held now, as a bit mask (kMouseLeft 1, kMouseRight 2, kMouseMiddle 4).
     virtual int MouseButtons() = 0;
+    // Makes MouseButtons answer these buttons instead of the mouse, for replays; -1 gives the
+    // real mouse back.
+    void OverrideMouse(int buttons) { mouseOverride = buttons; }
     // Fills keys[256], indexed by DirectInput scan code (space is 57), with 1 for each key held
     // and 0 for the others.
     virtual void ReadKeyboard(std::uint8_t keys[256]) = 0;
 
     // --- Sound ------------------------------------------------------------------------------
-    // A kit without a sound device keeps these defaults: nothing loads and nothing sounds.
-    // Loads a sound file (MP3, OGG or WAV, through the file layer) with a number of buffers: each
-    // play takes the next buffer in turn, so the sound overlaps itself at most that many times.
-    // Returns its handle, -1 when the file is missing or not a sound.
+    // A kit that has no sound at all keeps these defaults: nothing loads and nothing sounds.
+    // Loads a sound file (MP3, OGG or WAV, through the file layer) with 1 to kMaxSoundBuffers
+    // buffers (more count as the maximum): each play takes the next buffer in turn, so the sound
+    // overlaps itself at most that many times. Returns its handle, -1 when the file is missing or
+    // not a sound. Where the machine has no sound device, a readable file gives a silent handle.
     virtual int LoadSound(const std::string& path, int buffers) { (void)path; (void)buffers; return -1; }
     // Sets a sound's volume from 0 (silent) to 255 (full); the attenuation is 10 log10(v/255) dB.
     // Returns 0, or -1 for a bad handle.
@@ -136,9 +146,10 @@ public:
     virtual int StopSound(int handle) { (void)handle; return -1; }
 
     // --- Fonts and text ---------------------------------------------------------------------
-    // Creates a font: face name as Shift-JIS bytes (empty = the default face), size in pixels,
-    // thickness 0-9, type bits (kFontEdge, kFontAntialias), character set, edge size in pixels
-    // (-1 = 1), italic. Returns its handle, -1 when no face can be had.
+    // Creates a font: face name as Shift-JIS bytes (empty = the default face), size in pixels
+    // (the height of a line of text, 1 to kMaxFontSize), thickness 0-9, type bits (kFontEdge,
+    // kFontAntialias), character set, edge size in pixels (-1 = 1), italic. Returns its handle,
+    // -1 for a size out of range. A face that cannot be found is looked for again at drawing.
     virtual int CreateFont(const std::string& face, int size, int thickness, int type, int charset, int edgeSize,
                            bool italic) {
         (void)face; (void)size; (void)thickness; (void)type; (void)charset; (void)edgeSize; (void)italic;
@@ -159,7 +170,8 @@ public:
     // draws it as DrawText does, with edge colour 0.
     void DrawFormat(int x, int y, std::uint32_t colour, int font, const char* format, ...)
         __attribute__((format(printf, 6, 7)));
-    // The width in pixels that DrawText would give the text, -1 for a bad font handle.
+    // The advance width in pixels of the text in a font (its edge not counted), -1 for a bad
+    // font handle.
     virtual int TextWidth(const std::string& text, int font) { (void)text; (void)font; return -1; }
 
     // --- Message box ------------------------------------------------------------------------
@@ -181,6 +193,8 @@ protected:
     std::uint32_t transparentColour = 0x00FF00;
     int blendMode = kBlendNone;
     int blendOpacity = 255;
+    int mouseOverride = -1;
+    bool closeRequested = false;
     CRandom random;
 };
 

@@ -41,7 +41,7 @@ void CRecordingKit::Present() {
 }
 
 int CRecordingKit::ProcessMessages() {
-    if (!started) return -1;
+    if (!started || closeRequested) return -1;
     return (closeAfterFrames > 0 && presentedFrames >= closeAfterFrames) ? -1 : 0;
 }
 
@@ -143,6 +143,7 @@ int CRecordingKit::ImageSize(int handle, int* width, int* height) const {
 }
 
 int CRecordingKit::MouseButtons() {
+    if (mouseOverride >= 0) return mouseOverride;
     auto it = mouse.find(Frame());
     return it == mouse.end() ? 0 : it->second;
 }
@@ -196,7 +197,7 @@ int CRecordingKit::StopSound(int handle) {
 
 int CRecordingKit::CreateFont(const std::string& face, int size, int thickness, int type, int charset, int edgeSize,
                               bool italic) {
-    if (size <= 0) return -1;
+    if (size <= 0 || size > kMaxFontSize) return -1;
     fonts.push_back(CRecordedFont{face, size, thickness, type, charset, edgeSize, italic});
     return static_cast<int>(fonts.size());
 }

@@ -27,7 +27,17 @@ SDL_Surface* CSdlKit::DecodeImage(const std::string& path) {
 }
 
 int CSdlKit::AddTexture(SDL_Surface* surface) {
-    SDL_Texture* texture = SDL_CreateTextureFromSurface(renderer, surface);
+    // A picture without transparent pixels becomes a texture without an alpha channel: blending
+    // it at an opacity then takes the renderer's much faster whole-surface path.
+    bool opaque = true;
+    for (int y = 0; y < surface->h && opaque; ++y) {
+        const auto* row =
+            reinterpret_cast<const std::uint32_t*>(static_cast<const std::uint8_t*>(surface->pixels) + y * surface->pitch);
+        for (int x = 0; x < surface->w && opaque; ++x) opaque = (row[x] >> 24) == 0xFF;
+    }
+    SDL_Surface* solid = opaque ? SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_RGB888, 0) : nullptr;
+    SDL_Texture* texture = SDL_CreateTextureFromSurface(renderer, solid ? solid : surface);
+    if (solid) SDL_FreeSurface(solid);
     if (!texture) return -1;
     SDL_SetTextureScaleMode(texture, SDL_ScaleModeNearest);
     textures.push_back(texture);

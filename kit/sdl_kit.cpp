@@ -1,4 +1,5 @@
-// The SDL kit's window, frame loop support and input.
+// The SDL kit's window, frame loop support, input and message box, and the start and shutdown of
+// its sound and fonts.
 #include "kit/sdl_kit.h"
 
 #include <SDL_image.h>
@@ -59,6 +60,10 @@ int CSdlKit::Start() {
     }
     SDL_SetTextureBlendMode(backBuffer, SDL_BLENDMODE_NONE);
     IMG_Init(IMG_INIT_PNG);
+    // Neither is a start failure: without a sound device the game runs silent, and without
+    // SDL_ttf it runs without text.
+    sound.Open();
+    if (!fonts.Open()) std::fprintf(stderr, "tornelle: cannot start SDL_ttf: %s\n", TTF_GetError());
     started = true;
     closed = false;
     pacer.Reset();
@@ -66,6 +71,9 @@ int CSdlKit::Start() {
 }
 
 void CSdlKit::Shutdown() {
+    sound.Close();
+    textCache.Clear();  // its textures belong to the renderer
+    fonts.Close();
     for (SDL_Texture* texture : textures)
         if (texture) SDL_DestroyTexture(texture);
     textures.clear();
@@ -109,10 +117,12 @@ int CSdlKit::ProcessMessages() {
         if (event.type == SDL_QUIT) closed = true;
         if (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_CLOSE) closed = true;
     }
+    if (closeRequested) closed = true;
     return closed ? -1 : 0;
 }
 
 int CSdlKit::MouseButtons() {
+    if (mouseOverride >= 0) return mouseOverride;
     Uint32 state = SDL_GetMouseState(nullptr, nullptr);
     int buttons = 0;
     if (state & SDL_BUTTON(SDL_BUTTON_LEFT)) buttons |= kMouseLeft;
@@ -146,4 +156,13 @@ bool CSdlKit::SaveBackBuffer(const std::string& path) {
     bool ok = IMG_SavePNG(surface, path.c_str()) == 0;
     SDL_FreeSurface(surface);
     return ok;
+}
+
+void CSdlKit::ShowMessageBox(const std::string& text, const std::string& caption) {
+    const std::string utf8Text = sjis.ToUtf8(text);
+    const std::string utf8Caption = sjis.ToUtf8(caption);
+    std::fprintf(stderr, "tornelle: %s%s%s\n", utf8Caption.c_str(), utf8Caption.empty() ? "" : ": ", utf8Text.c_str());
+    std::fflush(stderr);
+    // One OK button and no owner window. Where no display exists SDL fails at once.
+    SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_INFORMATION, utf8Caption.c_str(), utf8Text.c_str(), nullptr);
 }

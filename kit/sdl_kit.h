@@ -1,5 +1,6 @@
-// The real kit on SDL2: a window with a 640 x 480 back buffer, the SDL renderer, and images
-// decoded by SDL_image. Only kit/ includes this header; tests use it to read pixels back.
+// The real kit on SDL2: a window with a 640 x 480 back buffer, the SDL renderer, images decoded
+// by SDL_image, sound by SDL_mixer and text by SDL_ttf. Only kit/ includes this header; tests
+// and benchmarks use it to look inside (pixels, mixer channels, rendered strings).
 #pragma once
 
 #include <SDL.h>
@@ -9,6 +10,10 @@
 
 #include "kit/kit.h"
 #include "kit/pacer.h"
+#include "kit/sdl_fonts.h"
+#include "kit/sdl_sound.h"
+#include "kit/sjis.h"
+#include "kit/text_cache.h"
 
 class CSdlKit : public CKit {
 public:
@@ -39,8 +44,40 @@ public:
     int MouseButtons() override;
     void ReadKeyboard(std::uint8_t keys[256]) override;
 
+    int LoadSound(const std::string& path, int buffers) override { return sound.Load(files, path, buffers); }
+    int SetSoundVolume(int volume, int handle) override { return sound.SetVolume(volume, handle); }
+    int PlaySound(int handle, int playType, bool fromStart) override { return sound.Play(handle, playType, fromStart); }
+    int StopSound(int handle) override { return sound.Stop(handle); }
+
+    int CreateFont(const std::string& face, int size, int thickness, int type, int charset, int edgeSize,
+                   bool italic) override;
+    int SetDefaultFontFace(const std::string& face) override;
+    int RegisterFontMemory(const void* bytes, std::size_t count) override;
+    void DrawText(int x, int y, const std::string& text, std::uint32_t colour, int font,
+                  std::uint32_t edgeColour) override;
+    int TextWidth(const std::string& text, int font) override;
+
+    void ShowMessageBox(const std::string& text, const std::string& caption) override;
+
     bool ReadBackBuffer(std::vector<std::uint32_t>& pixels) override;
+    // Makes the renderer carry out the drawing queued so far, so that timings include it.
+    void FlushDrawing() {
+        if (renderer) SDL_RenderFlush(renderer);
+    }
     bool SaveBackBuffer(const std::string& path) override;
+
+    // --- For tests and benchmarks -----------------------------------------------------------
+    CSdlSound& Sound() { return sound; }
+    // Strings rasterised since the kit was made; drawing a cached string rasterises nothing.
+    long TextRenders() const { return fonts.renders; }
+    // How many rendered strings the kit keeps (256 by default; 0 renders every draw afresh).
+    void SetTextCacheCapacity(std::size_t strings) { textCache.SetCapacity(strings); }
+    std::size_t TextCacheSize() const { return textCache.Size(); }
+    // Where a font's glyphs come from: "memory:<n>" for the n-th registered font, a system
+    // font file's path, or "" when it has none.
+    std::string FontSource(int font) { return fonts.Source(font); }
+    // Leaves system fonts out of face lookups, as on a machine that has none; before Start.
+    void UseSystemFonts(bool on) { fonts.UseSystemFonts(on); }
 
 protected:
     SDL_Renderer* Renderer() const { return renderer; }
@@ -58,6 +95,8 @@ private:
     void PrepareTexture(SDL_Texture* texture, bool transparent);
     // Prepares the draw colour and blend for a primitive in the current blend settings.
     void PrepareColour(std::uint32_t colour);
+    // Rasterises a string into a texture (nullptr in the entry when nothing shows).
+    CTextCache::CEntry RenderText(int font, const std::string& text, std::uint32_t colour, std::uint32_t edgeColour);
 
     bool windowed = true;
     bool started = false;
@@ -71,6 +110,10 @@ private:
     std::vector<SDL_Texture*> textures;
     std::vector<CImage> images;  // handle h is images[h - kFirstImageHandle]
     CFramePacer pacer;
+    CSdlSound sound;
+    CSdlFonts fonts;
+    CTextCache textCache;
+    CSjisConverter sjis;
 
     static constexpr int kFirstImageHandle = 1;
 };

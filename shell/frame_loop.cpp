@@ -17,7 +17,7 @@ void UpdateLeftButton(CKit& kit) {
     }
 }
 
-int RunGame(CKit& kit) {
+int StartKit(CKit& kit) {
     UseKit(&kit);
     kit.SetLogFile(false);
     kit.SetWindowed(true);
@@ -31,14 +31,23 @@ int RunGame(CKit& kit) {
     kit.SetDrawTarget(kBackBuffer);
     kit.SetClearColour(128, 128, 128);
     kit.SetTransparentColour(0, 255, 0);
+    return 0;
+}
 
+int RunGame(CKit& kit, const CFrameObserver& observer) {
+    if (StartKit(kit) == -1) return -1;
     CGameMain game;
-    game.Load();
+    if (!game.Load()) {
+        // The player has been told why; running a scene without its tables would be no game.
+        kit.Shutdown();
+        return -1;
+    }
     game.Init();
-    while (kit.ProcessMessages() == 0) {
+    for (int frame = 1; kit.ProcessMessages() == 0; ++frame) {
         kit.Clear();
         UpdateLeftButton(kit);
         game.Update();
+        if (observer) observer(game, frame);
         kit.Present();
     }
     // The kit goes first; the scene is destroyed on return and releases no kit handle itself.

@@ -4,7 +4,6 @@
 
 #include "kit/kit.h"
 #include "test_support.h"
-#include "tools/pack/pack_archive.h"
 
 namespace {
 
@@ -22,13 +21,7 @@ protected:
         test::WriteFile(dir.File("plain/mes.txt"), "first\r\n\r\n\x82\xA0 two-byte\r\nno line end");
         test::WriteFile(dir.File("plain/stage.csv"), std::string(700, 'x') + "\r\n1,2,3\r\n");
         test::WriteFile(dir.File("plain/empty.txt"), "");
-        std::vector<CPackEntry> entries;
-        std::vector<std::uint8_t> archive;
-        std::string error;
-        ASSERT_TRUE(CollectFolder(dir.File("plain"), entries, error)) << error;
-        ASSERT_EQ(entries.size(), 7u);
-        ASSERT_TRUE(PackEntries(entries, "tornel", archive, error)) << error;
-        test::WriteFile(dir.File("packed.dat"), archive);
+        ASSERT_EQ(test::PackFolder(dir.File("plain"), dir.File("packed.dat")), "");
     }
 
     test::CScratchDir dir;
@@ -59,7 +52,7 @@ TEST_F(ArchiveContentTest, TextReadsTheSameFromTheArchive) {
     test::CWorkingDir inDir(dir.path);
     CFileLayer files;
     files.SetArchiveLookup(true);
-    files.SetArchiveKey("tornel");
+    files.SetArchiveKey(kArchiveKey);
     for (const char* name : {"mes.txt", "stage.csv", "empty.txt", "gra/pair.png"}) {
         for (int bufferSize : {600, 1000, 7}) {
             std::vector<std::string> plain = Trace(files, std::string("plain/") + name, bufferSize);
@@ -75,7 +68,7 @@ TEST_F(ArchiveContentTest, ImagesDrawTheSameFromTheArchive) {
     test::CWorkingDir inDir(dir.path);
     std::unique_ptr<CKit> kit = MakeSdlKit();
     kit->files.SetArchiveLookup(true);
-    kit->files.SetArchiveKey("tornel");
+    kit->files.SetArchiveKey(kArchiveKey);
     ASSERT_EQ(kit->Start(), 0);
     kit->SetPacing(false);
     kit->SetTransparentColour(0, 255, 0);

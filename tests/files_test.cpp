@@ -71,6 +71,8 @@ TEST(FilesTest, HandlesAndFailures) {
     CFileLayer files;
     EXPECT_EQ(files.Open(dir.File("missing")), 0);
     EXPECT_EQ(files.Size(dir.File("missing")), -1);
+    EXPECT_EQ(files.Open(dir.path), 0);  // a folder is no file
+    EXPECT_EQ(files.Size(dir.path), -1);
     EXPECT_EQ(files.Size(dir.File("five")), 5);
     EXPECT_EQ(files.Eof(0), -1);
     EXPECT_EQ(files.Eof(12345), -1);

@@ -8,6 +8,7 @@
 
 #include "kit/recording_kit.h"
 #include "shell/frame_loop.h"
+#include "test_support.h"
 
 namespace {
 
@@ -39,6 +40,9 @@ TEST(FrameLoopTest, PressAndReleaseBetweenReadsIsNotSeen) {
 }
 
 TEST(FrameLoopTest, RunsUntilTheWindowClosesThenShutsDown) {
+    test::CScratchDir dir;
+    test::PrepareGameDir(dir.path);
+    test::CWorkingDir cwd(dir.path);
     CRecordingKit kit;
     kit.closeAfterFrames = 3;
     EXPECT_EQ(RunGame(kit), 0);

@@ -1,12 +1,17 @@
-// Helpers shared by the tests: paths of the source tree, scratch folders, file writing and a
-// change of working folder.
+// Helpers shared by the tests: paths of the source tree, scratch folders, file writing and
+// packing content into archives.
 #pragma once
 
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
+
+#include "kit/recording_kit.h"
+#include "shell/settings.h"
+#include "tools/pack/pack_archive.h"
 
 namespace test {
 
@@ -27,6 +32,32 @@ public:
     std::string path;
 };
 
+// Makes a folder the working directory for as long as the object lives.
+class CWorkingDir {
+public:
+    explicit CWorkingDir(const std::string& path) : previous(std::filesystem::current_path()) {
+        std::filesystem::current_path(path);
+    }
+    ~CWorkingDir() { std::filesystem::current_path(previous); }
+
+private:
+    std::filesystem::path previous;
+};
+
+inline std::string ReadFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// Lays out a small game in a folder: the replay fixture's stage table and script, and the
+// system's Japanese font as the game's font file.
+inline void PrepareGameDir(const std::string& dir) {
+    namespace fs = std::filesystem;
+    fs::copy(SourcePath("tests/fixtures/replay/file"), dir + "/file", fs::copy_options::recursive);
+    fs::create_directories(dir + "/file/font");
+    fs::copy_file("/usr/share/fonts/truetype/vlgothic/VL-PGothic-Regular.ttf", dir + "/file/font/font.ttf");
+}
+
 inline void WriteFile(const std::string& path, const std::string& bytes) {
     std::filesystem::create_directories(std::filesystem::path(path).parent_path());
     std::ofstream out(path, std::ios::binary);
@@ -37,17 +68,25 @@ inline void WriteFile(const std::string& path, const std::vector<std::uint8_t>& 
     WriteFile(path, std::string(bytes.begin(), bytes.end()));
 }
 
-// Makes a folder the working folder while the object lives, for the game's relative paths.
-class CWorkingDir {
+// Packs a content folder into an archive file scrambled with the game's key, as tornelle-pack
+// does. Returns "" or what went wrong.
+inline std::string PackFolder(const std::string& folder, const std::string& archivePath) {
+    std::vector<CPackEntry> entries;
+    std::vector<std::uint8_t> archive;
+    std::string error;
+    if (!CollectFolder(folder, entries, error) || !PackEntries(entries, kArchiveKey, archive, error)) return error;
+    WriteFile(archivePath, archive);
+    return "";
+}
+
+// A recording kit installed as Kit() for as long as the object lives.
+class CInstalledKit {
 public:
-    explicit CWorkingDir(const std::string& path) : previous(std::filesystem::current_path()) {
-        std::filesystem::current_path(path);
-    }
-    ~CWorkingDir() {
-        std::error_code ignored;
-        std::filesystem::current_path(previous, ignored);
-    }
-    std::filesystem::path previous;
+    CInstalledKit() { UseKit(&kit); }
+    ~CInstalledKit() { UseKit(nullptr); }
+    CInstalledKit(const CInstalledKit&) = delete;
+    CInstalledKit& operator=(const CInstalledKit&) = delete;
+    CRecordingKit kit;
 };
 
 }  // namespace test

@@ -1,0 +1,96 @@
+// Frame cost benchmark: the real game drawn through the SDL kit on the software renderer, with
+// pacing off, 2000 frames in each of six states; prints the median and the maximum time of
+// Update plus Present in milliseconds.
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <functional>
+#include <vector>
+
+#include "bench_support.h"
+#include "game/game_main.h"
+#include "kit/kit.h"
+#include "shell/frame_loop.h"
+
+namespace {
+
+struct CScenario {
+    const char* name;
+    // Puts the scene where this frame of the scenario should be, before its Update.
+    std::function<void(CGameMain& game, int i)> setUp;
+};
+
+}  // namespace
+
+int main() {
+    bench::UseHeadlessVideo();
+    bench::CContentDir content;
+    std::unique_ptr<CKit> kit = MakeSdlKit();
+    if (StartKit(*kit) != 0) return 1;
+    kit->SetPacing(false);
+    kit->OverrideMouse(0);
+    CGameMain game;
+    if (!game.Load()) return 1;
+    game.Init();
+
+    const CScenario scenarios[] = {
+        {"title", [](CGameMain& g, int i) { if (i == 0) g.state = StageSetup; }},
+        {"story",
+         [](CGameMain& g, int i) {
+             if (i > 0) return;
+             g.state = Story;
+             g.frameCount = 0;
+             g.messageWindow.StartEvent(1);
+         }},
+        {"spinning_with_dialogue",
+         [](CGameMain& g, int i) {
+             if (i > 0) return;
+             g.StartStage(1);
+             g.state = Spinning;
+             g.frameCount = 0;
+             g.cursor = 0;
+             g.messageWindow.StartEvent(12);
+         }},
+        {"stop_pause_with_effects",
+         [](CGameMain& g, int i) {
+             g.life = 100;
+             if (i % 30 != 0) return;
+             if (i % 600 == 0) g.StartStage(1);
+             g.state = Spinning;  // a stop evaluated in this frame, then 29 frames of pause
+             g.frameCount = 1;
+             g.cursor = (i / 30) % kRingSquares;
+             stopCountdown = 0;
+         }},
+        {"stage_clear",
+         [](CGameMain& g, int i) {
+             g.state = StageClear;
+             g.stageIndex = 3;
+             g.frameCount = i % 119;
+         }},
+        {"game_over",
+         [](CGameMain& g, int i) {
+             g.state = GameOver;
+             g.frameCount = i == 0 ? 1 : 2 + i % 148;
+         }},
+    };
+
+    using Clock = std::chrono::steady_clock;
+    constexpr int kFrames = 2000;
+    for (const CScenario& scenario : scenarios) {
+        std::vector<double> costs;
+        for (int i = 0; i < kFrames; ++i) {
+            scenario.setUp(game, i);
+            const Clock::time_point start = Clock::now();
+            kit->Clear();
+            UpdateLeftButton(*kit);
+            game.Update();
+            kit->Present();
+            costs.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
+        }
+        std::sort(costs.begin(), costs.end());
+        std::printf("frame_cost_%s_median: %.3f ms\n", scenario.name, costs[costs.size() / 2]);
+        std::printf("frame_cost_%s_max: %.3f ms\n", scenario.name, costs.back());
+    }
+    kit->Shutdown();
+    return 0;
+}

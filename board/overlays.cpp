@@ -1,0 +1,95 @@
+// The overlays drawn over the play screen by state: the white fade after a stop, the cooked
+// dish, the start picture, the game-over curtain, the all-clear screen and the title screen.
+#include <algorithm>
+#include <cmath>
+
+#include "board/scene_drawing.h"
+#include "kit/kit.h"
+
+namespace {
+constexpr double kPi = 3.141592653589793;
+
+// Where the cooked dish stands and how it tips, by frames into StageClear: it slides in from
+// the right, then swings to one side, to the other and back upright.
+void DishMotion(std::int32_t f, int& offset, float& angle) {
+    offset = 0;
+    double a = 0.0;
+    if (f < 30)
+        offset = (32 - f) * 10;
+    else if (f < 45)
+        a = -(f - 30) * kPi / 90;
+    else if (f < 75)
+        a = (f - 45) * kPi / 90 - kPi / 6;
+    else if (f < 90)
+        a = kPi / 6 - (f - 75) * kPi / 90;
+    angle = static_cast<float>(a);
+}
+
+void FillScreen(std::uint32_t colour, int opacity) {
+    Kit().SetBlend(kBlendAlpha, opacity);
+    Kit().DrawRect(0, 0, kScreenWidth, kScreenHeight, colour, true);
+    Kit().SetBlend(kBlendNone, 0);
+}
+}  // namespace
+
+void CGameMain::DrawOverlays() {
+    CKit& kit = Kit();
+    const std::uint32_t white = CKit::Colour(255, 255, 255);
+    const std::uint32_t black = CKit::Colour(0, 0, 0);
+
+    if ((state == StopPause || state == StageClear) && frameCount <= 5)
+        FillScreen(white, (5 - frameCount) * 51);
+
+    if (state == StageClear) {
+        FillScreen(black, 150);
+        int offset = 0;
+        float angle = 0;
+        DishMotion(frameCount, offset, angle);
+        const bool known = stageIndex >= 0 && stageIndex < 10 && dishOfStage[stageIndex] >= 0 && dishOfStage[stageIndex] < 5;
+        if (known) kit.DrawImageRotated(320 + offset, 200, 3.0, angle, imgDish[dishOfStage[stageIndex]], true, false);
+        kit.DrawImageRotated(320, 300, 1.0, std::min(frameCount, 30) * 2 * kPi / 15, imgNiceCooking, true, false);
+    }
+
+    if (state == StartPrompt) kit.DrawImageRotated(320, 240, 1.0, 0.0, imgStart, true, false);
+
+    if (state == GameOver) {
+        if (frameCount == 60) {
+            curtainBottom = 0.0f;
+            curtainSpeed = 8.0f;
+        }
+        if (frameCount > 60) {
+            // The curtain falls faster and faster, bounces off the bottom with a third of its
+            // speed and settles with the whole screen black.
+            kit.DrawRect(0, 0, kScreenWidth, static_cast<int>(curtainBottom), black, true);
+            curtainBottom += curtainSpeed;
+            curtainSpeed += 1.0f;
+            if (curtainBottom >= 480.0f) {
+                curtainBottom = 480.0f;
+                curtainSpeed = curtainSpeed / -3.0f;
+                if (std::fabs(curtainSpeed) <= 1.0f) curtainSpeed = 0.0f;
+            }
+        }
+        if (frameCount > 120) kit.DrawImageRotated(320, 240, 1.0, 0.0, imgGameOver, true, false);
+    }
+
+    if (state == AllClear) {
+        FillScreen(black, 150);
+        kit.DrawImage(170, 190, imgScore, true);
+        kit.DrawFormat(180, 230, CKit::Colour(255, 0, 0), font, "%d", score);
+        kit.DrawImageRotated(320, 300, 1.0, std::min(frameCount, 60) * 2 * kPi / 15, imgCong, true, false);
+    }
+
+    if (state == Title) {
+        kit.DrawImage(0, 0, imgBackground, false);
+        kit.DrawImageStretched(0, 0, 640, 200, imgTitle, true);
+        DrawSpriteTile(SpriteAt(7), (drawCounter % 60) / 30, 530, 350, 3.0, 0.0);
+        scoreWindow.ShowBlank();
+        scoreWindow.Update();
+        // The five best scores, 32 pixels apart, on the panel.
+        std::size_t i = 0;
+        for (int y = 275; y < 435 && i < highScores.size(); y += 32, ++i)
+            kit.DrawFormat(60, y, white, font, "%d", highScores[i]);
+        kit.DrawImageRotated(125, 250, 1.0, 0.0, imgHighScore, true, false);
+        kit.DrawImageRotated(320, 220, 1.0, 0.0, imgStart, true, false);
+    }
+}

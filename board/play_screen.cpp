@@ -1,0 +1,81 @@
+// The play screen, drawn every frame in every state: background, ring, recipe box, trash can,
+// cursor, cook, life gauge, score, dialogue window and effects.
+#include <algorithm>
+
+#include "board/ring.h"
+#include "board/scene_drawing.h"
+#include "kit/kit.h"
+
+namespace {
+// Coordinates far off the screen are pinned before they become pixels, so an object that has
+// fallen for hours still converts to an int.
+int ToPixel(float v) { return static_cast<int>(std::clamp(v, -1.0e6f, 1.0e6f)); }
+}  // namespace
+
+void DrawSpriteTile(const CSprite* sprite, std::int32_t tile, int cx, int cy, double scale, double angle) {
+    if (!sprite || tile < 0 || tile >= CSprite::kSlots) return;
+    Kit().DrawImageRotated(cx, cy, scale, angle, sprite->handles[tile], true, false);
+}
+
+void DrawObject(const CGameMain::CObject& object) {
+    DrawSpriteTile(object.sprite, object.frame, ToPixel(object.x), ToPixel(object.y), object.scale, object.angle);
+}
+
+void CGameMain::DrawScene() {
+    DrawPlayScreen();
+    DrawOverlays();
+}
+
+void CGameMain::DrawPlayScreen() {
+    CKit& kit = Kit();
+    kit.SetBlend(kBlendAlpha, 150);
+    kit.DrawImage(0, 0, imgBackground, false);
+    kit.SetBlend(kBlendNone, 0);
+
+    // Used squares are gone from the ring.
+    for (std::size_t i = 0; i < currentStage.panels.size() && i < ring.size(); ++i)
+        if (!currentStage.panels[i].used) DrawObject(ring[i]);
+
+    // The recipe box: a red frame three pixels thick round a translucent black fill.
+    for (int k = 0; k < 3; ++k) kit.DrawRect(100 + k, 100 + k, 380 - k, 184 - k, CKit::Colour(255, 0, 0), false);
+    kit.SetBlend(kBlendAlpha, 80);
+    kit.DrawRect(103, 103, 377, 181, CKit::Colour(0, 0, 0), true);
+    kit.SetBlend(kBlendNone, 0);
+
+    // Ingredients still needed are faint; collected ones are solid.
+    bool allCollected = true;
+    for (std::size_t j = 0; j < currentStage.recipe.size(); ++j) {
+        const bool collected = j < currentStage.collected.size() && currentStage.collected[j];
+        allCollected = allCollected && collected;
+        if (!collected) kit.SetBlend(kBlendAlpha, 150);
+        DrawSpriteTile(SpriteAt(currentStage.recipe[j]), 0, 137 + 64 * static_cast<int>(j), 142, 1.0, 0.0);
+        if (!collected) kit.SetBlend(kBlendNone, 0);
+    }
+    if (allCollected) kit.DrawImage(100, 130, imgGoCooking, true);
+
+    kit.DrawImageRotated(132, 227, 1.0, 0.0, imgTrashCan, true, false);
+
+    if (cursor >= 0) {
+        const CPoint at = SquarePosition(cursor);
+        kit.SetBlend(kBlendAlpha, 100);
+        kit.DrawCircle(at.x, at.y, 32, CKit::Colour(255, 255, 255), true);
+        kit.SetBlend(kBlendNone, 0);
+    }
+
+    ++drawCounter;
+    if (drawCounter < 0) drawCounter = 0;  // wraps after a year of frames without going negative
+    DrawSpriteTile(SpriteAt(7), (drawCounter % 60) / 30, 450, 210, 2.0, 0.0);
+
+    const int gaugeRight = static_cast<int>(life * 1.98 + 100.0 + 1.0);
+    kit.DrawRect(100, 260, 300, 280, CKit::Colour(0, 0, 0), false);
+    kit.DrawRect(101, 261, gaugeRight, 279, CKit::Colour(0, 200, 255), true);
+    kit.DrawRect(101, 275, gaugeRight, 279, CKit::Colour(0, 150, 205), true);
+
+    kit.DrawImage(170, 190, imgScore, true);
+    kit.DrawFormat(180, 230, CKit::Colour(0, 0, 0), font, "%d", score);
+
+    messageWindow.Update();
+
+    for (const CObject& effect : effects)
+        if (effect.active) DrawObject(effect);
+}

@@ -1,0 +1,99 @@
+// The scene's states other than Spinning: title, story pages, start prompt, the cooked dish,
+// game over and all clear, with the entry of a won game's score.
+#include <algorithm>
+
+#include "game/game_main.h"
+#include "kit/kit.h"
+#include "shell/frame_loop.h"
+
+namespace {
+bool NewPress() { return leftButtonFrames == 1; }
+
+constexpr std::int32_t kStoryPageFrames = 240;
+constexpr std::int32_t kStoryPages = 11;
+constexpr std::int32_t kStages = 10;
+constexpr std::size_t kHighScores = 5;
+}  // namespace
+
+void CGameMain::StepTitle() {
+    if (NewPress()) state = Story;
+}
+
+void CGameMain::StepStory() {
+    // frameCount holds the page in its multiples of 240: a press moves it to the next multiple,
+    // and the frame after that shows the page.
+    if (frameCount > 0 && frameCount % kStoryPageFrames == 0) {
+        ++storyPage;
+        messageWindow.StartEvent(storyPage);
+        ++frameCount;
+    }
+    if (NewPress()) frameCount = frameCount - frameCount % kStoryPageFrames + kStoryPageFrames;
+    if (frameCount == kStoryPages * kStoryPageFrames) {
+        messageWindow.ShowBlank();
+        storyPage = 0;
+        state = StartPrompt;
+    }
+}
+
+void CGameMain::StepStartPrompt() {
+    if (!NewPress()) return;
+    messageWindow.StartEvent(stageIndex + 11);
+    state = Spinning;
+    cursor = Kit().Random(28);
+    frameCount = 0;
+}
+
+void CGameMain::StepStageClear() {
+    if (frameCount == 30) Kit().PlaySound(seDishShown, kPlayBack, true);
+    if (frameCount == 120) {
+        ++stageIndex;
+        state = StageSetup;
+        if (stageIndex == kStages) {
+            state = AllClear;
+            frameCount = 0;
+        }
+    }
+}
+
+bool CGameMain::StepGameOver() {
+    if (frameCount == 1) {
+        // The ring's pictures jump up and sideways, then fall off the screen.
+        for (CObject& object : ring) {
+            const std::int32_t r1 = Kit().Random(10);
+            const std::int32_t r2 = Kit().Random(6);
+            object.Reset(object.x, object.y, 6.0f, Fall);
+            object.vx = static_cast<float>(r1 * 0.6 - 3.0);
+            object.vy = static_cast<float>(r2 - 6);
+        }
+    }
+    for (CObject& object : ring) object.Animate();
+    if (frameCount > 150 && NewPress()) {
+        Init();
+        return true;
+    }
+    return false;
+}
+
+bool CGameMain::StepAllClear() {
+    if (frameCount == 1) {
+        EnterScore();
+        return false;
+    }
+    if (frameCount > 120 && NewPress()) {
+        Init();
+        return true;
+    }
+    return false;
+}
+
+void CGameMain::EnterScore() {
+    highScores.push_back(score);
+    // Bubble sort, highest first; equal scores keep their order, so a new score never passes
+    // an equal old one.
+    const std::size_t n = highScores.size();
+    for (std::size_t pass = 0; pass < n; ++pass)
+        for (std::size_t i = 0; i + 1 < n; ++i)
+            if (highScores[i] < highScores[i + 1]) std::swap(highScores[i], highScores[i + 1]);
+    highScores.resize(kHighScores, 0);
+    WriteScoreFile();
+}

@@ -1,0 +1,94 @@
+// The SDL kit's sound with SDL_mixer: each sound owns one mixer channel per buffer and plays them
+// in turn; a long sound (the music) is streamed instead of decoded whole. Without a sound device
+// sounds load as silent handles, so the game goes on without sound.
+#pragma once
+
+#include <SDL_mixer.h>
+
+#include <atomic>
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "kit/kit.h"
+
+class CSdlSound {
+public:
+    CSdlSound() = default;
+    ~CSdlSound() { Close(); }
+    CSdlSound(const CSdlSound&) = delete;
+    CSdlSound& operator=(const CSdlSound&) = delete;
+
+    // Opens the audio device and the mixer. Returns false when there is no sound device; sounds
+    // then load as silent handles (readable files) and playing them does nothing.
+    bool Open();
+    // Stops and frees every sound and closes the device. Safe to call more than once.
+    void Close();
+    bool Active() const { return active; }
+
+    // The operations behind CKit's LoadSound, SetSoundVolume, PlaySound and StopSound.
+    int Load(const CFileLayer& files, const std::string& path, int buffers);
+    int SetVolume(int volume, int handle);
+    int Play(int handle, int playType, bool fromStart);
+    int Stop(int handle);
+
+    // The mixer volume (0-128) for a kit volume (0-255): the kit's attenuation of
+    // 10 log10(v / 255) dB is an amplitude of sqrt(v / 255).
+    static int MixerVolume(int volume);
+
+    // --- For tests ---------------------------------------------------------------------------
+    // The mixer channels of a sound's buffers in turn order; empty for a streamed, silent or
+    // bad handle.
+    std::vector<int> Channels(int handle) const;
+    // How far a buffer has played, in seconds from the sound's start; -1 for a bad handle.
+    double Position(int handle, int buffer) const;
+    // Whether a sound is streamed (decoded while it plays).
+    bool Streamed(int handle) const;
+    // How many of a sound's buffers are sounding now (a stream counts as one).
+    int BuffersPlaying(int handle) const;
+    // The mixer level (0-128) each buffer of a sound plays at; a stream gives one level.
+    std::vector<int> MixerLevels(int handle) const;
+    // Files of at least this many bytes are streamed, one sound at a time (the mixer has one
+    // stream); shorter ones, and long ones while another streams, are decoded whole.
+    std::size_t streamFromBytes = std::size_t{1} << 20;
+
+private:
+    struct CBuffer {
+        int channel = -1;
+        std::atomic<long long> played{0};  // bytes mixed since it started, counted by the mixer
+        long long start = 0;               // the byte offset in the sound it started from
+        long long stoppedAt = -1;          // where Stop halted it, -1 when it was not halted
+        double stoppedSeconds = -1.0;      // the same for a stream
+        std::vector<std::uint8_t> resumeData;  // the samples of a play that resumed midway
+        Mix_Chunk* resumeChunk = nullptr;
+    };
+    struct CSound {
+        Mix_Chunk* chunk = nullptr;   // a sound decoded whole
+        Mix_Music* music = nullptr;   // a streamed sound
+        std::vector<std::uint8_t> bytes;  // a streamed file, read by its decoder while it plays
+        std::vector<std::unique_ptr<CBuffer>> buffers;
+        int next = 0;
+        int volume = 255;
+    };
+
+    CSound* Find(int handle) const;
+    // Starts a buffer's channel from a byte offset of the sound, looping or once.
+    void StartBuffer(CSound& sound, CBuffer& buffer, long long from, bool loop);
+    void PlayStream(CSound& sound, bool loop, bool fromStart);
+    void FreeResume(CBuffer& buffer);
+    long long PlayedBytes(const CSound& sound, const CBuffer& buffer) const;
+    // Waits until a channel (or the stream, channel -1) falls silent, for at most seconds.
+    void WaitForEnd(int channel, double seconds) const;
+    static void CountPlayed(int channel, void* stream, int length, void* buffer);
+
+    bool active = false;
+    bool streaming = false;  // one sound already holds the mixer's stream
+    int channels = 0;
+    int bytesPerSecond = 0;
+    int frameBytes = 1;
+    std::vector<std::unique_ptr<CSound>> sounds;  // handle h is sounds[h - kFirstHandle]
+
+    static constexpr int kFirstHandle = 1;
+};

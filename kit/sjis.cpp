@@ -1,0 +1,70 @@
+// Shift-JIS to UTF-8 with glibc's iconv. "CP932" is the code page that Japanese text files and
+// fonts use: it has the NEC and IBM extensions (circled digits such as U+2460) that the
+// stricter "SHIFT_JIS" table rejects.
+#include "kit/sjis.h"
+
+#include <iconv.h>
+
+#include <cerrno>
+#include <cstdint>
+
+#include "kit/files.h"
+
+namespace {
+const char kReplacement[] = "\xEF\xBF\xBD";  // U+FFFD in UTF-8
+
+iconv_t Handle(void* descriptor) { return static_cast<iconv_t>(descriptor); }
+
+bool IsTrailByte(std::uint8_t byte) { return byte >= 0x40 && byte <= 0xFC && byte != 0x7F; }
+}  // namespace
+
+CSjisConverter::CSjisConverter() {
+    iconv_t handle = iconv_open("UTF-8", "CP932");
+    descriptor = handle == reinterpret_cast<iconv_t>(-1) ? nullptr : handle;
+}
+
+CSjisConverter::~CSjisConverter() {
+    if (descriptor) iconv_close(Handle(descriptor));
+}
+
+std::string CSjisConverter::ToUtf8(const std::string& sjis) const {
+    std::string out;
+    out.reserve(sjis.size() * 3 / 2 + 4);
+    if (!descriptor) {
+        // Without iconv only ASCII survives; every other character shows as a replacement.
+        for (std::size_t i = 0; i < sjis.size(); ++i) {
+            const auto byte = static_cast<std::uint8_t>(sjis[i]);
+            if (byte < 0x80) {
+                out += static_cast<char>(byte);
+                continue;
+            }
+            out += kReplacement;
+            if (CFileLayer::IsLeadByte(byte) && i + 1 < sjis.size()) ++i;
+        }
+        return out;
+    }
+
+    iconv_t handle = Handle(descriptor);
+    iconv(handle, nullptr, nullptr, nullptr, nullptr);
+    char* in = const_cast<char*>(sjis.data());  // iconv's signature; it does not write the input
+    std::size_t inLeft = sjis.size();
+    char chunk[512];
+    while (inLeft > 0) {
+        char* outPos = chunk;
+        std::size_t outLeft = sizeof chunk;
+        const std::size_t result = iconv(handle, &in, &inLeft, &outPos, &outLeft);
+        out.append(chunk, static_cast<std::size_t>(outPos - chunk));
+        if (result != static_cast<std::size_t>(-1) || errno == E2BIG) continue;
+        // EILSEQ (no such character) or EINVAL (a lead byte at the very end): one replacement
+        // for the whole pair when it is shaped like one, else for the single byte.
+        std::size_t skip = 1;
+        if (inLeft >= 2 && CFileLayer::IsLeadByte(static_cast<std::uint8_t>(in[0])) &&
+            IsTrailByte(static_cast<std::uint8_t>(in[1])))
+            skip = 2;
+        out += kReplacement;
+        in += skip;
+        inLeft -= skip;
+        iconv(handle, nullptr, nullptr, nullptr, nullptr);
+    }
+    return out;
+}

@@ -1,0 +1,20 @@
+// Shift-JIS (code page 932) to UTF-8 conversion for the kit's text drawing and message box:
+// the game's strings stay Shift-JIS bytes and are converted only at the kit's edge.
+#pragma once
+
+#include <string>
+
+class CSjisConverter {
+public:
+    CSjisConverter();
+    ~CSjisConverter();
+    CSjisConverter(const CSjisConverter&) = delete;
+    CSjisConverter& operator=(const CSjisConverter&) = delete;
+
+    // Converts Shift-JIS bytes to UTF-8. A byte or pair that does not convert becomes one
+    // U+FFFD replacement character and the rest of the text is converted as usual.
+    std::string ToUtf8(const std::string& sjis) const;
+
+private:
+    void* descriptor;  // the iconv descriptor, or nullptr when iconv has no CP932
+};

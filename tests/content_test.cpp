@@ -1,0 +1,105 @@
+// The shipped content: the stage table can be played and won, the script has every event the
+// game shows and its rows fit the dialogue box, and every picture in the catalogue loads.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "content/stage_table.h"
+#include "content/text_file.h"
+#include "kit/recording_kit.h"
+#include "test_support.h"
+
+namespace {
+
+class ShippedContentTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        UseKit(&kit);
+        kit.Start();
+    }
+    void TearDown() override { UseKit(nullptr); }
+    CRecordingKit kit;
+};
+
+TEST_F(ShippedContentTest, StageTablePassesTheCheckAndEveryStageCanBeWon) {
+    CGameMain game;
+    game.LoadStages(test::SourcePath("file/stage.csv"));
+    EXPECT_EQ(CheckStageTable(game.stages, game.stageLines), "");
+    ASSERT_GE(game.stages.size(), 10u);
+    for (std::size_t s = 0; s < 10; ++s) {
+        const CGameMain::CStage& stage = game.stages[s];
+        EXPECT_FALSE(stage.recipe.empty()) << "stage " << s;
+        EXPECT_LE(stage.recipe.size(), 4u) << "stage " << s << ": the recipe box shows four";
+        auto squares = [&stage](std::int32_t kind) {
+            return std::count_if(stage.panels.begin(), stage.panels.end(),
+                                 [kind](const CGameMain::CPanel& p) { return p.kind == kind; });
+        };
+        EXPECT_GE(squares(0), 1) << "stage " << s << " needs a cooking spot";
+        for (std::int32_t kind : stage.recipe)
+            EXPECT_GE(squares(kind), std::count(stage.recipe.begin(), stage.recipe.end(), kind))
+                << "stage " << s << " lacks squares of kind " << kind;
+    }
+}
+
+TEST_F(ShippedContentTest, PicturesOfTheCatalogueLoadWithTheirSizes) {
+    struct Case {
+        const char* path;
+        int width, height;  // 0: any
+    } cases[] = {
+        {"file/gra/cook.png", 64, 64},     {"file/gra/mugi.png", 64, 64},   {"file/gra/satou.png", 64, 64},
+        {"file/gra/milk.png", 64, 64},     {"file/gra/egg.png", 64, 64},    {"file/gra/choco.png", 64, 64},
+        {"file/gra/effect1.png", 320, 64}, {"file/gra/chara.png", 128, 64}, {"file/gra/haikei.png", 640, 480},
+        {"file/gra/pann.png", 64, 64},     {"file/gra/kukki.png", 64, 64},  {"file/gra/hottoke.png", 64, 64},
+        {"file/gra/cake.png", 64, 64},     {"file/gra/purinn.png", 64, 64}, {"file/gra/gocooking.png", 0, 0},
+        {"file/gra/miss.png", 0, 0},       {"file/gra/bad.png", 0, 0},      {"file/gra/great.png", 0, 0},
+        {"file/gra/nicecooking.png", 0, 0}, {"file/gra/start.png", 0, 0},   {"file/gra/gomibako.png", 0, 0},
+        {"file/gra/score.png", 0, 0},      {"file/gra/gameover.png", 0, 0}, {"file/gra/cong.png", 0, 0},
+        {"file/gra/highscore.png", 0, 0},  {"file/gra/title.png", 0, 0},
+    };
+    for (const Case& c : cases) {
+        const int handle = kit.LoadImage(test::SourcePath(c.path));
+        ASSERT_GE(handle, 0) << c.path;
+        int w = 0, h = 0;
+        kit.ImageSize(handle, &w, &h);
+        if (c.width) {
+            EXPECT_EQ(w, c.width) << c.path;
+            EXPECT_EQ(h, c.height) << c.path;
+        }
+    }
+    int w = 0, h = 0;
+    ASSERT_EQ(kit.ImageSize(kit.LoadImage(test::SourcePath("file/gra/gocooking.png")), &w, &h), 0);
+    EXPECT_LE(w, 280) << "the banner fits the recipe box";
+    EXPECT_LE(h, 54);
+    for (const char* sound : {"file/se/basi.mp3", "file/se/goro.mp3", "file/se/syaran.mp3", "file/se/pi.mp3",
+                              "file/se/tin.mp3", "file/se/bi.mp3", "file/bgm/bgm1.mp3", "file/font/font.ttf"})
+        EXPECT_GT(kit.files.Size(test::SourcePath(sound)), 0) << sound;
+}
+
+TEST(ShippedScriptTest, HasEveryEventAndItsRowsFitTheDialogueBox) {
+    // Measured for real: the window's font is the kit's default face, 22 pixels.
+    std::unique_ptr<CKit> kit = MakeSdlKit();
+    ASSERT_EQ(kit->Start(), 0);
+    UseKit(kit.get());
+    CMessageWindow window;
+    window.Load(test::SourcePath("file/mes.txt"), 640, 480);
+    ASSERT_GE(window.events.size(), 21u);
+    for (std::size_t e = 0; e < window.events.size(); ++e) {
+        const CEvent& event = window.events[e];
+        ASSERT_FALSE(event.messages.empty()) << "event " << e;
+        if (e >= 11) {
+            EXPECT_GE(event.messages.size(), 2u) << "stage event " << e;
+        }
+        for (const CMessageData& message : event.messages) {
+            EXPECT_LE(message.rows.size(), 3u) << "event " << e;
+            for (const std::string& row : message.rows) {
+                const int width = kit->TextWidth(row, window.textFont);
+                EXPECT_GT(width, 0) << "event " << e << ": " << row;
+                EXPECT_LE(width, 400) << "event " << e << ": " << row;
+            }
+        }
+    }
+    UseKit(nullptr);
+    kit->Shutdown();
+}
+
+}  // namespace

@@ -1,0 +1,275 @@
+// The scene's drawing through the recording kit: the play screen's layers and the overlays of
+// each state, checked against the screen layout.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "game_harness.h"
+#include "test_support.h"
+
+namespace {
+
+using Kind = CDrawCall::Kind;
+using test::CGameHarness;
+using test::MakeStage;
+
+const CDrawCall* Find(const std::vector<CDrawCall>& calls, Kind kind, int handle = -1, std::size_t from = 0,
+                      std::size_t* at = nullptr) {
+    for (std::size_t i = from; i < calls.size(); ++i)
+        if (calls[i].kind == kind && (handle == -1 || calls[i].handle == handle)) {
+            if (at) *at = i;
+            return &calls[i];
+        }
+    return nullptr;
+}
+
+int Count(const std::vector<CDrawCall>& calls, Kind kind, int handle = -1) {
+    int n = 0;
+    for (const CDrawCall& c : calls) n += c.kind == kind && (handle == -1 || c.handle == handle);
+    return n;
+}
+
+// A harness in StartPrompt on stage 1 (recipe flour and sugar).
+struct CPlayHarness : CGameHarness {
+    CPlayHarness() {
+        game.stageIndex = 1;
+        game.state = StageSetup;
+        Frame();
+    }
+    const std::vector<CDrawCall>& Drawn() const { return kit.lastPresented; }
+};
+
+TEST(DrawingTest, PlayScreenLayersComeInOrder) {
+    CPlayHarness h;
+    h.Frame();
+    const auto& calls = h.Drawn();
+    std::size_t background = 0, trash = 0, character = 0, score = 0, start = 0;
+    ASSERT_TRUE(Find(calls, Kind::Image, h.game.imgBackground, 0, &background));
+    EXPECT_EQ(calls[background].blendMode, kBlendAlpha);
+    EXPECT_EQ(calls[background].blendOpacity, 150);
+    EXPECT_FALSE(calls[background].transparent);
+    ASSERT_TRUE(Find(calls, Kind::Rotated, h.game.imgTrashCan, 0, &trash));
+    EXPECT_EQ(calls[trash].x1, 132);
+    EXPECT_EQ(calls[trash].y1, 227);
+    ASSERT_TRUE(Find(calls, Kind::Rotated, h.game.sprites[7]->handles[0], 0, &character));
+    EXPECT_EQ(calls[character].scale, 2.0);
+    EXPECT_EQ(calls[character].x1, 450);
+    ASSERT_TRUE(Find(calls, Kind::Image, h.game.imgScore, 0, &score));
+    EXPECT_EQ(calls[score].x1, 170);
+    const CDrawCall* number = Find(calls, Kind::Text, -1, score);
+    ASSERT_TRUE(number);
+    EXPECT_EQ(number->text, "0");
+    EXPECT_EQ(number->x1, 180);
+    EXPECT_EQ(number->y1, 230);
+    ASSERT_TRUE(Find(calls, Kind::Rotated, h.game.imgStart, 0, &start));
+    EXPECT_LT(background, trash);
+    EXPECT_LT(trash, character);
+    EXPECT_LT(character, score);
+    EXPECT_LT(score, start) << "the start picture is an overlay, over the play screen";
+    // The 28 ring pictures, then the recipe box's three red outlines and its translucent fill.
+    std::size_t frame = 0;
+    ASSERT_TRUE(Find(calls, Kind::Rect, -1, background, &frame));
+    EXPECT_EQ(frame - background - 1, 28u);
+    for (int k = 0; k < 3; ++k) {
+        const CDrawCall& outline = calls[frame + static_cast<std::size_t>(k)];
+        EXPECT_EQ(outline.x1, 100 + k);
+        EXPECT_EQ(outline.y2, 184 - k);
+        EXPECT_EQ(outline.colour, 0xFF0000u);
+        EXPECT_FALSE(outline.filled);
+    }
+    EXPECT_EQ(calls[frame + 3].blendOpacity, 80);
+    EXPECT_EQ(calls[frame + 3].x1, 103);
+    EXPECT_EQ(calls[frame + 3].y2, 181);
+}
+
+TEST(DrawingTest, UsedSquaresDisappear) {
+    CPlayHarness h;
+    h.Frame();
+    const int before = Count(h.Drawn(), Kind::Rotated);
+    h.game.currentStage.panels[5].used = true;
+    h.Frame();
+    EXPECT_EQ(Count(h.Drawn(), Kind::Rotated), before - 1);
+}
+
+TEST(DrawingTest, LifeGaugeEdge) {
+    struct Case {
+        std::int32_t life, edge;
+    } cases[] = {{0, 101}, {5, 110}, {50, 200}, {95, 289}, {100, 299}};
+    for (const Case& c : cases) {
+        CPlayHarness h;
+        h.game.life = c.life;
+        h.Frame();
+        std::size_t outline = 0;
+        for (std::size_t i = 0; i < h.Drawn().size(); ++i)
+            if (h.Drawn()[i].kind == Kind::Rect && h.Drawn()[i].x1 == 100 && h.Drawn()[i].y1 == 260) outline = i;
+        ASSERT_GT(outline, 0u);
+        const CDrawCall& fill = h.Drawn()[outline + 1];
+        const CDrawCall& shade = h.Drawn()[outline + 2];
+        EXPECT_EQ(fill.x2, c.edge) << c.life;
+        EXPECT_EQ(fill.colour, CKit::Colour(0, 200, 255));
+        EXPECT_EQ(shade.x2, c.edge) << c.life;
+        EXPECT_EQ(shade.y1, 275);
+        EXPECT_EQ(shade.colour, CKit::Colour(0, 150, 205));
+    }
+}
+
+TEST(DrawingTest, RecipeEntriesTurnSolidAndTheBannerFollows) {
+    CPlayHarness h;
+    auto entries = [&h]() {
+        std::vector<const CDrawCall*> found;
+        for (const CDrawCall& c : h.Drawn())
+            if (c.kind == Kind::Rotated && c.y1 == 142) found.push_back(&c);
+        return found;
+    };
+    h.Frame();
+    ASSERT_EQ(entries().size(), 2u);
+    EXPECT_EQ(entries()[0]->x1, 137);
+    EXPECT_EQ(entries()[1]->x1, 201);
+    EXPECT_EQ(entries()[0]->blendOpacity, 150);
+    EXPECT_EQ(entries()[0]->blendMode, kBlendAlpha);
+    h.game.currentStage.collected[0] = true;
+    h.Frame();
+    EXPECT_EQ(entries()[0]->blendMode, kBlendNone);
+    EXPECT_EQ(entries()[1]->blendMode, kBlendAlpha);
+    EXPECT_FALSE(Find(h.Drawn(), Kind::Image, h.game.imgGoCooking));
+    h.game.currentStage.collected[1] = true;
+    h.Frame();
+    const CDrawCall* banner = Find(h.Drawn(), Kind::Image, h.game.imgGoCooking);
+    ASSERT_TRUE(banner);
+    EXPECT_EQ(banner->x1, 100);
+    EXPECT_EQ(banner->y1, 130);
+}
+
+TEST(DrawingTest, CursorCircleOnlyWhileACursorIsShown) {
+    CPlayHarness h;
+    h.Frame();
+    EXPECT_EQ(Count(h.Drawn(), Kind::Circle), 0) << "cursor -1 at the start prompt";
+    h.game.cursor = 28;
+    h.Frame();
+    const CDrawCall* circle = Find(h.Drawn(), Kind::Circle);
+    ASSERT_TRUE(circle);
+    EXPECT_EQ(circle->x1, 38);
+    EXPECT_EQ(circle->y1, 38);
+    EXPECT_EQ(circle->x2, 32);
+    EXPECT_EQ(circle->blendOpacity, 100);
+    EXPECT_TRUE(circle->filled);
+}
+
+TEST(DrawingTest, WhiteFadeAfterAStop) {
+    struct Case {
+        std::int32_t state, frameCount, opacity;
+    } cases[] = {{StageClear, 0, 255}, {StopPause, 1, 204}, {StopPause, 4, 51}, {StopPause, 5, 0}, {StopPause, 6, -1}};
+    for (const Case& c : cases) {
+        CPlayHarness h;
+        h.game.state = c.state;
+        h.game.frameCount = c.frameCount - 1;  // the state's logic advances it before the drawing
+        h.Frame();
+        const CDrawCall* fade = nullptr;
+        for (const CDrawCall& call : h.Drawn())
+            if (call.kind == Kind::Rect && call.x2 == 640 && call.colour == 0xFFFFFFu) fade = &call;
+        if (c.opacity < 0) {
+            EXPECT_FALSE(fade) << c.frameCount;
+        } else {
+            ASSERT_TRUE(fade) << c.frameCount;
+            EXPECT_EQ(fade->blendOpacity, c.opacity) << c.frameCount;
+        }
+    }
+}
+
+TEST(DrawingTest, CookedDishSlidesInAndSwings) {
+    const double pi = 3.141592653589793;
+    struct Case {
+        std::int32_t f;
+        int x;
+        double angle;
+    } cases[] = {{1, 630, 0}, {29, 350, 0}, {30, 320, 0}, {44, 320, -14 * pi / 90}, {45, 320, -pi / 6},
+                 {74, 320, 29 * pi / 90 - pi / 6}, {75, 320, pi / 6}, {89, 320, pi / 6 - 14 * pi / 90}, {90, 320, 0},
+                 {120, 320, 0}};
+    for (const Case& c : cases) {
+        CPlayHarness h;
+        h.game.stageIndex = 5;  // pudding
+        h.game.state = StageClear;
+        h.game.frameCount = c.f - 1;  // the logic advances it before the drawing
+        h.Frame();
+        const CDrawCall* dish = Find(h.Drawn(), Kind::Rotated, h.game.imgDish[4]);
+        ASSERT_TRUE(dish) << c.f;
+        EXPECT_EQ(dish->x1, c.x) << c.f;
+        EXPECT_EQ(dish->y1, 200);
+        EXPECT_EQ(dish->scale, 3.0);
+        EXPECT_NEAR(dish->angle, c.angle, 1e-6) << c.f;
+        const CDrawCall* nice = Find(h.Drawn(), Kind::Rotated, h.game.imgNiceCooking);
+        ASSERT_TRUE(nice);
+        EXPECT_NEAR(nice->angle, std::min(c.f, 30) * 2 * pi / 15, 1e-9) << c.f;
+    }
+}
+
+TEST(DrawingTest, GameOverCurtainFallsAndBounces) {
+    CPlayHarness h;
+    h.game.state = GameOver;
+    h.game.frameCount = 59;
+    std::vector<int> bottoms;
+    for (int f = 60; f <= 130; ++f) {
+        h.Frame();
+        int bottom = -1;
+        for (const CDrawCall& c : h.Drawn())
+            if (c.kind == Kind::Rect && c.filled && c.colour == 0 && c.x2 == 640 && c.blendMode == kBlendNone)
+                bottom = c.y2;
+        bottoms.push_back(bottom);
+    }
+    // bottoms[i] is drawn at frameCount 60 + i; the frame with frameCount 60 draws none.
+    EXPECT_EQ(std::vector<int>(bottoms.begin(), bottoms.begin() + 5), (std::vector<int>{-1, 0, 8, 17, 27}));
+    EXPECT_EQ(bottoms[85 - 60], 468) << "the first bounce";
+    EXPECT_EQ(bottoms[86 - 60], 480);
+    EXPECT_LT(bottoms[90 - 60], 480) << "it rises again";
+    for (int f = 127; f <= 130; ++f) EXPECT_EQ(bottoms[static_cast<std::size_t>(f - 60)], 480) << f;
+    EXPECT_EQ(curtainSpeed, 0.0f);
+    EXPECT_TRUE(Find(h.Drawn(), Kind::Rotated, h.game.imgGameOver));
+}
+
+TEST(DrawingTest, TitleShowsTheHighScores) {
+    CGameHarness h;
+    h.Frame();
+    ASSERT_EQ(h.game.state, Title);
+    const auto& calls = h.kit.lastPresented;
+    std::size_t cover = 0;
+    ASSERT_TRUE(Find(calls, Kind::Image, h.game.imgBackground, 1, &cover));
+    ASSERT_TRUE(Find(calls, Kind::Image, h.game.imgBackground, cover + 1, &cover)) << "drawn again, opaque";
+    EXPECT_EQ(calls[cover].blendMode, kBlendNone);
+    const CDrawCall* title = Find(calls, Kind::Stretched, h.game.imgTitle);
+    ASSERT_TRUE(title);
+    EXPECT_EQ(title->x2, 640);
+    EXPECT_EQ(title->y2, 200);
+    std::vector<std::pair<int, std::string>> rows;
+    for (std::size_t i = cover; i < calls.size(); ++i)
+        if (calls[i].kind == Kind::Text && calls[i].x1 == 60) rows.emplace_back(calls[i].y1, calls[i].text);
+    EXPECT_EQ(rows, (std::vector<std::pair<int, std::string>>{
+                        {275, "50000"}, {307, "40000"}, {339, "20000"}, {371, "5000"}, {403, "1000"}}));
+    // The panel behind them: the score window's blank box.
+    bool panel = false;
+    for (const CDrawCall& c : calls) panel = panel || (c.kind == Kind::Rect && c.filled && c.x1 == 50 && c.y1 == 250);
+    EXPECT_TRUE(panel);
+}
+
+TEST(DrawingTest, BlendIsResetAfterEveryTranslucentLayer) {
+    // Over a whole stage's worth of frames in several states, opaque drawings never inherit a
+    // blend: outlines, text, ring pictures and the frame's first clear are drawn without one.
+    CPlayHarness h;
+    std::vector<std::int32_t> states = {StartPrompt, Spinning, StopPause, StageClear, GameOver, AllClear, Title};
+    for (std::int32_t state : states) {
+        h.game.state = state;
+        h.game.frameCount = 2;
+        h.game.cursor = 3;
+        for (int i = 0; i < 3; ++i) {
+            h.Frame();
+            const auto& calls = h.Drawn();
+            EXPECT_EQ(calls.front().blendMode, kBlendNone) << state;
+            for (const CDrawCall& c : calls) {
+                if ((c.kind == Kind::Rect && !c.filled) || c.kind == Kind::Text) {
+                    EXPECT_EQ(c.blendMode, kBlendNone) << state;
+                }
+            }
+        }
+    }
+}
+
+}  // namespace

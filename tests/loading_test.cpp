@@ -1,0 +1,111 @@
+// Loading at start-up through the recording kit: the whole catalogue from the shipped content,
+// and the messages that end the game when it cannot run.
+#include <gtest/gtest.h>
+
+#include "game/game_main.h"
+#include "kit/recording_kit.h"
+#include "shell/frame_loop.h"
+#include "test_support.h"
+
+namespace {
+
+const std::string kFontFailed = "\x83\x74\x83\x48\x83\x93\x83\x67\x93\xC7\x8D\x9E\x8E\xB8\x94\x73";
+const std::string kFaceName = "\x83\x81\x83\x43\x83\x8A\x83\x49";
+
+TEST(LoadingTest, LoadsTheWholeCatalogue) {
+    test::CScratchDir dir;
+    std::filesystem::create_directory_symlink(test::SourcePath("file"), dir.File("file"));
+    test::CWorkingDir cwd(dir.path);
+    CRecordingKit kit;
+    UseKit(&kit);
+    kit.Start();
+    {
+        CGameMain game;
+        ASSERT_TRUE(game.Load());
+        EXPECT_TRUE(kit.messageBoxes.empty());
+        ASSERT_EQ(game.sprites.size(), 8u);
+        for (int i = 0; i < 6; ++i) {
+            EXPECT_GT(game.sprites[static_cast<std::size_t>(i)]->handles[0], 0) << i;
+            EXPECT_EQ(game.sprites[static_cast<std::size_t>(i)]->handles[1], -1) << i;
+        }
+        for (int tile = 0; tile < 5; ++tile) EXPECT_GT(game.sprites[6]->handles[tile], 0) << tile;
+        EXPECT_EQ(game.sprites[6]->handles[5], -1);
+        EXPECT_EQ(kit.images[static_cast<std::size_t>(game.sprites[6]->handles[4] - 1)].tile, 4);
+        EXPECT_GT(game.sprites[7]->handles[1], 0);
+        EXPECT_EQ(game.sprites[7]->handles[2], -1);
+        for (std::int32_t image : {game.imgGoCooking, game.imgTitle, game.imgDish[0], game.imgDish[4]})
+            EXPECT_GT(image, 0);
+        EXPECT_EQ(game.stages.size(), 10u);
+        EXPECT_EQ(game.highScores, (std::vector<std::int32_t>{50000, 40000, 20000, 5000, 1000}));
+        EXPECT_GE(game.messageWindow.events.size(), 21u);
+        EXPECT_TRUE(game.scoreWindow.events.empty());
+        EXPECT_EQ(game.scoreWindow.messageBox.x, 50);
+        EXPECT_EQ(game.scoreWindow.messageBox.height, 200);
+
+        // The numbers' font, asked for by its face name, which also becomes the default.
+        ASSERT_GT(game.font, 0);
+        const CRecordedFont& font = kit.fonts[static_cast<std::size_t>(game.font - 1)];
+        EXPECT_EQ(font.face, kFaceName);
+        EXPECT_EQ(font.size, 24);
+        EXPECT_EQ(font.thickness, 2);
+        EXPECT_EQ(font.type, kFontEdge | kFontAntialias);
+        EXPECT_EQ(kit.defaultFace, kFaceName);
+        EXPECT_EQ(kit.registeredFonts, 1);
+        EXPECT_EQ(kit.fonts[static_cast<std::size_t>(game.messageWindow.textFont - 1)].face, "")
+            << "the windows' font is made before the default face changes";
+
+        // The tick and the music are quiet; the music loops from the start, before any frame.
+        std::vector<std::pair<int, int>> volumes;
+        bool musicLooped = false;
+        for (const CSoundCall& call : kit.sounds) {
+            if (call.kind == CSoundCall::Kind::Volume) volumes.emplace_back(call.handle, call.volume);
+            if (call.kind == CSoundCall::Kind::Play)
+                musicLooped = call.handle == game.bgm && call.playType == kPlayLoop && call.fromStart && call.frame == 1;
+        }
+        EXPECT_EQ(volumes, (std::vector<std::pair<int, int>>{{game.seTick, 10}, {game.bgm, 10}}));
+        EXPECT_TRUE(musicLooped);
+        EXPECT_EQ(kit.files.OpenCount(), 0u) << "every file is closed again";
+    }
+    UseKit(nullptr);
+}
+
+// A game folder with one thing broken; the game must say so and end with -1 before any frame.
+struct CBrokenCase {
+    const char* name;
+    void (*breakIt)(const test::CScratchDir& dir);
+    std::string message;  // the start of the box's text
+};
+
+TEST(LoadingTest, FailuresShowAMessageAndEndTheGame) {
+    const CBrokenCase cases[] = {
+        {"missing font", [](const test::CScratchDir& dir) { std::filesystem::remove(dir.File("file/font/font.ttf")); },
+         kFontFailed},
+        {"font file that is no font", [](const test::CScratchDir& dir) { test::WriteFile(dir.File("file/font/font.ttf"), "not a font"); },
+         kFontFailed},
+        {"nine stages",
+         [](const test::CScratchDir& dir) {
+             std::string table = test::ReadFile(dir.File("file/stage.csv"));
+             table.erase(table.rfind("1,4", table.size() - 3));
+             test::WriteFile(dir.File("file/stage.csv"), table);
+         },
+         "file/stage.csv"},
+        {"score file neither readable nor creatable",
+         [](const test::CScratchDir& dir) { std::filesystem::create_directory(dir.File("score.dat.tmp")); },
+         "score.dat can be neither read nor created in "},
+    };
+    for (const CBrokenCase& c : cases) {
+        test::CScratchDir dir;
+        test::PrepareGameDir(dir.path);
+        c.breakIt(dir);
+        test::CWorkingDir cwd(dir.path);
+        CRecordingKit kit;
+        EXPECT_EQ(RunGame(kit), -1) << c.name;
+        ASSERT_EQ(kit.messageBoxes.size(), 1u) << c.name;
+        EXPECT_EQ(kit.messageBoxes[0].first.substr(0, c.message.size()), c.message) << c.name;
+        EXPECT_EQ(kit.messageBoxes[0].second, "") << c.name;
+        EXPECT_EQ(kit.presentedFrames, 0) << c.name;
+        EXPECT_TRUE(kit.shutDown) << c.name;
+    }
+}
+
+}  // namespace

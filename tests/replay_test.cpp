@@ -1,0 +1,92 @@
+// Golden replays: whole games run by tornelle-replay from a seed and a press list, their
+// per-frame traces compared line by line with the recorded ones in tests/replays.
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+
+#include <sstream>
+
+#include "test_support.h"
+
+namespace {
+
+struct CReplay {
+    std::string seed, presses, frames;
+};
+
+CReplay ReadReplay(const std::string& name) {
+    std::istringstream in(test::ReadFile(test::SourcePath("tests/replays/" + name + ".replay")));
+    CReplay replay;
+    std::string key;
+    while (in >> key) {
+        if (key == "seed") in >> replay.seed;
+        if (key == "press") in >> replay.presses;
+        if (key == "frames") in >> replay.frames;
+    }
+    return replay;
+}
+
+std::vector<std::string> Lines(const std::string& text) {
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    return lines;
+}
+
+// Runs a recorded replay in a fresh game folder and compares its trace with the recorded one.
+void CheckReplay(const std::string& name, const std::string& dir) {
+    const CReplay replay = ReadReplay(name);
+    ASSERT_FALSE(replay.frames.empty()) << name;
+    const std::string trace = dir + "/trace.txt";
+    const std::string command = std::string(TORNELLE_REPLAY) + " --dir " + dir + " --seed " + replay.seed +
+                                " --press " + replay.presses + " --frames " + replay.frames + " --trace " + trace;
+    const int status = std::system(command.c_str());
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << command;
+    const std::vector<std::string> expected = Lines(test::ReadFile(test::SourcePath("tests/replays/" + name + ".trace")));
+    const std::vector<std::string> actual = Lines(test::ReadFile(trace));
+    for (std::size_t i = 0; i < expected.size() && i < actual.size(); ++i)
+        ASSERT_EQ(actual[i], expected[i]) << name << ": first difference at frame " << i + 1
+                                          << " (frame state stageIndex cursor life combo score frameCount stopCountdown)";
+    EXPECT_EQ(actual.size(), expected.size()) << name;
+}
+
+TEST(ReplayTest, WonGameEntersItsScore) {
+    test::CScratchDir dir;
+    test::PrepareGameDir(dir.path);
+    CheckReplay("won_game", dir.path);
+    // 1125000 enters the built-in table at the top; the fifth entry drops out.
+    const std::string scores = test::ReadFile(dir.File("score.dat"));
+    ASSERT_EQ(scores.size(), 20u);
+    const auto at = [&scores](int i) {
+        std::uint32_t v = 0;
+        for (int b = 0; b < 4; ++b) v |= static_cast<std::uint32_t>(static_cast<unsigned char>(scores[4 * i + b])) << (8 * b);
+        return static_cast<std::int32_t>(v);
+    };
+    EXPECT_EQ(at(0), 1125000);
+    EXPECT_EQ(at(1), 50000);
+    EXPECT_EQ(at(4), 5000);
+}
+
+TEST(ReplayTest, LostGameLeavesTheScoresAlone) {
+    test::CScratchDir dir;
+    test::PrepareGameDir(dir.path);
+    CheckReplay("lost_game", dir.path);
+    EXPECT_EQ(test::ReadFile(dir.File("score.dat")).substr(0, 4), std::string("\x50\xC3\x00\x00", 4)) << "50000 first";
+}
+
+TEST(ReplayTest, TheSameGameFromAnArchive) {
+    // The game folder packed into "file.dat" and the folder removed: the same trace.
+    test::CScratchDir dir;
+    test::PrepareGameDir(dir.path);
+    ASSERT_EQ(test::PackFolder(dir.File("file"), dir.File("file.dat")), "");
+    std::filesystem::remove_all(dir.File("file"));
+    CheckReplay("won_game", dir.path);
+}
+
+TEST(ReplayTest, BadStopsAndACookedDishAfterACombo) {
+    test::CScratchDir dir;
+    test::PrepareGameDir(dir.path);
+    CheckReplay("bad_and_combo", dir.path);
+}
+
+}  // namespace

@@ -1,0 +1,76 @@
+# The ten-stage table written to file/stage.csv: each stage's recipe and the
+# kinds of its 28 ring squares, checked to be winnable before it is written.
+from collections import Counter
+
+# Letters used in the table below; values are the numbers the game reads.
+KIND = {"K": 0, "F": 1, "S": 2, "M": 3, "E": 4, "C": 5}
+NAME = {0: "cook", 1: "flour", 2: "sugar", 3: "milk", 4: "egg", 5: "choco"}
+SEPARATOR = 100
+
+# K cooking spot, F flour, S sugar, M milk, E egg, C chocolate.
+# Board = top row (squares 0-8, left to right) | right column (9-13, downward)
+#       | bottom row (14-22, right to left) | left column (23-27, upward).
+STAGES = [
+    # dish      recipe    board
+    ("bread",    "FM",   "KFMFSFMFK|MFMEF|KMFMFSFMK|FMFEM"),   # 4 spots, few decoys
+    ("cookies",  "FS",   "KSFSMFSFK|FSEFS|KFSFMSFSK|SFMSF"),   # 4 spots
+    ("cookies",  "FSE",  "KFSEFMSEF|SEKFM|FESMFSEFK|MSFEC"),   # 3 spots
+    ("hotcakes", "FEM",  "KEMFSEMFC|FMKES|MEFCMSFEK|SFMEC"),   # 3 spots
+    ("hotcakes", "FEMS", "KCEMFSCEM|FSKCM|ECSFMCEFK|CMSCF"),   # 3 spots, four entries
+    ("pudding",  "EEMS", "KFECMSFEC|MFESC|FCEMKCFSE|CFMCE"),   # 2 spots, two eggs
+    ("cookies",  "FSEC", "KMFMSMEMC|MFMSE|CMKMFMSME|MCMEM"),   # 2 spots, milk decoys
+    ("cookies",  "FFSC", "KEFMCEMSE|FMEMC|EMSEKMFEM|FEMCE"),   # 2 spots, two flours
+    ("cookies",  "FSCC", "KMESMFEMC|EMCME|MFEMSECME|CEMFM"),   # 1 spot, two chocolates
+    ("cake",     "FSEC", "KMFMSMCME|MEMMM|MMCMEMFMM|EMMMS"),   # 1 spot, scarce squares
+]
+# The dish of each stage is fixed by the game; the table must agree with it.
+GAME_DISHES = ["bread", "cookies", "cookies", "hotcakes", "hotcakes", "pudding",
+               "cookies", "cookies", "cookies", "cake"]
+
+
+def squares(board):
+    sides = board.split("|")
+    assert [len(s) for s in sides] == [9, 5, 9, 5], f"bad board sides: {board}"
+    return [KIND[c] for c in "".join(sides)]
+
+
+def check(i, dish, recipe, board):
+    """Fail loudly unless the stage is well formed and can be cleared."""
+    assert dish == GAME_DISHES[i], f"stage {i}: dish {dish} != {GAME_DISHES[i]}"
+    assert 1 <= len(recipe) <= 4, f"stage {i}: recipe must have 1..4 entries"
+    sq = squares(board)
+    have, need = Counter(sq), Counter(KIND[c] for c in recipe)
+    assert have[0] >= 1, f"stage {i}: no cooking spot"
+    for kind, n in need.items():
+        assert have[kind] >= n + 1, f"stage {i}: {NAME[kind]} needs {n} plus a spare"
+    return sq
+
+
+def rows():
+    """The csv rows: a header, then one row per stage."""
+    out = ["recipe...,100,square0..square27"]
+    for i, (dish, recipe, board) in enumerate(STAGES):
+        sq = check(i, dish, recipe, board)
+        fields = [KIND[c] for c in recipe] + [SEPARATOR] + sq
+        out.append(",".join(str(v) for v in fields))
+    return out
+
+
+def summary():
+    """Human-readable per-stage counts, for the README and reviews."""
+    lines = []
+    for i, (dish, recipe, board) in enumerate(STAGES):
+        have = Counter(squares(board))
+        useful = sum(have[KIND[c]] for c in set(recipe))
+        lines.append(f"stage {i} {dish:8s} recipe {recipe:4s} spots {have[0]} "
+                     f"needed-kind squares {useful} decoys {28 - have[0] - useful}")
+    return lines
+
+
+def write(path):
+    with open(path, "wb") as f:
+        f.write(("\r\n".join(rows()) + "\r\n").encode("ascii"))
+
+
+if __name__ == "__main__":
+    print("\n".join(summary()))

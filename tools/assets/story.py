@@ -1,0 +1,114 @@
+# The story script written to file/mes.txt (cp932, CR LF): eleven opening
+# pages, then a few messages per stage; every row is measured against the dialogue box.
+from PIL import ImageFont
+
+FONT = "/usr/share/fonts/truetype/vlgothic/VL-PGothic-Regular.ttf"
+MAX_ROW_PX = 390
+TAGS = ("<event>", "<face>", "<w>", "<g>", "<bg>", "<option>", "<p>")
+
+# Each message: one or two Japanese rows, then one English row.
+OPENING = [
+    ["町はずれの小さなキッチン、", "その名も「トルネル」。", "A small kitchen in town: Tornelle."],
+    ["見習いコックのピコは、", "おばあちゃんとお店をしています。", "Young Pico cooks here with Grandma."],
+    ["あしたは町の収穫祭。", "十皿のおかしを届ける約束です。", "The fair tomorrow needs ten treats."],
+    ["ところが、おばあちゃんが", "手首をくじいてしまいました。", "But Grandma has hurt her wrist."],
+    ["「おばあちゃん、わたしが作る!」", "ピコが元気に手をあげました。", "\"I'll cook them!\" says Pico."],
+    ["「それなら、この食料棚を", "使いなさい。くるくる回るのよ。」", "\"Then use my spinning pantry.\""],
+    ["棚のまわりを光が走ります。", "クリックで止めて材料を取ります。", "Click to stop the running light."],
+    ["レシピの材料を全部そろえたら、", "コンロのマスで止めて料理!", "All set? Then stop on a stove."],
+    ["いらない物や、使ったマスで", "止めると、棚がへそを曲げます。", "Wrong squares make the pantry sulk."],
+    ["パン、クッキー、ホットケーキ、", "プリン、そして大きなケーキ!", "Bread, cookies, pudding... and cake!"],
+    ["「よーし、がんばるぞ!」", "ピコのお祭り準備が始まります。", "\"Here I go!\" The baking begins."],
+]
+
+STAGE_TALK = [
+    [  # 0 bread: flour, milk; four stoves
+        ["「まずはパン。", "小麦粉とミルクだけよ。」", "\"First, bread: flour and milk.\""],
+        ["「コンロは四つもあるから安心ね。」", "\"Four stoves here. No need to rush.\""],
+        ["「まかせて、おばあちゃん!」", "\"Leave it to me, Grandma!\""],
+    ],
+    [  # 1 cookies: flour, sugar
+        ["「次はクッキー。小麦粉と砂糖よ。」", "\"Next, cookies: flour and sugar.\""],
+        ["「光は少しおくれて止まるの。", "ちょっと早めにクリックしてね。」", "\"The light stops late. Click early.\""],
+    ],
+    [  # 2 cookies: flour, sugar, egg
+        ["「卵を入れると、さくさくよ。」", "\"An egg makes them crisp.\""],
+        ["「コンロは三つに減ったわ。」", "\"Only three stoves now.\""],
+        ["「さくさく、さくさく…よし!」", "\"Crisp, crisp... right!\""],
+    ],
+    [  # 3 hotcakes: flour, egg, milk
+        ["「ホットケーキは、", "小麦粉と卵とミルク。」", "\"Hotcakes: flour, egg and milk.\""],
+        ["「チョコと砂糖はいらないわよ。」", "\"No chocolate or sugar this time.\""],
+        ["「ふわふわにするぞー!」", "\"I'll make them fluffy!\""],
+    ],
+    [  # 4 hotcakes: flour, egg, milk, sugar
+        ["「今度は砂糖も入れて、あまーく。」", "\"Add sugar this time. Sweet!\""],
+        ["「材料は四つ。チョコはなしよ。」", "\"Four things, and no chocolate.\""],
+    ],
+    [  # 5 pudding: egg, egg, milk, sugar; two stoves
+        ["「プリンには卵が二つ必要よ。」", "\"Pudding needs two eggs.\""],
+        ["「同じマスは二回使えないからね。」", "\"One square can't be used twice.\""],
+        ["「コンロは二つだけ。よく見てね。」", "\"Just two stoves. Watch closely.\""],
+    ],
+    [  # 6 cookies: flour, sugar, egg, chocolate; milk decoys
+        ["「次はチョコチップクッキー!」", "\"Now, chocolate chip cookies!\""],
+        ["「ミルクだらけの棚にご用心。」", "\"Careful: milk everywhere!\""],
+        ["「ミルクさん、今日はお休み!」", "\"No milk today, thank you!\""],
+    ],
+    [  # 7 cookies: flour, flour, sugar, chocolate
+        ["「小麦粉を二つ。", "大きなクッキーにするの。」", "\"Two flours make big cookies.\""],
+        ["「卵とミルクはいらないわよ。」", "\"No eggs and no milk this time.\""],
+    ],
+    [  # 8 cookies: flour, sugar, chocolate, chocolate; one stove
+        ["「チョコ二つで、こいめのクッキー!」", "\"Two chocolates: extra rich!\""],
+        ["「コンロはたった一つ。", "よくねらってね。」", "\"Only one stove. Aim well.\""],
+        ["「ねらって…えいっ!」", "\"Aim... and click!\""],
+    ],
+    [  # 9 cake: flour, sugar, egg, chocolate; one stove, scarce squares
+        ["「最後は大きなケーキ!」", "\"And last of all: a big cake!\""],
+        ["「材料のマスは少ないわ。", "ミルクに負けないでね。」", "\"Few good squares. Beat the milk!\""],
+        ["「おばあちゃん、見ててね!」", "\"Grandma, watch me!\""],
+    ],
+]
+
+
+def events():
+    """All events in order: opening pages first, then one event per stage."""
+    return [[page] for page in OPENING] + STAGE_TALK
+
+
+def check(rows, font):
+    """Fail loudly on any message that would not fit or encode."""
+    assert 2 <= len(rows) <= 3, f"message must have 2 or 3 rows: {rows}"
+    assert rows[-1].isascii(), f"last row must be the English line: {rows}"
+    for row in rows:
+        assert not any(t in row for t in TAGS), f"tag inside text: {row}"
+        row.encode("cp932")
+        width = font.getlength(row)
+        if width > MAX_ROW_PX:
+            raise SystemExit(f"row too wide ({width:.0f} px > {MAX_ROW_PX}): {row}")
+
+
+def lines():
+    font = ImageFont.truetype(FONT, 22)
+    out = []
+    for n, messages in enumerate(events()):
+        out.append(f"<event>{n}")
+        for rows in messages:
+            check(rows, font)
+            out.append("<face>-1")
+            out.extend(rows)
+    return out
+
+
+def write(path):
+    with open(path, "wb") as f:
+        f.write(("\r\n".join(lines()) + "\r\n").encode("cp932"))
+
+
+if __name__ == "__main__":
+    font = ImageFont.truetype(FONT, 22)
+    for msgs in events():
+        for rows in msgs:
+            for r in rows:
+                print(f"{font.getlength(r):4.0f} {r}")

@@ -1,0 +1,118 @@
+# Lettered pictures (title logo, prompts, ratings, banners, labels) and the
+# five-tile sparkle burst effect.
+import math
+
+from pixel import Layer, OUT, RAMP, SHINE, WHITE
+from pixfont import fit, lettering
+
+LIGHT_CREAM = RAMP["cream"][3]
+
+
+def warm(name):
+    """A ramp listed lightest first, as lettering fills top to bottom."""
+    return RAMP[name][::-1]
+
+
+def star(lay, cx, cy, r, col, points=5, inner=0.45, turn=-math.pi / 2):
+    pts = []
+    for i in range(points * 2):
+        rr = r if i % 2 == 0 else r * inner
+        a = turn + i * math.pi / points
+        pts.append((cx + rr * math.cos(a), cy + rr * math.sin(a)))
+    lay.poly(pts, col)
+
+
+def twinkle(lay, cx, cy, r, col, core=WHITE):
+    """A four-point sparkle: thin cross arms with a bright core."""
+    star(lay, cx, cy, r, col, points=4, inner=0.28)
+    lay.px(int(cx), int(cy), core)
+
+
+def title():
+    logo = lettering("Tornelle", warm("orange"), scale=3, smooth=1, shine=SHINE,
+                     rings=((OUT, 2), (LIGHT_CREAM, 2), (OUT, 1)), shadow=(OUT, 0, 3),
+                     wave=[0, 1, 0, 1, 0, 1, 0, 1])
+    pic = Layer(320, 100)
+    # a pink ribbon behind the lower half of the lettering
+    rib = Layer(320, 100)
+    rib.poly([(22, 62), (40, 58), (40, 84), (22, 88), (30, 73)], RAMP["pink"][0])
+    rib.poly([(298, 62), (280, 58), (280, 84), (298, 88), (290, 73)], RAMP["pink"][0])
+    rib.rect(36, 56, 283, 82, RAMP["pink"][2], r=2)
+    rib.rect(36, 56, 283, 58, RAMP["pink"][3])
+    rib.rect(36, 80, 283, 82, RAMP["pink"][1])
+    for x in range(44, 280, 8):                       # stitched hem
+        rib.rect(x, 60, x + 3, 60, WHITE)
+        rib.rect(x, 78, x + 3, 78, WHITE)
+    rib.outline()
+    pic.paste(rib, 0, 0)
+    pic.paste(logo, (320 - logo.w) // 2, 6)
+    sparkles = Layer(320, 100)
+    for cx, cy, r in ((18, 22, 7), (302, 28, 8), (290, 8, 4), (30, 46, 4)):
+        twinkle(sparkles, cx, cy, r, RAMP["yellow"][2])
+    sparkles.outline()
+    return pic.paste(sparkles, 0, 0)
+
+
+def word(text, ramp, size, scale=2, rings=((OUT, 2),), shadow=(OUT, 0, 2), shine=SHINE, **kw):
+    return lettering(text, warm(ramp), scale=scale, smooth=1, shine=shine,
+                     rings=rings, shadow=shadow, size=size, **kw)
+
+
+def burst(tile):
+    """One 64x64 frame of the sparkle burst (tiles 0-2 grow, 3 fades, 4 glints)."""
+    t = Layer(64, 64)
+    c = 31.5
+    yel, pink = RAMP["yellow"], RAMP["pink"]
+    if tile == 4:
+        twinkle(t, c, c, 6, yel[3])
+        for a in range(4):
+            x = c + 12 * math.cos(a * math.pi / 2 + 0.8)
+            y = c + 12 * math.sin(a * math.pi / 2 + 0.8)
+            t.rect(int(x), int(y), int(x), int(y), yel[2])
+        return t.outline()
+    if tile == 3:
+        # the ring has broken into drifting sparks
+        for i in range(10):
+            a = i * math.pi / 5 + 0.3
+            x, y = c + 27 * math.cos(a), c + 27 * math.sin(a)
+            twinkle(t, x, y, 3 if i % 2 else 4, yel[3] if i % 2 else pink[3])
+        t.outline()
+        t.ellipse(c, c, 3, 3, yel[3])
+        return t
+    radius = (10, 16, 21)[tile]
+    if tile >= 1:
+        ring = t.ellipse_mask(c, c, radius + 4, radius + 4) & ~t.ellipse_mask(c, c, radius + 1, radius + 1)
+        t.fill(ring, pink[3] if tile == 2 else yel[3])
+    for i in range(8):
+        a = i * math.pi / 4 + tile * 0.2
+        d = radius + (2 if tile == 0 else 5)
+        r = (2, 3, 4)[tile] + (i % 2)
+        twinkle(t, c + d * math.cos(a), c + d * math.sin(a), r, (yel, pink)[i % 2][3])
+    star(t, c, c + 1, (9, 13, 10)[tile], yel[2])
+    star(t, c, c + 1, (5, 8, 6)[tile], yel[3])
+    t.outline()
+    t.px(30, 29, WHITE)
+    return t
+
+
+def build():
+    effect = Layer(320, 64)
+    for i in range(5):
+        effect.paste(burst(i), 64 * i, 0)
+    on_black = ((OUT, 2), (RAMP["cream"][2], 2))
+    return {
+        "gra/title.png": title(),
+        "gra/start.png": word("Click to start", "cream", (272, 48)),
+        "gra/great.png": word("Great!", "yellow", (128, 40)),
+        "gra/miss.png": word("Miss", "blue", (100, 40)),
+        "gra/bad.png": word("Bad", "lilac", (100, 40)),
+        "gra/gocooking.png": word("Go cooking!", "orange", (232, 54)),
+        "gra/nicecooking.png": word("Nice cooking!", "pink", (256, 52)),
+        "gra/cong.png": word("Congratulations!", "yellow", (320, 64), rings=((OUT, 1),),
+                             shadow=(OUT, 1, 2)),
+        "gra/gameover.png": word("GAME OVER", "red", (320, 64), scale=3,
+                                 rings=on_black, shadow=None, shine=None),
+        "gra/score.png": word("SCORE", "yellow", (100, 32), scale=1),
+        "gra/highscore.png": word("HIGH SCORE", "yellow", (140, 32), scale=1),
+        "gra/effect1.png": effect,
+    }

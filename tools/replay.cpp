@@ -1,0 +1,140 @@
+// tornelle-replay: runs the real game as fast as it goes, with the left button pressed in given
+// frames, and writes one trace line per frame. Without --shot it runs on the recording kit (no
+// window); with --shot it draws for real on SDL's offscreen driver and saves frames as PNGs.
+//   tornelle-replay --dir DIR --seed N --press F1,F2,... --frames N --trace FILE [--shot F:PATH]...
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "game/game_main.h"
+#include "kit/recording_kit.h"
+#include "shell/frame_loop.h"
+
+namespace {
+
+struct COptions {
+    std::string dir = ".";
+    unsigned long long seed = 0;
+    std::vector<int> presses;
+    int frames = 0;
+    std::string trace;
+    std::map<int, std::string> shots;  // frame -> PNG path
+};
+
+int Usage(const char* why) {
+    std::fprintf(stderr, "tornelle-replay: %s\n", why);
+    std::fprintf(stderr,
+                 "usage: tornelle-replay --dir DIR --seed N --press F1,F2,... --frames N --trace FILE "
+                 "[--shot F:PATH.png]...\n");
+    return 2;
+}
+
+bool ParseInt(const char* text, long long& value) {
+    char* end = nullptr;
+    errno = 0;
+    value = std::strtoll(text, &end, 10);
+    return errno == 0 && end != text && *end == '\0';
+}
+
+// Paths given on the command line are taken from where the tool was started, not from --dir.
+std::string MakeAbsolute(const char* path) {
+    if (path[0] == '/') return path;
+    char here[4096];
+    return getcwd(here, sizeof here) ? std::string(here) + "/" + path : std::string(path);
+}
+
+bool ParsePresses(const std::string& list, std::vector<int>& presses) {
+    std::size_t start = 0;
+    while (start <= list.size()) {
+        std::size_t comma = list.find(',', start);
+        std::string item = list.substr(start, comma == std::string::npos ? std::string::npos : comma - start);
+        long long frame = 0;
+        if (!item.empty()) {
+            if (!ParseInt(item.c_str(), frame) || frame < 1 || frame > 100000000) return false;
+            presses.push_back(static_cast<int>(frame));
+        }
+        if (comma == std::string::npos) break;
+        start = comma + 1;
+    }
+    return true;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    COptions options;
+    for (int i = 1; i < argc; ++i) {
+        const std::string flag = argv[i];
+        if (i + 1 >= argc) return Usage(("missing value after " + flag).c_str());
+        const char* value = argv[++i];
+        long long number = 0;
+        if (flag == "--dir") {
+            options.dir = value;
+        } else if (flag == "--seed") {
+            if (!ParseInt(value, number) || number < 0) return Usage("--seed takes a whole number");
+            options.seed = static_cast<unsigned long long>(number);
+        } else if (flag == "--press") {
+            if (!ParsePresses(value, options.presses)) return Usage("--press takes frame numbers from 1, comma-separated");
+        } else if (flag == "--frames") {
+            if (!ParseInt(value, number) || number < 0 || number > 100000000) return Usage("--frames takes a whole number");
+            options.frames = static_cast<int>(number);
+        } else if (flag == "--trace") {
+            options.trace = value;
+        } else if (flag == "--shot") {
+            const char* colon = std::strchr(value, ':');
+            if (!colon || !ParseInt(std::string(value, colon).c_str(), number) || number < 1 || !colon[1])
+                return Usage("--shot takes FRAME:PATH.png");
+            options.shots[static_cast<int>(number)] = MakeAbsolute(colon + 1);
+        } else {
+            return Usage(("unknown option " + flag).c_str());
+        }
+    }
+    if (options.frames == 0) return 0;
+
+    std::FILE* trace = nullptr;
+    if (!options.trace.empty()) {
+        trace = std::fopen(options.trace.c_str(), "w");
+        if (!trace) return Usage(("cannot write " + options.trace).c_str());
+    }
+    if (chdir(options.dir.c_str()) != 0) return Usage(("cannot enter " + options.dir).c_str());
+
+    std::unique_ptr<CKit> kit;
+    if (options.shots.empty()) {
+        kit = std::make_unique<CRecordingKit>();
+    } else {
+        // Drawn for real, without a display or a sound device, as fast as it goes.
+        setenv("SDL_VIDEODRIVER", "offscreen", 0);
+        setenv("SDL_RENDER_DRIVER", "software", 0);
+        setenv("SDL_VIDEO_EGL_DRIVER", "none", 0);
+        setenv("SDL_AUDIODRIVER", "dummy", 0);
+        kit = MakeSdlKit();
+        kit->SetPacing(false);
+    }
+    kit->SeedRandom(options.seed);
+    const std::set<int> presses(options.presses.begin(), options.presses.end());
+    auto mouseIn = [&presses](int frame) { return presses.count(frame) ? kMouseLeft : 0; };
+    kit->OverrideMouse(mouseIn(1));
+    bool shotsSaved = true;
+    CKit& k = *kit;
+    int result = RunGame(k, [&](const CGameMain& game, int frame) {
+        if (trace)
+            std::fprintf(trace, "%d %d %d %d %d %d %d %d %d\n", frame, game.state, game.stageIndex, game.cursor,
+                         game.life, game.combo, game.score, game.frameCount, stopCountdown);
+        auto shot = options.shots.find(frame);
+        if (shot != options.shots.end() && !k.SaveBackBuffer(shot->second)) {
+            std::fprintf(stderr, "tornelle-replay: cannot write %s\n", shot->second.c_str());
+            shotsSaved = false;
+        }
+        k.OverrideMouse(mouseIn(frame + 1));
+        if (frame >= options.frames) k.Close();
+    });
+    if (trace) std::fclose(trace);
+    return result == 0 && shotsSaved ? 0 : 1;
+}

@@ -15,7 +15,10 @@
 #include "content/text_file.h"
 #include "dialogue/message_window.h"
 #include "game/game_main.h"
+#include "kit/archive.h"
+#include "kit/archive_scramble.h"
 #include "kit/recording_kit.h"
+#include "shell/settings.h"
 
 namespace {
 
@@ -235,11 +238,33 @@ std::string FuzzScript(const std::uint8_t* data, std::size_t size) {
     return "";
 }
 
-const CFuzzTarget kFuzzTargets[4] = {
+std::string FuzzArchive(const std::uint8_t* data, std::size_t size) {
+    // Scrambling the input first keeps the fuzzer's inputs (and its seeds) plain zip files.
+    std::vector<std::uint8_t> bytes(data, data + size);
+    ScrambleArchive(bytes.data(), bytes.size(), kArchiveKey);
+    const CArchive archive(std::move(bytes), kArchiveKey);
+    const std::vector<std::string> names = archive.Entries();
+    if (!archive.Mounted() && !names.empty()) return "an archive that did not open lists entries";
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        if (!CArchive::IsContentPath(names[i])) return "a listed entry is not a content path: " + names[i];
+        if (i > 0 && !(names[i - 1] < names[i])) return "the entries are not sorted and distinct";
+        std::vector<std::uint8_t> first, second;
+        const bool read = archive.Read(names[i], first);
+        if (archive.Read(names[i], second) != read || first != second) return "an entry reads differently twice";
+        if (!read && !first.empty()) return "a failed read left bytes behind";
+    }
+    std::vector<std::uint8_t> outside;
+    for (const char* path : {"../x", "/x", "a\\b", "./a", ""})
+        if (archive.Read(path, outside) || !outside.empty()) return std::string("a path outside was read: ") + path;
+    return "";
+}
+
+const CFuzzTarget kFuzzTargets[5] = {
     {"line_reader", FuzzLineReader},
     {"split", FuzzSplit},
     {"stage_table", FuzzStageTable},
     {"script", FuzzScript},
+    {"archive", FuzzArchive},
 };
 
 int RunFuzzEntry(FuzzEntry entry, const std::uint8_t* data, std::size_t size) {

@@ -1,6 +1,7 @@
 // The bodies of the fuzz targets, shared by the libFuzzer programs and the corpus replay test.
 // Each writes its input to a temporary file, reads it back through the installed kit's file
-// layer with the game's readers and checks what they built against the input.
+// layer with the game's readers and checks what they built against the input; the archive
+// target hands its input straight to the archive reader.
 #pragma once
 
 #include <cstddef>
@@ -16,6 +17,9 @@ std::string FuzzSplit(const std::uint8_t* data, std::size_t size);
 std::string FuzzStageTable(const std::uint8_t* data, std::size_t size);
 // The message script: the events, messages, boxes and rows the window's Load builds.
 std::string FuzzScript(const std::uint8_t* data, std::size_t size);
+// An archive: the input is a zip file, scrambled with the game's key and unscrambled and mounted
+// as the file layer does; every listed entry is read.
+std::string FuzzArchive(const std::uint8_t* data, std::size_t size);
 
 using FuzzEntry = std::string (*)(const std::uint8_t* data, std::size_t size);
 
@@ -24,7 +28,7 @@ struct CFuzzTarget {
     const char* name;
     FuzzEntry run;
 };
-extern const CFuzzTarget kFuzzTargets[4];
+extern const CFuzzTarget kFuzzTargets[5];
 
 // The body of a libFuzzer program: runs entry on a fresh recording kit and aborts, printing the
 // problem, when a property failed.

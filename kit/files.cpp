@@ -6,16 +6,57 @@
 #include <fstream>
 #include <iterator>
 
-bool CFileLayer::ReadAll(const std::string& path, std::vector<std::uint8_t>& bytes) const {
+#include "kit/archive.h"
+
+CFileLayer::CFileLayer() = default;
+CFileLayer::~CFileLayer() = default;
+
+void CFileLayer::SetArchiveLookup(bool on) { archiveLookup = on; }
+
+void CFileLayer::SetArchiveExtension(const std::string& extension) {
+    archiveExtension = extension;
+    archives.clear();
+}
+
+void CFileLayer::SetArchiveKey(const std::string& key) {
+    archiveKey = key;
+    archives.clear();
+}
+
+bool CFileLayer::ReadPlainFile(const std::string& path, std::vector<std::uint8_t>& bytes) {
     bytes.clear();
-    if (path.empty()) return false;
-    // Only regular files: reading a folder fails inside the stream buffer with an exception.
     std::error_code error;
-    if (!std::filesystem::is_regular_file(path, error)) return false;
+    // Only regular files: reading a folder fails inside the stream buffer with an exception.
+    if (path.empty() || !std::filesystem::is_regular_file(path, error)) return false;
     std::ifstream in(path, std::ios::binary);
     if (!in) return false;
     bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    if (in.bad()) bytes.clear();
     return !in.bad();
+}
+
+bool CFileLayer::ReadAll(const std::string& path, std::vector<std::uint8_t>& bytes) const {
+    if (!archiveLookup) return ReadPlainFile(path, bytes);
+    bytes.clear();
+    if (!CArchive::IsContentPath(path)) return false;
+    if (ReadPlainFile(path, bytes)) return true;
+    // "a/b/c.png": the entry "c.png" of "a/b.dat", then the entry "b/c.png" of "a.dat".
+    for (std::size_t slash = path.rfind('/'); slash != std::string::npos && slash > 0;
+         slash = path.rfind('/', slash - 1)) {
+        if (ArchiveOf(path.substr(0, slash)).Read(path.substr(slash + 1), bytes)) return true;
+    }
+    return false;
+}
+
+const CArchive& CFileLayer::ArchiveOf(const std::string& folder) const {
+    const std::string file = folder + "." + archiveExtension;
+    std::unique_ptr<CArchive>& archive = archives[file];
+    if (!archive) {
+        std::vector<std::uint8_t> scrambled;
+        ReadPlainFile(file, scrambled);  // a missing archive is one that holds nothing
+        archive = std::make_unique<CArchive>(std::move(scrambled), archiveKey);
+    }
+    return *archive;
 }
 
 std::int64_t CFileLayer::Size(const std::string& path) const {

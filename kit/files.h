@@ -1,22 +1,41 @@
-// The kit's file layer: reading content files whole into memory and handing them out through
-// small integer handles, with the line reader that the game's text formats rest on.
+// The kit's file layer: reading content files whole into memory, as plain files or from archive
+// files, and handing them out through small integer handles, with the line reader that the
+// game's text formats rest on.
 #pragma once
 
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
+class CArchive;
+
 class CFileLayer {
 public:
-    // Archive lookup settings, kept for the archive reader: on/off, the archive file extension
-    // (without the dot) and the key string.
-    void SetArchiveLookup(bool on) { archiveLookup = on; }
-    void SetArchiveExtension(const std::string& extension) { archiveExtension = extension; }
-    void SetArchiveKey(const std::string& key) { archiveKey = key; }
+    CFileLayer();
+    ~CFileLayer();
+    CFileLayer(const CFileLayer&) = delete;
+    CFileLayer& operator=(const CFileLayer&) = delete;
 
-    // Reads a whole file into bytes. Returns false (bytes emptied) when it cannot be read.
+    // Archive lookup on or off (off at first). With it on, only content paths are served
+    // (relative, '/' between parts, no "." or ".." part, no backslash: anything else is not
+    // found), and a path such as "file/gra/cook.png" is read as a plain file if there is one,
+    // else as the entry "gra/cook.png" of the archive "file.dat" beside the folder (for a
+    // deeper path the innermost folder's archive is tried first). Each archive file is read
+    // once, at its first use, and kept in memory until the settings change or the layer goes.
+    void SetArchiveLookup(bool on);
+    // The archive file extension, without the dot ("dat" at first).
+    void SetArchiveExtension(const std::string& extension);
+    // The key string that archives are scrambled with; at most its first 12 characters count.
+    void SetArchiveKey(const std::string& key);
+
+    // Reads a whole file into bytes, through the archive lookup when it is on. Returns false
+    // (bytes emptied) when it cannot be read. Every other read of the layer rests on this one.
     bool ReadAll(const std::string& path, std::vector<std::uint8_t>& bytes) const;
+    // Reads a regular file at any path whole into bytes, never from an archive: for files that
+    // are not the game's content. Returns false (bytes emptied) when it cannot be read.
+    static bool ReadPlainFile(const std::string& path, std::vector<std::uint8_t>& bytes);
     // The size of a file in bytes, or -1 when it cannot be read.
     std::int64_t Size(const std::string& path) const;
     // Opens a file for reading. Returns a handle above 0, or 0 when it cannot be opened.
@@ -47,9 +66,13 @@ private:
         std::size_t position = 0;
     };
 
+    // The archive standing for a folder, read and mounted at its first use.
+    const CArchive& ArchiveOf(const std::string& folder) const;
+
     bool archiveLookup = false;
     std::string archiveExtension = "dat";
     std::string archiveKey;
+    mutable std::map<std::string, std::unique_ptr<CArchive>> archives;  // by archive file path
     std::map<int, COpenFile> open;
     int nextHandle = 1;
 };

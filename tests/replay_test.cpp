@@ -74,6 +74,15 @@ TEST(ReplayTest, LostGameLeavesTheScoresAlone) {
     EXPECT_EQ(test::ReadFile(dir.File("score.dat")).substr(0, 4), std::string("\x50\xC3\x00\x00", 4)) << "50000 first";
 }
 
+TEST(ReplayTest, TheSameGameFromAnArchive) {
+    // The game folder packed into "file.dat" and the folder removed: the same trace.
+    test::CScratchDir dir;
+    test::PrepareGameDir(dir.path);
+    ASSERT_EQ(test::PackFolder(dir.File("file"), dir.File("file.dat")), "");
+    std::filesystem::remove_all(dir.File("file"));
+    CheckReplay("won_game", dir.path);
+}
+
 TEST(ReplayTest, BadStopsAndACookedDishAfterACombo) {
     test::CScratchDir dir;
     test::PrepareGameDir(dir.path);

@@ -25,7 +25,9 @@ std::vector<std::uint32_t> Pixels(CKit& kit, const std::string& path) {
     return pixels;
 }
 
-void CompareWithReference(const std::string& name) {
+// Draws a frame of a replay of the shipped game, its content plain or packed into "file.dat"
+// (with no "file" folder then), and compares it with the reviewed reference.
+void CompareWithReference(const std::string& name, bool packed = false) {
     std::istringstream replay(test::ReadFile(test::SourcePath("tests/references/" + name + ".replay")));
     std::string key, seed, presses, frames, shot;
     while (replay >> key) {
@@ -36,7 +38,10 @@ void CompareWithReference(const std::string& name) {
     }
     ASSERT_FALSE(shot.empty()) << name;
     test::CScratchDir dir;
-    std::filesystem::create_directory_symlink(test::SourcePath("file"), dir.File("file"));
+    if (packed)
+        ASSERT_EQ(test::PackFolder(test::SourcePath("file"), dir.File("file.dat")), "");
+    else
+        std::filesystem::create_directory_symlink(test::SourcePath("file"), dir.File("file"));
     const std::string picture = dir.File(name + ".png");
     const std::string command = std::string(TORNELLE_REPLAY) + " --dir " + dir.path + " --seed " + seed +
                                 " --press " + presses + " --frames " + frames + " --shot " + shot + ":" + picture;
@@ -68,5 +73,6 @@ TEST(ScreenshotTest, TitleWithTheHighScores) { CompareWithReference("title"); }
 TEST(ScreenshotTest, StageInPlayWithTheDialogue) { CompareWithReference("play"); }
 TEST(ScreenshotTest, CookedDish) { CompareWithReference("dish"); }
 TEST(ScreenshotTest, GameOverCurtain) { CompareWithReference("gameover"); }
+TEST(ScreenshotTest, StageInPlayFromTheArchive) { CompareWithReference("play", true); }
 
 }  // namespace

@@ -1,12 +1,17 @@
-// Helpers shared by the tests: paths of the source tree, scratch folders and file writing.
+// Helpers shared by the tests: paths of the source tree, scratch folders, file writing and
+// packing content into archives.
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <vector>
 
 #include "kit/recording_kit.h"
+#include "shell/settings.h"
+#include "tools/pack/pack_archive.h"
 
 namespace test {
 
@@ -57,6 +62,21 @@ inline void WriteFile(const std::string& path, const std::string& bytes) {
     std::filesystem::create_directories(std::filesystem::path(path).parent_path());
     std::ofstream out(path, std::ios::binary);
     out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+inline void WriteFile(const std::string& path, const std::vector<std::uint8_t>& bytes) {
+    WriteFile(path, std::string(bytes.begin(), bytes.end()));
+}
+
+// Packs a content folder into an archive file scrambled with the game's key, as tornelle-pack
+// does. Returns "" or what went wrong.
+inline std::string PackFolder(const std::string& folder, const std::string& archivePath) {
+    std::vector<CPackEntry> entries;
+    std::vector<std::uint8_t> archive;
+    std::string error;
+    if (!CollectFolder(folder, entries, error) || !PackEntries(entries, kArchiveKey, archive, error)) return error;
+    WriteFile(archivePath, archive);
+    return "";
 }
 
 // A recording kit installed as Kit() for as long as the object lives.

@@ -1,0 +1,244 @@
+// Archive files: the scrambling, reading entries back, broken archives, names that try to leave
+// the archive, and the file layer's lookup of plain files and archives.
+#include <gtest/gtest.h>
+
+#include "kit/archive.h"
+#include "kit/archive_scramble.h"
+#include "kit/files.h"
+#include "test_support.h"
+#include "tools/pack/pack_archive.h"
+
+namespace {
+
+using Bytes = std::vector<std::uint8_t>;
+using Strings = std::vector<std::string>;
+
+Bytes ToBytes(const std::string& text) { return Bytes(text.begin(), text.end()); }
+
+// Packs named texts into a scrambled archive.
+Bytes Pack(const std::vector<std::pair<std::string, std::string>>& files, const std::string& key = "tornel") {
+    std::vector<CPackEntry> entries;
+    for (const auto& file : files) entries.push_back({file.first, ToBytes(file.second)});
+    Bytes archive;
+    std::string error;
+    EXPECT_TRUE(PackEntries(entries, key, archive, error)) << error;
+    return archive;
+}
+
+// Reads a path through the layer as text; "<missing>" when it cannot be read.
+std::string Read(const CFileLayer& files, const std::string& path) {
+    Bytes bytes;
+    if (!files.ReadAll(path, bytes)) return "<missing>";
+    return std::string(bytes.begin(), bytes.end());
+}
+
+std::string Read(const CArchive& archive, const std::string& entry) {
+    Bytes bytes;
+    if (!archive.Read(entry, bytes)) return "<missing>";
+    return std::string(bytes.begin(), bytes.end());
+}
+
+TEST(ArchiveTest, ScramblingIsXorWithTheKeysFirstTwelveCharacters) {
+    struct Case {
+        std::string key;
+        std::string scrambledZeros;  // 14 zero bytes scrambled: the key bytes that were used
+    } cases[] = {
+        {"tornel", "torneltorneltorne"},
+        {"k", "kkkkkkkkkkkkkk"},
+        {"abcdefghijklmnop", "abcdefghijklab"},
+        {"", std::string(14, '\0')},
+    };
+    for (const Case& c : cases) {
+        Bytes bytes(14, 0);
+        ScrambleArchive(bytes.data(), bytes.size(), c.key);
+        EXPECT_EQ(std::string(bytes.begin(), bytes.end()), c.scrambledZeros.substr(0, 14)) << c.key;
+    }
+    Bytes text = ToBytes("Scrambling twice gives the bytes back.");
+    Bytes twice = text;
+    ScrambleArchive(twice.data(), twice.size(), "tornel");
+    EXPECT_NE(twice, text);
+    ScrambleArchive(twice.data(), twice.size(), "tornel");
+    EXPECT_EQ(twice, text);
+}
+
+TEST(ArchiveTest, EntriesReadBackAsPacked) {
+    std::string big(200000, '\0');
+    for (std::size_t i = 0; i < big.size(); ++i) big[i] = static_cast<char>(i * 7 % 251);
+    const std::vector<std::pair<std::string, std::string>> files = {
+        {"deep/er/big.bin", big},  // more than one piece of the reader
+        {"empty.txt", ""},
+        {"gra/cook.png", std::string("\x89PNG\0\r\n", 7)},
+        {"mes.txt", "a\r\nb\r\n"},
+    };
+    CArchive archive(Pack(files), "tornel");
+    ASSERT_TRUE(archive.Mounted());
+    EXPECT_EQ(archive.Entries(), (Strings{"deep/er/big.bin", "empty.txt", "gra/cook.png", "mes.txt"}));
+    for (const auto& file : files) EXPECT_EQ(Read(archive, file.first), file.second) << file.first;
+    for (const char* absent : {"gra", "gra/", "deep/er", "missing.txt", "GRA/COOK.PNG"})
+        EXPECT_EQ(Read(archive, absent), "<missing>") << absent;
+    // Only the key's first twelve characters count.
+    CArchive longKey(Pack(files, "abcdefghijklXYZ"), "abcdefghijklQQQ");
+    EXPECT_EQ(Read(longKey, "mes.txt"), "a\r\nb\r\n");
+}
+
+TEST(ArchiveTest, BrokenArchivesHoldNothing) {
+    const Bytes good = Pack({{"mes.txt", "hello"}, {"gra/cook.png", std::string(3000, 'x')}});
+    ASSERT_TRUE(CArchive(good, "tornel").Mounted());
+    Bytes plainZip = good;
+    ScrambleArchive(plainZip.data(), plainZip.size(), "tornel");
+    Bytes junk(1000);
+    for (std::size_t i = 0; i < junk.size(); ++i) junk[i] = static_cast<std::uint8_t>(i * 31 + 7);
+    // Another archive format that PhysicsFS knows (a GRP file holding "mes.txt"): not ours.
+    Bytes grp = ToBytes(std::string("KenSilverman\1\0\0\0mes.txt\0\0\0\0\0\5\0\0\0hello", 37));
+    ScrambleArchive(grp.data(), grp.size(), "tornel");
+    struct Case {
+        const char* name;
+        Bytes bytes;
+        std::string key;
+    } cases[] = {
+        {"another key", good, "tornex"},
+        {"no key", good, ""},
+        {"not scrambled", plainZip, "tornel"},
+        {"cut in half", Bytes(good.begin(), good.begin() + static_cast<long>(good.size() / 2)), "tornel"},
+        {"last byte cut", Bytes(good.begin(), good.end() - 1), "tornel"},
+        {"first bytes only", Bytes(good.begin(), good.begin() + 30), "tornel"},
+        {"empty", Bytes(), "tornel"},
+        {"junk", junk, "tornel"},
+        {"another format", grp, "tornel"},
+    };
+    for (const Case& c : cases) {
+        CArchive archive(c.bytes, c.key);
+        EXPECT_FALSE(archive.Mounted()) << c.name;
+        EXPECT_TRUE(archive.Entries().empty()) << c.name;
+        EXPECT_EQ(Read(archive, "mes.txt"), "<missing>") << c.name;
+    }
+}
+
+TEST(ArchiveTest, NamesThatLeaveTheArchiveAreNeverReached) {
+    const Bytes bytes = Pack({{"../x", "outside"}, {"a\\b", "backslash"}, {"ok.txt", "inside"}});
+    CArchive archive(bytes, "tornel");
+    ASSERT_TRUE(archive.Mounted());
+    EXPECT_EQ(archive.Entries(), Strings{"ok.txt"});
+    // An entry named from the root as well (PhysicsFS then lists nothing, but still reads).
+    CArchive rooted(Pack({{"/abs", "absolute"}, {"ok.txt", "inside"}}), "tornel");
+    ASSERT_TRUE(rooted.Mounted());
+    for (const CArchive* each : {&archive, &rooted}) {
+        EXPECT_EQ(Read(*each, "ok.txt"), "inside");
+        for (const char* path : {"../x", "x", "/abs", "abs", "a\\b", "a/b", "b", "/ok.txt", "./ok.txt", "ok.txt/", ""})
+            EXPECT_EQ(Read(*each, path), "<missing>") << path;
+    }
+
+    // Through the file layer, beside the folder the archive stands for.
+    test::CScratchDir dir;
+    test::WriteFile(dir.File("file.dat"), bytes);
+    test::CWorkingDir inDir(dir.path);
+    CFileLayer files;
+    files.SetArchiveLookup(true);
+    files.SetArchiveKey("tornel");
+    EXPECT_EQ(Read(files, "file/ok.txt"), "inside");
+    for (const char* path : {"file/../x", "x", "../x", "file/a\\b", "file/b"})
+        EXPECT_EQ(Read(files, path), "<missing>") << path;
+}
+
+TEST(ArchiveTest, OnlyContentPathsAreLookedUp) {
+    // Plain files that a sloppy path would reach; with lookup on, only the content path does.
+    test::CScratchDir dir;
+    test::WriteFile(dir.File("file/a.txt"), "plain a");
+    test::WriteFile(dir.File("top.txt"), "top");
+    test::WriteFile(dir.File("file/back\\slash.txt"), "odd name");
+    test::CWorkingDir inDir(dir.path);
+    const std::string outside = "../" + std::filesystem::path(dir.path).filename().string() + "/top.txt";
+    struct Case {
+        std::string path;
+        bool found;
+    } cases[] = {
+        {"file/a.txt", true},
+        {"top.txt", true},
+        {dir.File("top.txt"), false},  // absolute
+        {outside, false},
+        {"file/../top.txt", false},
+        {"./file/a.txt", false},
+        {"file/./a.txt", false},
+        {"file//a.txt", false},
+        {"file/back\\slash.txt", false},
+        {"file", false},  // a folder
+        {"file/", false},
+        {"", false},
+    };
+    CFileLayer files;
+    files.SetArchiveLookup(true);
+    for (const Case& c : cases) {
+        EXPECT_EQ(Read(files, c.path) != "<missing>", c.found) << c.path;
+        EXPECT_EQ(files.Size(c.path) >= 0, c.found) << c.path;
+        EXPECT_EQ(files.Open(c.path) > 0, c.found) << c.path;
+    }
+    // With lookup off the layer reads any regular file, and still no folder.
+    files.SetArchiveLookup(false);
+    EXPECT_EQ(Read(files, dir.File("top.txt")), "top");
+    EXPECT_EQ(Read(files, outside), "top");
+    EXPECT_EQ(Read(files, "file"), "<missing>");
+    EXPECT_EQ(files.Size("file"), -1);
+}
+
+TEST(ArchiveTest, PlainFilesComeFirstThenTheFoldersArchive) {
+    test::CScratchDir dir;
+    test::WriteFile(dir.File("file.dat"), Pack({{"a.txt", "packed a"}, {"b.txt", "packed b"},
+                                                {"gra/c.txt", "packed c"}, {"gra/d.txt", "outer d"}}));
+    test::WriteFile(dir.File("file/gra.dat"), Pack({{"d.txt", "inner d"}}));
+    test::WriteFile(dir.File("file/a.txt"), "plain a");
+    test::CWorkingDir inDir(dir.path);
+    CFileLayer files;
+    files.SetArchiveLookup(true);
+    files.SetArchiveKey("tornel");
+    EXPECT_EQ(Read(files, "file/a.txt"), "plain a") << "a plain file wins over the entry";
+    EXPECT_EQ(Read(files, "file/b.txt"), "packed b");
+    EXPECT_EQ(Read(files, "file/gra/c.txt"), "packed c");
+    EXPECT_EQ(Read(files, "file/gra/d.txt"), "inner d") << "the innermost folder's archive first";
+    EXPECT_EQ(Read(files, "file/missing.txt"), "<missing>");
+    EXPECT_EQ(Read(files, "file.dat/a.txt"), "<missing>");
+    EXPECT_EQ(files.Size("file/b.txt"), 8);
+
+    // Another key: the archives hold nothing, plain files still work.
+    files.SetArchiveKey("other");
+    EXPECT_EQ(Read(files, "file/b.txt"), "<missing>");
+    EXPECT_EQ(Read(files, "file/a.txt"), "plain a");
+    // Another extension, or lookup off: no archive is looked at.
+    files.SetArchiveKey("tornel");
+    files.SetArchiveExtension("pak");
+    EXPECT_EQ(Read(files, "file/b.txt"), "<missing>");
+    files.SetArchiveExtension("dat");
+    EXPECT_EQ(Read(files, "file/b.txt"), "packed b");
+    files.SetArchiveLookup(false);
+    EXPECT_EQ(Read(files, "file/b.txt"), "<missing>");
+}
+
+TEST(ArchiveTest, EachLayerReadsAnArchiveOnceAndKeepsItsOwn) {
+    test::CScratchDir dir;
+    test::CWorkingDir inDir(dir.path);
+    auto makeLayer = [] {
+        auto files = std::make_unique<CFileLayer>();
+        files->SetArchiveLookup(true);
+        files->SetArchiveKey("tornel");
+        return files;
+    };
+    test::WriteFile(dir.File("file.dat"), Pack({{"a.txt", "first"}}));
+    auto first = makeLayer();
+    EXPECT_EQ(Read(*first, "file/a.txt"), "first");
+
+    // The same archive file, changed: a second layer reads the new one, the first keeps its own.
+    test::WriteFile(dir.File("file.dat"), Pack({{"a.txt", "second"}}));
+    auto second = makeLayer();
+    EXPECT_EQ(Read(*second, "file/a.txt"), "second");
+    EXPECT_EQ(Read(*first, "file/a.txt"), "first");
+    second.reset();
+    EXPECT_EQ(Read(*first, "file/a.txt"), "first") << "another layer's archive going leaves this one";
+
+    // Gone from the disc: still in memory, until a setting changes.
+    std::filesystem::remove(dir.File("file.dat"));
+    EXPECT_EQ(Read(*first, "file/a.txt"), "first");
+    EXPECT_EQ(Read(*makeLayer(), "file/a.txt"), "<missing>");
+    first->SetArchiveKey("tornel");
+    EXPECT_EQ(Read(*first, "file/a.txt"), "<missing>");
+}
+
+}  // namespace

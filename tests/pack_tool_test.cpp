@@ -1,0 +1,118 @@
+// The pack tool as a program: it packs a folder into the archive the kit reads with the game's
+// key setting, lists archives, and refuses what it cannot pack.
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+
+#include <algorithm>
+#include <cstdio>
+
+#include "kit/archive_scramble.h"
+#include "kit/files.h"
+#include "shell/settings.h"
+#include "test_support.h"
+
+namespace {
+
+using Bytes = std::vector<std::uint8_t>;
+
+struct CRun {
+    int exitCode = -1;
+    std::string output;
+};
+
+// Runs tornelle-pack with arguments (already quoted for the shell) in a folder.
+CRun Pack(const std::string& folder, const std::string& arguments) {
+    CRun run;
+    std::string command = "cd '" + folder + "' && " + TORNELLE_PACK + " " + arguments + " 2>&1";
+    FILE* pipe = popen(command.c_str(), "r");
+    if (!pipe) return run;
+    char buffer[256];
+    while (std::fgets(buffer, sizeof buffer, pipe)) run.output += buffer;
+    int status = pclose(pipe);
+    if (WIFEXITED(status)) run.exitCode = WEXITSTATUS(status);
+    return run;
+}
+
+Bytes ReadBytes(const std::string& path) {
+    Bytes bytes;
+    CFileLayer::ReadPlainFile(path, bytes);
+    return bytes;
+}
+
+TEST(PackToolTest, PacksAFolderThatTheGameReadsWithoutIt) {
+    test::CScratchDir dir;
+    std::string noise(5000, '\0');
+    for (std::size_t i = 0; i < noise.size(); ++i) noise[i] = static_cast<char>((i * 2654435761u) >> 13);
+    const std::vector<std::pair<std::string, std::string>> files = {
+        {"bgm/bgm1.mp3", noise},
+        {"gra/cook.png", std::string("\x89PNG\r\n\x1a\n\0\0", 10)},
+        {"mes.txt", "\x82\xA0\r\nline\r\n"},
+        {"stage.csv", "1,2,3\r\n"},
+    };
+    for (const auto& file : files) test::WriteFile(dir.File("file/" + file.first), file.second);
+
+    CRun packed = Pack(dir.path, "file");
+    ASSERT_EQ(packed.exitCode, 0) << packed.output;
+    EXPECT_NE(packed.output.find("file.dat: 4 files"), std::string::npos) << packed.output;
+    // A standard zip archive, scrambled with the game's key setting.
+    Bytes archive = ReadBytes(dir.File("file.dat"));
+    ASSERT_GT(archive.size(), 4u);
+    EXPECT_NE(std::string(archive.begin(), archive.begin() + 4), "PK\x03\x04");
+    ScrambleArchive(archive.data(), archive.size(), kArchiveKey);
+    EXPECT_EQ(std::string(archive.begin(), archive.begin() + 4), "PK\x03\x04");
+
+    CRun listed = Pack(dir.path, "--list file.dat");
+    EXPECT_EQ(listed.exitCode, 0) << listed.output;
+    EXPECT_EQ(listed.output,
+              "      5000  bgm/bgm1.mp3\n"
+              "        10  gra/cook.png\n"
+              "        10  mes.txt\n"
+              "         7  stage.csv\n");
+
+    // Packing again (the folder named with a trailing slash) gives the same archive.
+    Bytes first = ReadBytes(dir.File("file.dat"));
+    ASSERT_EQ(Pack(dir.path, "file/").exitCode, 0);
+    EXPECT_EQ(ReadBytes(dir.File("file.dat")), first);
+
+    // The plain folder gone, the game's file layer finds everything in the archive.
+    std::filesystem::rename(dir.File("file"), dir.File("kept"));
+    test::CWorkingDir inDir(dir.path);
+    CFileLayer layer;
+    layer.SetArchiveLookup(true);
+    layer.SetArchiveExtension(kArchiveExtension);
+    layer.SetArchiveKey(kArchiveKey);
+    for (const auto& file : files) {
+        Bytes bytes;
+        EXPECT_TRUE(layer.ReadAll("file/" + file.first, bytes)) << file.first;
+        EXPECT_EQ(std::string(bytes.begin(), bytes.end()), file.second) << file.first;
+    }
+}
+
+TEST(PackToolTest, RefusesWhatItCannotPackOrList) {
+    test::CScratchDir dir;
+    test::WriteFile(dir.File("text.txt"), "not an archive");
+    test::WriteFile(dir.File("odd/back\\slash.txt"), "a name the game cannot look up");
+    std::filesystem::create_directories(dir.File("empty/inner"));
+    struct Case {
+        const char* arguments;
+        int exitCode;
+    } cases[] = {
+        {"", 2}, {"--list", 2}, {"--bogus file", 2},
+        {"missing", 1}, {"text.txt", 1}, {"empty", 1}, {"odd", 1}, {".", 1},
+        {"--list missing.dat", 1}, {"--list text.txt", 1}, {"--list empty", 1},
+    };
+    for (const Case& c : cases) {
+        CRun run = Pack(dir.path, c.arguments);
+        EXPECT_EQ(run.exitCode, c.exitCode) << c.arguments << ": " << run.output;
+        EXPECT_FALSE(run.output.empty()) << c.arguments << ": says why";
+    }
+    // Nothing was written: no archive, no half-written file.
+    std::vector<std::string> left;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(dir.path))
+        left.push_back(std::filesystem::relative(entry.path(), dir.path).string());
+    std::sort(left.begin(), left.end());
+    EXPECT_EQ(left, (std::vector<std::string>{"empty", "empty/inner", "odd", "odd/back\\slash.txt", "text.txt"}));
+}
+
+}  // namespace

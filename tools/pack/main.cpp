@@ -1,0 +1,80 @@
+// tornelle-pack: packs a content folder into the archive file the game reads beside it
+// ("tornelle-pack file" writes "file.dat"), or lists an archive's entries (--list).
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "kit/files.h"
+#include "shell/settings.h"
+#include "tools/pack/pack_archive.h"
+
+namespace {
+
+int Usage() {
+    std::fprintf(stderr,
+                 "usage: tornelle-pack FOLDER          writes FOLDER.%s beside the folder\n"
+                 "       tornelle-pack --list ARCHIVE  lists the entries of an archive\n",
+                 kArchiveExtension);
+    return 2;
+}
+
+int Fail(const std::string& message) {
+    std::fprintf(stderr, "tornelle-pack: %s\n", message.c_str());
+    return 1;
+}
+
+// Writes bytes to a temporary file beside path and renames it over path, so that a failed
+// write never leaves half an archive behind.
+bool WriteWhole(const std::string& path, const std::vector<std::uint8_t>& bytes) {
+    const std::string temporary = path + ".part";
+    {
+        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
+        out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+        out.close();
+        if (!out) {
+            std::remove(temporary.c_str());
+            return false;
+        }
+    }
+    std::error_code error;
+    std::filesystem::rename(temporary, path, error);
+    if (error) std::remove(temporary.c_str());
+    return !error;
+}
+
+int Pack(std::string folder) {
+    while (folder.size() > 1 && folder.back() == '/') folder.pop_back();
+    const std::string last = std::filesystem::path(folder).filename().string();
+    if (last.empty() || last == "." || last == ".." || folder == "/")
+        return Fail(folder + ": name the folder itself, as in tornelle-pack file");
+    std::string error;
+    std::vector<CPackEntry> entries;
+    std::vector<std::uint8_t> archive;
+    if (!CollectFolder(folder, entries, error)) return Fail(error);
+    if (!PackEntries(entries, kArchiveKey, archive, error)) return Fail(error);
+    if (!VerifyArchive(archive, kArchiveKey, entries, error)) return Fail(error);
+    const std::string path = folder + "." + kArchiveExtension;
+    if (!WriteWhole(path, archive)) return Fail(path + ": cannot be written");
+    std::printf("%s: %zu files, %zu bytes\n", path.c_str(), entries.size(), archive.size());
+    return 0;
+}
+
+int List(const std::string& path) {
+    std::vector<std::uint8_t> archive;
+    std::vector<CListedEntry> entries;
+    std::string error;
+    if (!CFileLayer::ReadPlainFile(path, archive)) return Fail(path + ": cannot be read");
+    if (!ListArchive(archive, kArchiveKey, entries, error)) return Fail(path + ": " + error);
+    for (const CListedEntry& entry : entries)
+        std::printf("%10llu  %s\n", static_cast<unsigned long long>(entry.size), entry.name.c_str());
+    return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc == 2 && argv[1][0] != '-') return Pack(argv[1]);
+    if (argc == 3 && std::string(argv[1]) == "--list") return List(argv[2]);
+    return Usage();
+}

@@ -61,6 +61,30 @@ TEST(ArchiveTest, ScramblingIsXorWithTheKeysFirstTwelveCharacters) {
     EXPECT_EQ(twice, text);
 }
 
+// A zip archive, scrambled, of one deflated entry whose compressed bytes are given as they are
+// (no packer writes a corrupt stream); the CRC is left 0, which PhysicsFS does not check.
+Bytes ZipOneDeflated(const std::string& name, const Bytes& deflated, std::uint32_t unpackedSize) {
+    Bytes zip;
+    auto put = [&zip](std::uint32_t value, int bytes) {
+        for (int i = 0; i < bytes; ++i) zip.push_back(static_cast<std::uint8_t>(value >> (8 * i)));
+    };
+    auto putName = [&zip, &name] { zip.insert(zip.end(), name.begin(), name.end()); };
+    const auto nameSize = static_cast<std::uint32_t>(name.size());
+    const auto packedSize = static_cast<std::uint32_t>(deflated.size());
+    put(0x04034b50, 4), put(20, 2), put(0, 2), put(8, 2), put(0, 4), put(0, 4);  // local header
+    put(packedSize, 4), put(unpackedSize, 4), put(nameSize, 2), put(0, 2), putName();
+    zip.insert(zip.end(), deflated.begin(), deflated.end());
+    const auto directoryAt = static_cast<std::uint32_t>(zip.size());
+    put(0x02014b50, 4), put(20, 2), put(20, 2), put(0, 2), put(8, 2), put(0, 4), put(0, 4);  // central
+    put(packedSize, 4), put(unpackedSize, 4), put(nameSize, 2), put(0, 2), put(0, 2), put(0, 2);
+    put(0, 2), put(0, 4), put(0, 4), putName();
+    const auto directorySize = static_cast<std::uint32_t>(zip.size()) - directoryAt;
+    put(0x06054b50, 4), put(0, 2), put(0, 2), put(1, 2), put(1, 2), put(directorySize, 4);  // end
+    put(directoryAt, 4), put(0, 2);
+    ScrambleArchive(zip.data(), zip.size(), "tornel");
+    return zip;
+}
+
 TEST(ArchiveTest, EntriesReadBackAsPacked) {
     std::string big(200000, '\0');
     for (std::size_t i = 0; i < big.size(); ++i) big[i] = static_cast<char>(i * 7 % 251);
@@ -111,6 +135,27 @@ TEST(ArchiveTest, BrokenArchivesHoldNothing) {
         EXPECT_FALSE(archive.Mounted()) << c.name;
         EXPECT_TRUE(archive.Entries().empty()) << c.name;
         EXPECT_EQ(Read(archive, "mes.txt"), "<missing>") << c.name;
+    }
+}
+
+TEST(ArchiveTest, ACorruptEntryReadsTheSameEveryTime) {
+    // One fixed-Huffman block: a copy of 10 bytes from distance 1 before any byte was written,
+    // then the end of the block. zlib rejects it ("too far back"); PhysicsFS's inflater copies
+    // from its window, which must not hold what the heap held before.
+    CArchive archive(ZipOneDeflated("far.bin", Bytes{0x43, 0x00, 0x00}, 10), "tornel");
+    ASSERT_TRUE(archive.Mounted());
+    ASSERT_EQ(archive.Entries(), Strings{"far.bin"});
+    for (int round = 0; round < 3; ++round) {
+        // Leave a freed block full of a pattern, big enough for the reader's buffer and window
+        // and kept off the top of the heap, so that glibc hands it to PhysicsFS next.
+        auto* dirt = new Bytes(100 << 10, 0x5a);
+        auto* guard = new Bytes(64);
+        delete dirt;
+        Bytes bytes;
+        const bool read = archive.Read("far.bin", bytes);
+        delete guard;
+        ASSERT_TRUE(read) << round;
+        EXPECT_EQ(bytes, Bytes(10, 0)) << round;
     }
 }
 

@@ -18,26 +18,32 @@ namespace {
 // PhysicsFS's memory comes zero-filled. Its inflater keeps the 32 KiB window in memory it
 // allocates per opened entry and does not reject a back-reference to before the first byte: a
 // corrupt entry would otherwise read back whatever the heap held there, differently each time.
+// A single block is capped as well: entries are read through a 16 KiB buffer and the largest
+// directory of entries takes a few MiB, so a bigger request comes from a size in a corrupt
+// header (such as a link entry claiming gigabytes) and is refused, which PhysicsFS reports as
+// an archive or entry it cannot read.
+constexpr PHYSFS_uint64 kMaxPhysfsBlock = 16 << 20;
+
 void* ZeroedMalloc(PHYSFS_uint64 size) {
-    if (size > SIZE_MAX) return nullptr;
+    if (size > kMaxPhysfsBlock) return nullptr;
     return std::calloc(1, size == 0 ? 1 : static_cast<std::size_t>(size));
 }
 
-void* PlainRealloc(void* memory, PHYSFS_uint64 size) {
-    if (size > SIZE_MAX) return nullptr;
+void* CappedRealloc(void* memory, PHYSFS_uint64 size) {
+    if (size > kMaxPhysfsBlock) return nullptr;
     return std::realloc(memory, size == 0 ? 1 : static_cast<std::size_t>(size));
 }
 
 void PlainFree(void* memory) { std::free(memory); }
 
-const PHYSFS_Allocator kZeroingAllocator = {nullptr, nullptr, ZeroedMalloc, PlainRealloc, PlainFree};
+const PHYSFS_Allocator kPhysfsAllocator = {nullptr, nullptr, ZeroedMalloc, CappedRealloc, PlainFree};
 
 // Starts PhysicsFS once for the whole process and leaves it running: several file layers (and
 // their archives) may exist at once. Only its zip reader stays registered.
 bool PhysfsReady() {
     static const bool ready = [] {
         if (PHYSFS_isInit()) return false;  // started by someone else, with other settings
-        if (!PHYSFS_setAllocator(&kZeroingAllocator) || !PHYSFS_init(nullptr)) return false;
+        if (!PHYSFS_setAllocator(&kPhysfsAllocator) || !PHYSFS_init(nullptr)) return false;
         std::vector<std::string> others;
         for (const PHYSFS_ArchiveInfo** info = PHYSFS_supportedArchiveTypes(); info && *info; ++info)
             if (std::string((*info)->extension) != "ZIP") others.emplace_back((*info)->extension);

@@ -1,9 +1,11 @@
 // Frame cost benchmark: the real game drawn through the SDL kit on the software renderer, with
 // pacing off, 2000 frames in each of six states; prints the median and the maximum time of
-// Update plus Present in milliseconds.
+// Update plus Present in milliseconds. With a name as its argument only that state runs (for
+// profiling one state).
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstring>
 #include <functional>
 #include <vector>
 
@@ -22,7 +24,7 @@ struct CScenario {
 
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
     bench::UseHeadlessVideo();
     bench::CContentDir content;
     std::unique_ptr<CKit> kit = MakeSdlKit();
@@ -77,6 +79,7 @@ int main() {
     using Clock = std::chrono::steady_clock;
     constexpr int kFrames = 2000;
     for (const CScenario& scenario : scenarios) {
+        if (argc > 1 && std::strcmp(argv[1], scenario.name) != 0) continue;
         std::vector<double> costs;
         for (int i = 0; i < kFrames; ++i) {
             scenario.setUp(game, i);

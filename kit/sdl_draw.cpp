@@ -47,10 +47,15 @@ void CSdlKit::DrawImageStretched(int x1, int y1, int x2, int y2, int handle, boo
     const CImage* image = FindImage(handle);
     if (!image || !renderer) return;
     SDL_Texture* texture = textures[image->texture];
-    PrepareTexture(texture, transparent);
     SDL_Rect target{std::min(x1, x2), std::min(y1, y2), std::abs(x2 - x1), std::abs(y2 - y1)};
     SDL_RendererFlip flip = static_cast<SDL_RendererFlip>((x2 < x1 ? SDL_FLIP_HORIZONTAL : 0) |
                                                           (y2 < y1 ? SDL_FLIP_VERTICAL : 0));
+    if (SDL_Texture* sized = ScaledTexture(*image, target.w, target.h)) {
+        PrepareTexture(sized, transparent);
+        SDL_RenderCopyEx(renderer, sized, nullptr, &target, 0.0, nullptr, flip);
+        return;
+    }
+    PrepareTexture(texture, transparent);
     SDL_RenderCopyEx(renderer, texture, &image->source, &target, 0.0, nullptr, flip);
 }
 
@@ -59,19 +64,49 @@ void CSdlKit::DrawImageRotated(int cx, int cy, double scale, double angle, int h
     const CImage* image = FindImage(handle);
     if (!image || !renderer) return;
     SDL_Texture* texture = textures[image->texture];
+    const SDL_Rect* source = &image->source;
+    const double w = image->source.w * scale;
+    const double h = image->source.h * scale;
+    // At a whole-pixel size the picture is scaled once and kept; only the turn is left per draw.
+    if (w == std::floor(w) && h == std::floor(h) && w < 1e6 && h < 1e6) {
+        if (SDL_Texture* sized = ScaledTexture(*image, static_cast<int>(w), static_cast<int>(h))) {
+            texture = sized;
+            source = nullptr;
+        }
+    }
     PrepareTexture(texture, transparent);
-    const float w = static_cast<float>(image->source.w * scale);
-    const float h = static_cast<float>(image->source.h * scale);
-    SDL_FRect target{static_cast<float>(cx) - w / 2.0f, static_cast<float>(cy) - h / 2.0f, w, h};
+    SDL_FRect target{static_cast<float>(cx - w / 2.0), static_cast<float>(cy - h / 2.0), static_cast<float>(w),
+                     static_cast<float>(h)};
+    if (angle == 0.0 && !mirror) {
+        SDL_RenderCopyF(renderer, texture, source, &target);
+        return;
+    }
     // SDL turns clockwise for a positive angle in degrees, as the kit's radians do on screen.
-    SDL_RenderCopyExF(renderer, texture, &image->source, &target, angle * 180.0 / kPi, nullptr,
+    SDL_RenderCopyExF(renderer, texture, source, &target, angle * 180.0 / kPi, nullptr,
                       mirror ? SDL_FLIP_HORIZONTAL : SDL_FLIP_NONE);
+}
+
+SDL_Texture* CSdlKit::ScaledTexture(const CImage& image, int width, int height) {
+    if (width == image.source.w && height == image.source.h) return nullptr;  // nothing to scale
+    return derived.Scaled(renderer, backBuffer, textures[image.texture], image.source, width, height);
 }
 
 void CSdlKit::DrawRect(int x1, int y1, int x2, int y2, std::uint32_t colour, bool filled) {
     if (!renderer) return;
     SDL_Rect rect{std::min(x1, x2), std::min(y1, y2), std::abs(x2 - x1), std::abs(y2 - y1)};
     if (rect.w == 0 || rect.h == 0) return;
+    if (filled && blendMode == kBlendAlpha) {
+        // A translucent fill is a copy of a one-colour texture at the opacity: the software
+        // renderer blends that with its fast whole-surface path, a filled rectangle pixel by pixel.
+        const SDL_Rect screen{0, 0, kScreenWidth, kScreenHeight};
+        SDL_Rect visible;
+        if (!SDL_IntersectRect(&rect, &screen, &visible)) return;
+        if (SDL_Texture* fill = derived.Solid(renderer, colour, kScreenWidth, kScreenHeight)) {
+            PrepareTexture(fill, false);
+            SDL_RenderCopy(renderer, fill, &visible, &visible);
+            return;
+        }
+    }
     PrepareColour(colour);
     if (filled)
         SDL_RenderFillRect(renderer, &rect);

@@ -73,6 +73,7 @@ int CSdlKit::Start() {
 void CSdlKit::Shutdown() {
     sound.Close();
     textCache.Clear();  // its textures belong to the renderer
+    derived.Clear();
     fonts.Close();
     for (SDL_Texture* texture : textures)
         if (texture) SDL_DestroyTexture(texture);

@@ -10,6 +10,7 @@
 
 #include "kit/kit.h"
 #include "kit/pacer.h"
+#include "kit/sdl_derived_textures.h"
 #include "kit/sdl_fonts.h"
 #include "kit/sdl_sound.h"
 #include "kit/sjis.h"
@@ -95,6 +96,8 @@ private:
     void PrepareTexture(SDL_Texture* texture, bool transparent);
     // Prepares the draw colour and blend for a primitive in the current blend settings.
     void PrepareColour(std::uint32_t colour);
+    // The picture scaled to width x height, kept for later draws; nullptr to draw the original.
+    SDL_Texture* ScaledTexture(const CImage& image, int width, int height);
     // Rasterises a string into a texture (nullptr in the entry when nothing shows).
     CTextCache::CEntry RenderText(int font, const std::string& text, std::uint32_t colour, std::uint32_t edgeColour);
 
@@ -113,6 +116,7 @@ private:
     CSdlSound sound;
     CSdlFonts fonts;
     CTextCache textCache;
+    CSdlDerivedTextures derived;  // scaled pictures and fill colours
     CSjisConverter sjis;
 
     static constexpr int kFirstImageHandle = 1;

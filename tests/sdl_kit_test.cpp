@@ -134,6 +134,45 @@ TEST_F(SdlKitTest, ScalingIsNearestNeighbour) {
     EXPECT_EQ(Pixel(20, 19), kBlue);
 }
 
+TEST_F(SdlKitTest, ScaledPicturesAndTranslucentFillsLookTheSameEveryFrame) {
+    // The kit keeps scaled pictures and fill colours after their first draw; later frames must
+    // look exactly like the first, per tile, transparency flag, opacity and clipped rectangle.
+    int tiles[2] = {-1, -1};
+    ASSERT_EQ(kit->LoadTiledImage(test::SourcePath("tests/fixtures/images/pair.png"), 2, 2, 1, 1, 1, tiles), 0);
+    const int key = Load("key.png");  // green (the transparent colour), red, see-through, blue
+    std::vector<std::uint32_t> first;
+    for (int frame = 0; frame < 2; ++frame) {
+        kit->Clear();
+        Redraw();
+        kit->DrawImageRotated(20, 20, 10.0, 0.0, tiles[0], true, false);
+        kit->DrawImageRotated(50, 20, 10.0, 0.0, tiles[1], true, false);
+        kit->DrawImageStretched(100, 0, 140, 10, key, true);
+        kit->DrawImageStretched(100, 20, 140, 30, key, false);
+        kit->SetBlend(kBlendAlpha, 128);
+        kit->DrawImageStretched(200, 0, 240, 10, key, true);
+        kit->DrawRect(-10, 400, 10, 500, CKit::Colour(255, 255, 255), true);
+        kit->DrawRect(600, 400, 700, 410, CKit::Colour(0, 0, 0), true);
+        kit->SetBlend(kBlendNone, 0);
+
+        EXPECT_EQ(Pixel(16, 16), kRed) << frame;
+        EXPECT_EQ(Pixel(54, 24), kBlue) << frame << ": each tile is scaled on its own";
+        EXPECT_EQ(Pixel(105, 5), kGrey) << frame;
+        EXPECT_EQ(Pixel(115, 5), kRed) << frame;
+        EXPECT_EQ(Pixel(125, 5), kGrey) << frame;
+        EXPECT_EQ(Pixel(135, 5), kBlue) << frame;
+        EXPECT_EQ(Pixel(105, 25), 0x00FF00u) << frame << ": without the flag, green is drawn";
+        EXPECT_NEAR(static_cast<int>(Pixel(215, 5) >> 16), 191, 2) << frame;
+        EXPECT_NEAR(static_cast<int>((Pixel(215, 5) >> 8) & 0xFF), 64, 2) << frame;
+        EXPECT_EQ(Pixel(245, 5), kGrey) << frame;
+        EXPECT_NEAR(static_cast<int>(Pixel(0, 479) & 0xFF), 192, 2) << frame << ": white at 128 over grey";
+        EXPECT_EQ(Pixel(10, 440), kGrey) << frame;
+        EXPECT_NEAR(static_cast<int>(Pixel(639, 405) & 0xFF), 64, 2) << frame << ": black at 128 over grey";
+        EXPECT_EQ(Pixel(639, 410), kGrey) << frame;
+        if (frame == 0) first = pixels;
+    }
+    EXPECT_EQ(pixels, first);
+}
+
 TEST_F(SdlKitTest, TilesAndFailures) {
     int handles[4] = {-7, -7, -7, -7};
     EXPECT_EQ(kit->LoadTiledImage(test::SourcePath("tests/fixtures/images/tiles.png"), 3, 3, 1, 2, 2, handles), 0);

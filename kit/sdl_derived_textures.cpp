@@ -1,0 +1,70 @@
+// Scaled pictures and one-colour fill textures kept by the SDL kit for later frames.
+#include "kit/sdl_derived_textures.h"
+
+SDL_Texture* CSdlDerivedTextures::Scaled(SDL_Renderer* renderer, SDL_Texture* restoreTarget, SDL_Texture* texture,
+                                         const SDL_Rect& source, int width, int height) {
+    const CKey key{texture, source.x, source.y, source.w, source.h, width, height};
+    const auto found = scaled.find(key);
+    if (found != scaled.end()) return found->second;
+
+    const long pixels = static_cast<long>(width) * height;
+    if (width <= 0 || height <= 0 || width > 4096 || height > 4096 || scaledPixels + pixels > kMaxScaledPixels)
+        return nullptr;
+    Uint32 format = SDL_PIXELFORMAT_ARGB8888;
+    if (SDL_QueryTexture(texture, &format, nullptr, nullptr, nullptr) != 0) return nullptr;
+    SDL_Texture* made = SDL_CreateTexture(renderer, format, SDL_TEXTUREACCESS_TARGET, width, height);
+    if (!made) return nullptr;
+    SDL_SetTextureScaleMode(made, SDL_ScaleModeNearest);
+
+    // Copied as it is, alpha and the colour-keyed pixels included, so that drawing the scaled
+    // texture blends exactly as drawing the original at that size would.
+    SDL_BlendMode blend = SDL_BLENDMODE_NONE;
+    Uint8 alpha = 255;
+    SDL_GetTextureBlendMode(texture, &blend);
+    SDL_GetTextureAlphaMod(texture, &alpha);
+    bool ok = SDL_SetRenderTarget(renderer, made) == 0;
+    if (ok) {
+        SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE);
+        SDL_SetRenderDrawColor(renderer, 0, 0, 0, 0);
+        SDL_RenderClear(renderer);
+        SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_NONE);
+        SDL_SetTextureAlphaMod(texture, 255);
+        ok = SDL_RenderCopy(renderer, texture, &source, nullptr) == 0;
+        SDL_RenderFlush(renderer);
+    }
+    SDL_SetTextureBlendMode(texture, blend);
+    SDL_SetTextureAlphaMod(texture, alpha);
+    SDL_SetRenderTarget(renderer, restoreTarget);
+    if (!ok) {
+        SDL_DestroyTexture(made);
+        return nullptr;
+    }
+    scaled.emplace(key, made);
+    scaledPixels += pixels;
+    return made;
+}
+
+SDL_Texture* CSdlDerivedTextures::Solid(SDL_Renderer* renderer, std::uint32_t colour, int screenWidth,
+                                        int screenHeight) {
+    colour &= 0xFFFFFF;
+    const auto found = solid.find(colour);
+    if (found != solid.end()) return found->second;
+    if (solid.size() >= kMaxSolidColours) return nullptr;
+
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, screenWidth, screenHeight, 32, SDL_PIXELFORMAT_RGB888);
+    if (!surface) return nullptr;
+    SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, (colour >> 16) & 0xFF, (colour >> 8) & 0xFF, colour & 0xFF));
+    SDL_Texture* made = SDL_CreateTextureFromSurface(renderer, surface);
+    SDL_FreeSurface(surface);
+    if (!made) return nullptr;
+    solid.emplace(colour, made);
+    return made;
+}
+
+void CSdlDerivedTextures::Clear() {
+    for (const auto& entry : scaled) SDL_DestroyTexture(entry.second);
+    for (const auto& entry : solid) SDL_DestroyTexture(entry.second);
+    scaled.clear();
+    solid.clear();
+    scaledPixels = 0;
+}

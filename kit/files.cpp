@@ -1,10 +1,10 @@
 // The file layer's lookups, handles and line reader.
 #include "kit/files.h"
 
+#include <cstdint>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 
 #include "kit/archive.h"
 
@@ -30,7 +30,18 @@ bool CFileLayer::ReadPlainFile(const std::string& path, std::vector<std::uint8_t
     if (path.empty() || !std::filesystem::is_regular_file(path, error)) return false;
     std::ifstream in(path, std::ios::binary);
     if (!in) return false;
-    bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    // Read in large pieces, the first as large as the file: a byte-by-byte copy takes tens
+    // of milliseconds for the font. A file that grows meanwhile is read to its new end.
+    const std::uintmax_t expected = std::filesystem::file_size(path, error);
+    std::size_t piece = !error && expected > 0 && expected < (std::uintmax_t{1} << 31) ? static_cast<std::size_t>(expected)
+                                                                                       : std::size_t{1} << 16;
+    while (in) {
+        const std::size_t at = bytes.size();
+        bytes.resize(at + piece);
+        in.read(reinterpret_cast<char*>(bytes.data() + at), static_cast<std::streamsize>(piece));
+        bytes.resize(at + static_cast<std::size_t>(in.gcount()));
+        piece = std::size_t{1} << 16;
+    }
     if (in.bad()) bytes.clear();
     return !in.bad();
 }
@@ -60,6 +71,14 @@ const CArchive& CFileLayer::ArchiveOf(const std::string& folder) const {
 }
 
 std::int64_t CFileLayer::Size(const std::string& path) const {
+    // A plain file's size comes from the file system; an archive entry has to be unpacked.
+    if (!archiveLookup || CArchive::IsContentPath(path)) {
+        std::error_code error;
+        if (!path.empty() && std::filesystem::is_regular_file(path, error)) {
+            const std::uintmax_t size = std::filesystem::file_size(path, error);
+            if (!error && size <= static_cast<std::uintmax_t>(INT64_MAX)) return static_cast<std::int64_t>(size);
+        }
+    }
     std::vector<std::uint8_t> bytes;
     if (!ReadAll(path, bytes)) return -1;
     return static_cast<std::int64_t>(bytes.size());

@@ -51,8 +51,10 @@ public:
     // The mixer level (0-128) each buffer of a sound plays at; a stream gives one level.
     std::vector<int> MixerLevels(int handle) const;
     // Files of at least this many bytes are streamed, one sound at a time (the mixer has one
-    // stream); shorter ones, and long ones while another streams, are decoded whole.
-    std::size_t streamFromBytes = std::size_t{1} << 20;
+    // stream); shorter ones, and long ones while another streams, are decoded whole. 256 KiB is
+    // about 16 s of MP3 at 128 kbit/s: far longer than any effect, far shorter than music,
+    // which would otherwise take tens of milliseconds and megabytes to decode at start-up.
+    std::size_t streamFromBytes = std::size_t{256} << 10;
 
 private:
     struct CBuffer {

@@ -135,6 +135,20 @@ TEST_F(SoundTest, PlayNotFromTheStartResumesWhereItStopped) {
     EXPECT_LT(Position(handle, 0), stopped) << "from the start again";
 }
 
+TEST_F(SoundTest, TheShippedMusicStreamsAndTheEffectsAreDecodedWhole) {
+    // Decoding the music whole would cost start-up time and megabytes; an effect that streamed
+    // would take the mixer's one stream from the music. The effects load first, as in the game,
+    // while the stream is still free.
+    for (const char* effect : {"basi", "goro", "syaran", "pi", "tin", "bi"}) {
+        const int handle = kit.LoadSound(test::SourcePath(std::string("file/se/") + effect + ".mp3"), 3);
+        ASSERT_GE(handle, 1) << effect;
+        EXPECT_FALSE(kit.Sound().Streamed(handle)) << effect;
+    }
+    const int music = kit.LoadSound(test::SourcePath("file/bgm/bgm1.mp3"), 3);
+    ASSERT_GE(music, 1);
+    EXPECT_TRUE(kit.Sound().Streamed(music));
+}
+
 TEST_F(SoundTest, LongSoundsStreamOneAtATime) {
     kit.Sound().streamFromBytes = 1;  // every file counts as long
     const int music = kit.LoadSound(kBlip, 3);

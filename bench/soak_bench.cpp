@@ -31,6 +31,8 @@ int main(int argc, char** argv) {
     int nextPress = 20;
     double earlyMegabytes = 0;
     const int result = RunGame(kit, [&](const CGameMain&, int frame) {
+        // The kit logs every sound call for tests; that log is not the game's memory.
+        kit.sounds.clear();
         if (frame == 10000) earlyMegabytes = ResidentMegabytes();
         kit.OverrideMouse(frame + 1 == nextPress ? kMouseLeft : 0);
         if (frame + 1 == nextPress) nextPress += 20 + gaps.Below(20);

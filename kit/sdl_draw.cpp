@@ -15,7 +15,12 @@ std::uint8_t Blue(std::uint32_t c) { return static_cast<std::uint8_t>(c & 0xFF);
 
 void CSdlKit::PrepareTexture(SDL_Texture* texture, bool transparent) {
     if (blendMode == kBlendAlpha) {
-        SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+        // A texture without an alpha channel at full opacity simply covers what is under it;
+        // asked to blend it, the software renderer takes a slow general path (3 ms a screen).
+        Uint32 format = 0;
+        const bool covers = blendOpacity >= 255 && SDL_QueryTexture(texture, &format, nullptr, nullptr, nullptr) == 0 &&
+                            !SDL_ISPIXELFORMAT_ALPHA(format);
+        SDL_SetTextureBlendMode(texture, covers ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
         SDL_SetTextureAlphaMod(texture, static_cast<Uint8>(blendOpacity));
     } else {
         // Without the transparency flag every pixel is copied, the transparent colour included.
@@ -38,12 +43,25 @@ void CSdlKit::DrawImage(int x, int y, int handle, bool transparent) {
     const CImage* image = FindImage(handle);
     if (!image || !renderer) return;
     SDL_Texture* texture = textures[image->texture];
+    const bool onClearFrame = frameUntouched;
+    frameUntouched = false;
+    if (onClearFrame && blendMode == kBlendAlpha) {
+        // The first picture of a frame blended at an opacity (the play screen's background)
+        // blends with nothing but the clear colour: the same result every frame, blended once.
+        if (SDL_Texture* blended =
+                derived.OverColour(renderer, backBuffer, texture, image->source, blendOpacity, clearedWith)) {
+            SDL_Rect target{x, y, image->source.w, image->source.h};
+            SDL_RenderCopy(renderer, blended, nullptr, &target);
+            return;
+        }
+    }
     PrepareTexture(texture, transparent);
     SDL_Rect target{x, y, image->source.w, image->source.h};
     SDL_RenderCopy(renderer, texture, &image->source, &target);
 }
 
 void CSdlKit::DrawImageStretched(int x1, int y1, int x2, int y2, int handle, bool transparent) {
+    frameUntouched = false;
     const CImage* image = FindImage(handle);
     if (!image || !renderer) return;
     SDL_Texture* texture = textures[image->texture];
@@ -61,6 +79,7 @@ void CSdlKit::DrawImageStretched(int x1, int y1, int x2, int y2, int handle, boo
 
 void CSdlKit::DrawImageRotated(int cx, int cy, double scale, double angle, int handle, bool transparent,
                                bool mirror) {
+    frameUntouched = false;
     const CImage* image = FindImage(handle);
     if (!image || !renderer) return;
     SDL_Texture* texture = textures[image->texture];
@@ -77,7 +96,10 @@ void CSdlKit::DrawImageRotated(int cx, int cy, double scale, double angle, int h
     PrepareTexture(texture, transparent);
     SDL_FRect target{static_cast<float>(cx - w / 2.0), static_cast<float>(cy - h / 2.0), static_cast<float>(w),
                      static_cast<float>(h)};
-    if (angle == 0.0 && !mirror) {
+    // A whole number of turns (such as 4π after a spin) is drawn as no turn: the same picture
+    // without the renderer's slow rotation.
+    const double turns = angle / (2.0 * kPi);
+    if (std::fabs(turns - std::round(turns)) < 1e-9 && !mirror) {
         SDL_RenderCopyF(renderer, texture, source, &target);
         return;
     }
@@ -92,6 +114,7 @@ SDL_Texture* CSdlKit::ScaledTexture(const CImage& image, int width, int height) 
 }
 
 void CSdlKit::DrawRect(int x1, int y1, int x2, int y2, std::uint32_t colour, bool filled) {
+    frameUntouched = false;
     if (!renderer) return;
     SDL_Rect rect{std::min(x1, x2), std::min(y1, y2), std::abs(x2 - x1), std::abs(y2 - y1)};
     if (rect.w == 0 || rect.h == 0) return;
@@ -115,6 +138,7 @@ void CSdlKit::DrawRect(int x1, int y1, int x2, int y2, std::uint32_t colour, boo
 }
 
 void CSdlKit::DrawCircle(int cx, int cy, int radius, std::uint32_t colour, bool filled) {
+    frameUntouched = false;
     if (!renderer || radius < 0) return;
     PrepareColour(colour);
     if (filled) {

@@ -120,6 +120,8 @@ void CSdlKit::Clear() {
     SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE);
     SDL_SetRenderDrawColor(renderer, (clearColour >> 16) & 0xFF, (clearColour >> 8) & 0xFF, clearColour & 0xFF, 255);
     SDL_RenderClear(renderer);
+    frameUntouched = true;
+    clearedWith = clearColour;
 }
 
 void CSdlKit::Present() {

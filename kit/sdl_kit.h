@@ -116,7 +116,9 @@ private:
     CSdlSound sound;
     CSdlFonts fonts;
     CTextCache textCache;
-    CSdlDerivedTextures derived;  // scaled pictures and fill colours
+    CSdlDerivedTextures derived;  // scaled pictures, fill colours, pictures blended over the clear colour
+    bool frameUntouched = false;  // nothing drawn since Clear: the back buffer is all clearedWith
+    std::uint32_t clearedWith = 0;  // the colour of the last Clear
     CSjisConverter sjis;
 
     static constexpr int kFirstImageHandle = 1;

@@ -134,16 +134,28 @@ TEST_F(SdlKitTest, ScalingIsNearestNeighbour) {
     EXPECT_EQ(Pixel(20, 19), kBlue);
 }
 
-TEST_F(SdlKitTest, ScaledPicturesAndTranslucentFillsLookTheSameEveryFrame) {
-    // The kit keeps scaled pictures and fill colours after their first draw; later frames must
-    // look exactly like the first, per tile, transparency flag, opacity and clipped rectangle.
+TEST_F(SdlKitTest, KeptTexturesDrawTheSameEveryFrame) {
+    // The kit keeps scaled pictures, fill colours and pictures blended over the clear colour after
+    // their first draw; later frames must look exactly like the first, per tile, transparency
+    // flag, opacity and clipped rectangle.
     int tiles[2] = {-1, -1};
     ASSERT_EQ(kit->LoadTiledImage(test::SourcePath("tests/fixtures/images/pair.png"), 2, 2, 1, 1, 1, tiles), 0);
     const int key = Load("key.png");  // green (the transparent colour), red, see-through, blue
     std::vector<std::uint32_t> first;
+    const int pair = Load("pair.png");  // opaque: red, blue
     for (int frame = 0; frame < 2; ++frame) {
+        kit->SetClearColour(128, 128, 128);
         kit->Clear();
         Redraw();
+        // The frame's first picture at an opacity blends over the colour the frame was cleared
+        // with, whatever the clear colour is set to afterwards.
+        kit->SetClearColour(0, 0, 0);
+        kit->SetBlend(kBlendAlpha, 128);
+        kit->DrawImage(300, 300, pair, true);
+        kit->SetBlend(kBlendAlpha, 255);
+        kit->DrawRect(300, 310, 310, 320, CKit::Colour(255, 255, 255), true);
+        kit->DrawImage(300, 330, pair, false);
+        kit->SetBlend(kBlendNone, 0);
         kit->DrawImageRotated(20, 20, 10.0, 0.0, tiles[0], true, false);
         kit->DrawImageRotated(50, 20, 10.0, 0.0, tiles[1], true, false);
         kit->DrawImageStretched(100, 0, 140, 10, key, true);
@@ -168,6 +180,12 @@ TEST_F(SdlKitTest, ScaledPicturesAndTranslucentFillsLookTheSameEveryFrame) {
         EXPECT_EQ(Pixel(10, 440), kGrey) << frame;
         EXPECT_NEAR(static_cast<int>(Pixel(639, 405) & 0xFF), 64, 2) << frame << ": black at 128 over grey";
         EXPECT_EQ(Pixel(639, 410), kGrey) << frame;
+        EXPECT_NEAR(static_cast<int>(Pixel(300, 300) >> 16), 191, 2) << frame << ": red at 128 over grey";
+        EXPECT_NEAR(static_cast<int>((Pixel(300, 300) >> 8) & 0xFF), 64, 2) << frame;
+        EXPECT_EQ(Pixel(302, 300), kGrey) << frame;
+        EXPECT_EQ(Pixel(305, 315), kWhite) << frame << ": full opacity covers";
+        EXPECT_EQ(Pixel(300, 330), kRed) << frame;
+        EXPECT_EQ(Pixel(301, 330), kBlue) << frame;
         if (frame == 0) first = pixels;
     }
     EXPECT_EQ(pixels, first);

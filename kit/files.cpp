@@ -30,17 +30,19 @@ bool CFileLayer::ReadPlainFile(const std::string& path, std::vector<std::uint8_t
     if (path.empty() || !std::filesystem::is_regular_file(path, error)) return false;
     std::ifstream in(path, std::ios::binary);
     if (!in) return false;
-    // Read in large pieces, the first as large as the file: a byte-by-byte copy takes tens
-    // of milliseconds for the font. A file that grows meanwhile is read to its new end.
+    // Read as large as the file says in one piece: a byte-by-byte copy takes tens of
+    // milliseconds for the font. A file that grows meanwhile is read on to its new end, through
+    // a separate piece so that the usual case never grows (and so copies) the whole buffer.
     const std::uintmax_t expected = std::filesystem::file_size(path, error);
-    std::size_t piece = !error && expected > 0 && expected < (std::uintmax_t{1} << 31) ? static_cast<std::size_t>(expected)
-                                                                                       : std::size_t{1} << 16;
+    if (!error && expected > 0 && expected < (std::uintmax_t{1} << 31)) {
+        bytes.resize(static_cast<std::size_t>(expected));
+        in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(expected));
+        bytes.resize(static_cast<std::size_t>(in.gcount()));
+    }
+    std::vector<char> piece(std::size_t{1} << 16);
     while (in) {
-        const std::size_t at = bytes.size();
-        bytes.resize(at + piece);
-        in.read(reinterpret_cast<char*>(bytes.data() + at), static_cast<std::streamsize>(piece));
-        bytes.resize(at + static_cast<std::size_t>(in.gcount()));
-        piece = std::size_t{1} << 16;
+        in.read(piece.data(), static_cast<std::streamsize>(piece.size()));
+        bytes.insert(bytes.end(), piece.begin(), piece.begin() + in.gcount());
     }
     if (in.bad()) bytes.clear();
     return !in.bad();

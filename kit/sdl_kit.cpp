@@ -7,28 +7,8 @@
 #include <cstdio>
 #include <cstring>
 
-#if defined(__GLIBC__)
-#include <malloc.h>
-#endif
-
+#include "kit/heap_tuning.h"
 #include "kit/keymap.h"
-
-namespace {
-// Loading allocates and frees a few buffers of megabytes (the font file is read, copied and
-// registered; pictures are decoded and converted). glibc maps each such buffer fresh and hands
-// it back on free, so every one costs a page fault per 4 KiB; kept in the heap, later buffers
-// reuse pages already mapped. This trims start-up by a quarter and leaves peak memory as it was.
-void KeepFreedMemoryForReuse() {
-#if defined(__GLIBC__)
-    static const bool tuned = [] {
-        mallopt(M_MMAP_THRESHOLD, 64 << 20);
-        mallopt(M_TRIM_THRESHOLD, 128 << 20);
-        return true;
-    }();
-    (void)tuned;
-#endif
-}
-}  // namespace
 
 std::unique_ptr<CKit> MakeSdlKit() { return std::make_unique<CSdlKit>(); }
 
@@ -43,7 +23,7 @@ void CSdlKit::SetWindowTitle(const std::string& newTitle) {
 
 int CSdlKit::Start() {
     if (started) return 0;
-    KeepFreedMemoryForReuse();
+    TuneHeapForLoading();
     const char* chosen = SDL_getenv("SDL_VIDEODRIVER");
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         std::fprintf(stderr, "tornelle: cannot open a window: %s\n", SDL_GetError());

@@ -93,4 +93,20 @@ TEST(FilesTest, HandlesAndFailures) {
     EXPECT_EQ(files.OpenCount(), 0u);
 }
 
+TEST(FilesTest, WholeFilesReadExactly) {
+    test::CScratchDir dir;
+    std::string large(200000, '\0');
+    for (std::size_t i = 0; i < large.size(); ++i) large[i] = static_cast<char>(i * 7 + i / 256);
+    for (const std::string& bytes : {std::string(), std::string("x"), large}) {
+        test::WriteFile(dir.File("whole"), bytes);
+        std::vector<std::uint8_t> read{1, 2, 3};
+        ASSERT_TRUE(CFileLayer::ReadPlainFile(dir.File("whole"), read));
+        EXPECT_EQ(std::string(read.begin(), read.end()), bytes) << bytes.size() << " bytes";
+    }
+    // The file system gives such files the size 0; they are read to their real end all the same.
+    std::vector<std::uint8_t> status;
+    ASSERT_TRUE(CFileLayer::ReadPlainFile("/proc/self/status", status));
+    EXPECT_NE(std::string(status.begin(), status.end()).find("Name:"), std::string::npos);
+}
+
 }  // namespace

@@ -1,6 +1,7 @@
 // Frame cost benchmark: the real game drawn through the SDL kit on the software renderer, with
-// pacing off, 2000 frames in each of six states; prints the median and the maximum time of
-// Update plus Present in milliseconds. With a name as its argument only that state runs (for
+// pacing off, 2000 frames in each of six states; prints the median, the 99th percentile and the
+// maximum time of Update plus Present in milliseconds (the maximum is usually a state's first
+// frame, which draws its text and sizes its pictures for the first time). With a name as its argument only that state runs (for
 // profiling one state).
 #include <algorithm>
 #include <chrono>
@@ -92,6 +93,7 @@ int main(int argc, char** argv) {
         }
         std::sort(costs.begin(), costs.end());
         std::printf("frame_cost_%s_median: %.3f ms\n", scenario.name, costs[costs.size() / 2]);
+        std::printf("frame_cost_%s_p99: %.3f ms\n", scenario.name, costs[costs.size() * 99 / 100]);
         std::printf("frame_cost_%s_max: %.3f ms\n", scenario.name, costs.back());
     }
     kit->Shutdown();

@@ -1,8 +1,8 @@
 // Frame cost benchmark: the real game drawn through the SDL kit on the software renderer, with
 // pacing off, 2000 frames in each of six states; prints the median, the 99th percentile and the
 // maximum time of Update plus Present in milliseconds (the maximum is usually a state's first
-// frame, which draws its text and sizes its pictures for the first time). With a name as its argument only that state runs (for
-// profiling one state).
+// frame, which draws its text and sizes its pictures for the first time). With a name as its
+// argument only that state runs (for profiling one state).
 #include <algorithm>
 #include <chrono>
 #include <cstdio>

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <string>
 
 #include "kit/archive.h"
 
@@ -39,10 +40,12 @@ bool CFileLayer::ReadPlainFile(const std::string& path, std::vector<std::uint8_t
         in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(expected));
         bytes.resize(static_cast<std::size_t>(in.gcount()));
     }
-    std::vector<char> piece(std::size_t{1} << 16);
-    while (in) {
-        in.read(piece.data(), static_cast<std::streamsize>(piece.size()));
-        bytes.insert(bytes.end(), piece.begin(), piece.begin() + in.gcount());
+    if (in && in.peek() != std::char_traits<char>::eof()) {
+        std::vector<char> piece(std::size_t{1} << 16);
+        while (in) {
+            in.read(piece.data(), static_cast<std::streamsize>(piece.size()));
+            bytes.insert(bytes.end(), piece.begin(), piece.begin() + in.gcount());
+        }
     }
     if (in.bad()) bytes.clear();
     return !in.bad();

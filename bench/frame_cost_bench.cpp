@@ -85,10 +85,7 @@ int main(int argc, char** argv) {
         for (int i = 0; i < kFrames; ++i) {
             scenario.setUp(game, i);
             const Clock::time_point start = Clock::now();
-            kit->Clear();
-            UpdateLeftButton(*kit);
-            game.Update();
-            kit->Present();
+            RunFrame(*kit, game);
             costs.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
         }
         std::sort(costs.begin(), costs.end());

@@ -9,7 +9,7 @@
 
 #include "bench_support.h"
 #include "game/game_main.h"
-#include "kit/recording_kit.h"
+#include "kit/recording/recording_kit.h"
 #include "shell/frame_loop.h"
 
 namespace {

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "kit/sdl_kit.h"
+#include "kit/sdl/sdl_kit.h"
 
 namespace {
 // The median milliseconds per frame of drawing the strings, over a number of frames (the median

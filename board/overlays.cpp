@@ -1,7 +1,6 @@
 // The overlays drawn over the play screen by state: the white fade after a stop, the cooked
 // dish, the start picture, the game-over curtain, the all-clear screen and the title screen.
 #include <algorithm>
-#include <cmath>
 
 #include "board/scene_drawing.h"
 #include "kit/kit.h"
@@ -45,7 +44,8 @@ void CGameMain::DrawOverlays() {
         int offset = 0;
         float angle = 0;
         DishMotion(frameCount, offset, angle);
-        const bool known = stageIndex >= 0 && stageIndex < 10 && dishOfStage[stageIndex] >= 0 && dishOfStage[stageIndex] < 5;
+        const bool known = stageIndex >= 0 && stageIndex < kStages && dishOfStage[stageIndex] >= 0 &&
+                           dishOfStage[stageIndex] < kDishes;
         if (known) kit.DrawImageRotated(320 + offset, 200, 3.0, angle, imgDish[dishOfStage[stageIndex]], true, false);
         kit.DrawImageRotated(320, 300, 1.0, std::min(frameCount, 30) * 2 * kPi / 15, imgNiceCooking, true, false);
     }
@@ -53,22 +53,7 @@ void CGameMain::DrawOverlays() {
     if (state == StartPrompt) kit.DrawImageRotated(320, 240, 1.0, 0.0, imgStart, true, false);
 
     if (state == GameOver) {
-        if (frameCount == 60) {
-            curtainBottom = 0.0f;
-            curtainSpeed = 8.0f;
-        }
-        if (frameCount > 60) {
-            // The curtain falls faster and faster, bounces off the bottom with a third of its
-            // speed and settles with the whole screen black.
-            kit.DrawRect(0, 0, kScreenWidth, static_cast<int>(curtainBottom), black, true);
-            curtainBottom += curtainSpeed;
-            curtainSpeed += 1.0f;
-            if (curtainBottom >= 480.0f) {
-                curtainBottom = 480.0f;
-                curtainSpeed = curtainSpeed / -3.0f;
-                if (std::fabs(curtainSpeed) <= 1.0f) curtainSpeed = 0.0f;
-            }
-        }
+        if (frameCount > 60) kit.DrawRect(0, 0, kScreenWidth, static_cast<int>(curtainBottom), black, true);
         if (frameCount > 120) kit.DrawImageRotated(320, 240, 1.0, 0.0, imgGameOver, true, false);
     }
 
@@ -82,7 +67,7 @@ void CGameMain::DrawOverlays() {
     if (state == Title) {
         kit.DrawImage(0, 0, imgBackground, false);
         kit.DrawImageStretched(0, 0, 640, 200, imgTitle, true);
-        DrawSpriteTile(SpriteAt(7), (drawCounter % 60) / 30, 530, 350, 3.0, 0.0);
+        DrawSpriteTile(SpriteAt(SpriteCook), (drawCounter % 60) / 30, 530, 350, 3.0, 0.0);
         scoreWindow.ShowBlank();
         scoreWindow.Update();
         // The five best scores, 32 pixels apart, on the panel.

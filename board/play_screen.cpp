@@ -62,9 +62,7 @@ void CGameMain::DrawPlayScreen() {
         kit.SetBlend(kBlendNone, 0);
     }
 
-    ++drawCounter;
-    if (drawCounter < 0) drawCounter = 0;  // wraps after a year of frames without going negative
-    DrawSpriteTile(SpriteAt(7), (drawCounter % 60) / 30, 450, 210, 2.0, 0.0);
+    DrawSpriteTile(SpriteAt(SpriteCook), (drawCounter % 60) / 30, 450, 210, 2.0, 0.0);
 
     const int gaugeRight = static_cast<int>(life * 1.98 + 100.0 + 1.0);
     kit.DrawRect(100, 260, 300, 280, CKit::Colour(0, 0, 0), false);

@@ -6,7 +6,7 @@
 #include "board/ring.h"
 #include "game/game_main.h"
 #include "kit/kit.h"
-#include "shell/frame_loop.h"
+#include "game/left_button.h"
 
 namespace {
 // Where thrown ingredients fly to: the trash can. They arrive after kThrowFrames frames.
@@ -90,7 +90,7 @@ bool CGameMain::EvaluateStop() {
     if (rating != Great) life = std::max(0, life - 5 * rating);
     NewEffect(effects, popupX, y, Plain, &popup, 30);
 
-    if (rating == Great || rating == Miss) NewEffect(effects, x, y, Cycle, SpriteAt(6), 45);
+    if (rating == Great || rating == Miss) NewEffect(effects, x, y, Cycle, SpriteAt(SpriteBurst), 45);
 
     if (rating == Miss && life != 0) {
         // The square's picture flies into the trash can, turning and shrinking.

@@ -4,7 +4,7 @@
 
 CSprite* CGameMain::SpriteAt(std::int32_t i) const {
     if (i < 0 || i >= static_cast<std::int32_t>(sprites.size())) return nullptr;
-    return sprites[static_cast<std::size_t>(i)];
+    return sprites[static_cast<std::size_t>(i)].get();
 }
 
 void CGameMain::StartStage(std::int32_t stage) {

@@ -14,9 +14,7 @@ void ReadStageRows(std::vector<std::vector<std::string>>& rows, const std::strin
     });
 }
 
-void CGameMain::LoadStages() { LoadStages(kStageTablePath); }
-
-void CGameMain::LoadStages(const std::string& path) {
+void ReadStageTable(const std::string& path, std::vector<CStage>& stages, std::vector<std::int32_t>& fileLines) {
     std::vector<std::vector<std::string>> rows;
     std::vector<std::int32_t> lines;
     ReadStageRows(rows, path, &lines);
@@ -36,7 +34,7 @@ void CGameMain::LoadStages(const std::string& path) {
             }
         }
         stages.push_back(std::move(stage));
-        stageLines.push_back(lines[r]);
+        fileLines.push_back(lines[r]);
     }
 }
 
@@ -56,13 +54,13 @@ std::string OutOfRange(std::int32_t value, std::int32_t low, std::int32_t high) 
 
 }  // namespace
 
-std::string CheckStageTable(const std::vector<CGameMain::CStage>& stages, const std::vector<std::int32_t>& fileLines,
+std::string CheckStageTable(const std::vector<CStage>& stages, const std::vector<std::int32_t>& fileLines,
                             const std::string& path) {
-    if (stages.size() < static_cast<std::size_t>(kPlayedStages))
-        return path + ": " + std::to_string(stages.size()) + " stages, " + std::to_string(kPlayedStages) + " needed";
+    if (stages.size() < static_cast<std::size_t>(kStages))
+        return path + ": " + std::to_string(stages.size()) + " stages, " + std::to_string(kStages) + " needed";
     // Only stages 0 to 9 are ever played; further lines may hold anything.
-    for (std::size_t s = 0; s < static_cast<std::size_t>(kPlayedStages); ++s) {
-        const CGameMain::CStage& stage = stages[s];
+    for (std::size_t s = 0; s < static_cast<std::size_t>(kStages); ++s) {
+        const CStage& stage = stages[s];
         if (stage.panels.size() != static_cast<std::size_t>(kRingSquares))
             return StagePlace(path, fileLines, s) + std::to_string(stage.panels.size()) + " squares, " +
                    std::to_string(kRingSquares) + " needed";

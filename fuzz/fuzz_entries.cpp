@@ -17,7 +17,7 @@
 #include "game/game_main.h"
 #include "kit/archive.h"
 #include "kit/archive_scramble.h"
-#include "kit/recording_kit.h"
+#include "kit/recording/recording_kit.h"
 #include "shell/settings.h"
 
 namespace {

@@ -1,13 +1,9 @@
 // The scene's file-scope variables, the start of a new game and the per-frame operation.
 #include "game/game_main.h"
 
-#include "kit/kit.h"
+#include <cmath>
 
-std::int32_t stopCountdown = -1;
-std::int32_t storyPage = 0;
-std::int32_t drawCounter = 0;
-float curtainBottom = 0.0f;
-float curtainSpeed = 8.0f;
+#include "kit/kit.h"
 
 void CGameMain::Init() {
     score = 0;
@@ -27,8 +23,8 @@ void CGameMain::Init() {
     messageWindow.messageBox.fillAlpha = 100;
     messageWindow.StartEvent(0);
 
-    const std::int32_t dishes[10] = {0, 1, 1, 2, 2, 4, 1, 1, 1, 3};
-    for (int i = 0; i < 10; ++i) dishOfStage[i] = dishes[i];
+    const std::int32_t dishes[kStages] = {0, 1, 1, 2, 2, 4, 1, 1, 1, 3};
+    for (int i = 0; i < kStages; ++i) dishOfStage[i] = dishes[i];
 }
 
 void CGameMain::Update() {
@@ -77,8 +73,31 @@ void CGameMain::Update() {
     for (CObject& effect : effects)
         if (effect.active) effect.Animate();
 
+    // The cook's animation counts drawn frames; it wraps after a year of them without going
+    // negative. The curtain starts its fall in the frame that draws none of it yet.
+    ++drawCounter;
+    if (drawCounter < 0) drawCounter = 0;
+    if (state == GameOver && frameCount == 60) {
+        curtainBottom = 0.0f;
+        curtainSpeed = 8.0f;
+    }
+
     DrawScene();
+
+    if (state == GameOver && frameCount > 60) StepCurtain();
 
     // The stop flash: one white frame as the stop's countdown reaches 1.
     if (stopCountdown % 4 == 1) Kit().DrawRect(0, 0, kScreenWidth, kScreenHeight, CKit::Colour(255, 255, 255), true);
+}
+
+void CGameMain::StepCurtain() {
+    // The curtain falls faster and faster, bounces off the bottom with a third of its speed and
+    // settles with the whole screen black.
+    curtainBottom += curtainSpeed;
+    curtainSpeed += 1.0f;
+    if (curtainBottom >= 480.0f) {
+        curtainBottom = 480.0f;
+        curtainSpeed = curtainSpeed / -3.0f;
+        if (std::fabs(curtainSpeed) <= 1.0f) curtainSpeed = 0.0f;
+    }
 }

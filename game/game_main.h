@@ -3,11 +3,14 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "content/stage.h"
 #include "dialogue/message_window.h"
 #include "game/game_object.h"
+#include "game/rules.h"
 
 // The values of CGameMain::state.
 enum SceneState : std::int32_t {
@@ -37,22 +40,13 @@ public:
         void Animate();
     };
 
-    // One square of the ring.
-    struct CPanel {
-        std::int32_t kind = 0;  // 0 cooking spot, 1 flour, 2 sugar, 3 milk, 4 egg, 5 chocolate
-        bool used = false;      // a stop has landed here
-    };
-
-    // One stage: its ring and its recipe.
-    struct CStage {
-        std::vector<CPanel> panels;         // square 0 first
-        std::vector<std::int32_t> recipe;   // the ingredient kinds the dish needs
-        std::vector<bool> collected;        // one flag per recipe entry
-    };
+    // The stage records, under the names the scene's code uses (content/stage.h).
+    using CPanel = ::CPanel;
+    using CStage = ::CStage;
 
     CGameMain() = default;
-    // Frees the sprites; kit handles are left to the kit's shutdown.
-    ~CGameMain();
+    // Kit handles are left to the kit's shutdown.
+    ~CGameMain() = default;
     CGameMain(const CGameMain&) = delete;
     CGameMain& operator=(const CGameMain&) = delete;
 
@@ -92,7 +86,7 @@ public:
     std::vector<std::int32_t> stageLines;  // the line in the stage table file of each stage
     CStage currentStage;
     std::int32_t stageIndex = 0;
-    std::int32_t dishOfStage[10] = {};
+    std::int32_t dishOfStage[kStages] = {};
     std::int32_t cursor = -1;
     std::int32_t life = 0;
     std::int32_t combo = 0;
@@ -100,7 +94,7 @@ public:
     std::int32_t frameCount = 0;
     std::vector<CObject> ring;
     std::vector<CObject> effects;
-    std::vector<CSprite*> sprites;
+    std::vector<std::unique_ptr<CSprite>> sprites;  // by SpriteSlot
     std::int32_t imgGoCooking = -1;
     std::int32_t imgMiss = -1;
     std::int32_t imgBad = -1;
@@ -114,7 +108,7 @@ public:
     std::int32_t imgBackground = -1;
     std::int32_t imgHighScore = -1;
     std::int32_t imgTitle = -1;
-    std::int32_t imgDish[5] = {-1, -1, -1, -1, -1};
+    std::int32_t imgDish[kDishes] = {-1, -1, -1, -1, -1};
     std::int32_t seCorrect = -1;
     std::int32_t seWrong = -1;
     std::int32_t seDishShown = -1;
@@ -138,17 +132,28 @@ private:
     // Return true when the press restarted the game (the frame then ends at once).
     bool StepGameOver();
     bool StepAllClear();
+    // The game-over curtain's fall and bounce, one frame of it; drawn before it moves.
+    void StepCurtain();
     // Enters score into highScores (sorted, cut to five) and writes the score file.
     void EnterScore();
 public:
-    // The sprite at index i of sprites, or null when loading did not make it.
+    // The sprite in slot i of sprites (a SpriteSlot), or null when loading did not make it.
     CSprite* SpriteAt(std::int32_t i) const;
 };
 
-// The squares of the ring; every playable stage has one panel per square.
-constexpr std::int32_t kRingSquares = 28;
-// The size of the effect pool.
-constexpr std::int32_t kEffectSlots = 10;
+// The slots of CGameMain::sprites. Slots 0 to 5 are the square kinds' pictures, so a kind is
+// also its sprite's slot.
+enum SpriteSlot : std::int32_t {
+    SpriteCookingSpot = 0,
+    SpriteFlour = 1,
+    SpriteSugar = 2,
+    SpriteMilk = 3,
+    SpriteEgg = 4,
+    SpriteChocolate = 5,
+    SpriteBurst = 6,  // the burst of a Great or Miss stop, 5 tiles
+    SpriteCook = 7,   // the cook, 2 tiles
+    kSpriteSlots = 8,
+};
 
 // The ratings of a stop; 5 x the rating is the life it costs.
 enum Rating : std::int32_t { Great = 0, Miss = 1, Bad = 2 };
@@ -156,9 +161,12 @@ enum Rating : std::int32_t { Great = 0, Miss = 1, Bad = 2 };
 // The index of the first inactive object of a list, 0 when all are active or the list is empty.
 std::int32_t FirstFreeIndex(const std::vector<CGameMain::CObject>& objects);
 
-// File-scope variables of the scene's code, one each for the whole run.
+// File-scope variables of the scene's code, one each for the whole run (leftButtonFrames, the
+// sixth, is in game/left_button.h).
 extern std::int32_t stopCountdown;  // frames until a requested stop is evaluated; -1 = none
 extern std::int32_t storyPage;      // the opening page (event) shown in Story
 extern std::int32_t drawCounter;    // calls of the scene drawing; drives the cook's animation
 extern float curtainBottom;         // lower edge of the game-over curtain, pixels
 extern float curtainSpeed;          // the curtain's speed, pixels per frame
+// Sets all six file-scope variables back to their values at program start, for a new run.
+void ResetSceneVariables();

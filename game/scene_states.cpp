@@ -4,15 +4,10 @@
 
 #include "game/game_main.h"
 #include "kit/kit.h"
-#include "shell/frame_loop.h"
+#include "game/left_button.h"
 
 namespace {
 bool NewPress() { return leftButtonFrames == 1; }
-
-constexpr std::int32_t kStoryPageFrames = 240;
-constexpr std::int32_t kStoryPages = 11;
-constexpr std::int32_t kStages = 10;
-constexpr std::size_t kHighScores = 5;
 }  // namespace
 
 void CGameMain::StepTitle() {
@@ -37,9 +32,10 @@ void CGameMain::StepStory() {
 
 void CGameMain::StepStartPrompt() {
     if (!NewPress()) return;
-    messageWindow.StartEvent(stageIndex + 11);
+    messageWindow.StartEvent(kFirstStageEvent + stageIndex);
     state = Spinning;
-    cursor = Kit().Random(28);
+    // 0 to kRingSquares, both included: kRingSquares stands at square 0 until the first step.
+    cursor = Kit().Random(kRingSquares);
     frameCount = 0;
 }
 
@@ -94,6 +90,6 @@ void CGameMain::EnterScore() {
     for (std::size_t pass = 0; pass < n; ++pass)
         for (std::size_t i = 0; i + 1 < n; ++i)
             if (highScores[i] < highScores[i + 1]) std::swap(highScores[i], highScores[i + 1]);
-    highScores.resize(kHighScores, 0);
+    highScores.resize(static_cast<std::size_t>(kHighScores), 0);
     WriteScoreFile();
 }

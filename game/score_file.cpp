@@ -8,18 +8,17 @@
 
 namespace {
 constexpr const char* kScoreFile = "score.dat";
-constexpr int kScores = 5;
-constexpr std::int32_t kDefaultHighScores[kScores] = {50000, 40000, 20000, 5000, 1000};
+constexpr std::int32_t kDefaultHighScores[kHighScores] = {50000, 40000, 20000, 5000, 1000};
 
-void Encode(const std::int32_t scores[kScores], unsigned char record[4 * kScores]) {
-    for (int i = 0; i < kScores; ++i) {
+void Encode(const std::int32_t scores[kHighScores], unsigned char record[4 * kHighScores]) {
+    for (int i = 0; i < kHighScores; ++i) {
         const auto v = static_cast<std::uint32_t>(scores[i]);
         for (int b = 0; b < 4; ++b) record[4 * i + b] = static_cast<unsigned char>(v >> (8 * b));
     }
 }
 
-void Decode(const unsigned char record[4 * kScores], std::int32_t scores[kScores]) {
-    for (int i = 0; i < kScores; ++i) {
+void Decode(const unsigned char record[4 * kHighScores], std::int32_t scores[kHighScores]) {
+    for (int i = 0; i < kHighScores; ++i) {
         std::uint32_t v = 0;
         for (int b = 0; b < 4; ++b) v |= static_cast<std::uint32_t>(record[4 * i + b]) << (8 * b);
         scores[i] = static_cast<std::int32_t>(v);
@@ -28,7 +27,7 @@ void Decode(const unsigned char record[4 * kScores], std::int32_t scores[kScores
 }  // namespace
 
 bool CGameMain::ReadScoreFile() {
-    unsigned char record[4 * kScores];
+    unsigned char record[4 * kHighScores];
     Encode(kDefaultHighScores, record);
     if (std::FILE* file = std::fopen(kScoreFile, "rb")) {
         // A short file replaces only the leading scores; a long one gives its first 20 bytes.
@@ -38,17 +37,17 @@ bool CGameMain::ReadScoreFile() {
         if (!ReplaceFileAtomically(kScoreFile, record, sizeof record)) return false;
     }
     // A file that exists but cannot be read is left alone; the built-in table serves this run.
-    std::int32_t scores[kScores];
+    std::int32_t scores[kHighScores];
     Decode(record, scores);
-    highScores.insert(highScores.end(), scores, scores + kScores);
+    highScores.insert(highScores.end(), scores, scores + kHighScores);
     return true;
 }
 
 void CGameMain::WriteScoreFile() {
-    std::int32_t scores[kScores] = {};
-    for (int i = 0; i < kScores && i < static_cast<int>(highScores.size()); ++i)
+    std::int32_t scores[kHighScores] = {};
+    for (int i = 0; i < kHighScores && i < static_cast<int>(highScores.size()); ++i)
         scores[i] = highScores[static_cast<std::size_t>(i)];
-    unsigned char record[4 * kScores];
+    unsigned char record[4 * kHighScores];
     Encode(scores, record);
     (void)ReplaceFileAtomically(kScoreFile, record, sizeof record);
 }

@@ -21,6 +21,17 @@ CKit& Kit() {
     return *current;
 }
 
+const char* LoadFailureText(LoadFailure failure) {
+    switch (failure) {
+        case LoadFailure::None: return "";
+        case LoadFailure::NotFound: return "not found";
+        case LoadFailure::NotAPicture: return "not a picture";
+        case LoadFailure::TooSmall: return "too small for its tiles";
+        case LoadFailure::NotASound: return "not a sound";
+    }
+    return "";
+}
+
 std::uint32_t CKit::Colour(int r, int g, int b) {
     return (static_cast<std::uint32_t>(Clamp255(r)) << 16) | (static_cast<std::uint32_t>(Clamp255(g)) << 8) |
            static_cast<std::uint32_t>(Clamp255(b));

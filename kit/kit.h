@@ -42,6 +42,12 @@ constexpr int kScreenHeight = 480;
 // The size of the buffer that formatted text is written into, terminating zero included.
 constexpr int kFormatBufferSize = 2048;
 
+// Why the latest load of a picture or a sound failed.
+enum class LoadFailure { None, NotFound, NotAPicture, TooSmall, NotASound };
+// A short English phrase for a failure: "not found", "not a picture", "too small for its tiles",
+// "not a sound" ("" for None).
+const char* LoadFailureText(LoadFailure failure);
+
 // The most buffers a sound can have and the largest font size in pixels.
 constexpr int kMaxSoundBuffers = 32;
 constexpr int kMaxFontSize = 512;
@@ -118,6 +124,9 @@ public:
                                int* handles) = 0;
     // The size of an image in pixels. Returns 0, or -1 for a bad handle.
     virtual int ImageSize(int handle, int* width, int* height) const = 0;
+    // Why the latest LoadImage, LoadTiledImage or LoadSound failed; LoadFailure::None after one
+    // that succeeded.
+    LoadFailure LastLoadFailure() const { return lastLoadFailure; }
 
     // --- Input ------------------------------------------------------------------------------
     // The mouse buttons held now, as a bit mask (kMouseLeft 1, kMouseRight 2, kMouseMiddle 4).
@@ -195,6 +204,7 @@ protected:
     int blendOpacity = 255;
     int mouseOverride = -1;
     bool closeRequested = false;
+    LoadFailure lastLoadFailure = LoadFailure::None;
     CRandom random;
 };
 

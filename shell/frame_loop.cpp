@@ -1,4 +1,4 @@
-// Start-up with the built-in settings, the frame loop and shutdown.
+// Start-up with the built-in settings, the frame step, the runner and the program's loop.
 #include "shell/frame_loop.h"
 
 #include <climits>
@@ -6,8 +6,6 @@
 #include "game/game_main.h"
 #include "kit/kit.h"
 #include "shell/settings.h"
-
-std::int32_t leftButtonFrames = 0;
 
 void UpdateLeftButton(CKit& kit) {
     if (kit.MouseButtons() & kMouseLeft) {
@@ -34,23 +32,49 @@ int StartKit(CKit& kit) {
     return 0;
 }
 
-int RunGame(CKit& kit, const CFrameObserver& observer) {
+void RunFrame(CKit& kit, CGameMain& game, const CFrameObserver& observer, int frame) {
+    kit.Clear();
+    UpdateLeftButton(kit);
+    game.Update();
+    if (observer) observer(game, frame);
+    kit.Present();
+}
+
+CGameRunner::CGameRunner(CKit& kit, CFrameObserver observer) : kit(kit), observer(std::move(observer)) {}
+
+CGameRunner::~CGameRunner() { Finish(); }
+
+int CGameRunner::Start() {
     if (StartKit(kit) == -1) return -1;
-    CGameMain game;
-    if (!game.Load()) {
+    ResetSceneVariables();
+    game = std::make_unique<CGameMain>();
+    if (!game->Load()) {
         // The player has been told why; running a scene without its tables would be no game.
         kit.Shutdown();
         return -1;
     }
-    game.Init();
-    for (int frame = 1; kit.ProcessMessages() == 0; ++frame) {
-        kit.Clear();
-        UpdateLeftButton(kit);
-        game.Update();
-        if (observer) observer(game, frame);
-        kit.Present();
+    game->Init();
+    running = true;
+    return 0;
+}
+
+bool CGameRunner::Step() {
+    if (!running || kit.ProcessMessages() != 0) return false;
+    RunFrame(kit, *game, observer, ++frame);
+    return true;
+}
+
+void CGameRunner::Finish() {
+    // The kit goes first; the scene is destroyed with the runner and releases no kit handle.
+    if (running) kit.Shutdown();
+    running = false;
+}
+
+int RunGame(CKit& kit, const CFrameObserver& observer) {
+    CGameRunner runner(kit, observer);
+    if (runner.Start() == -1) return -1;
+    while (runner.Step()) {
     }
-    // The kit goes first; the scene is destroyed on return and releases no kit handle itself.
-    kit.Shutdown();
+    runner.Finish();
     return 0;
 }

@@ -3,15 +3,16 @@
 #include <unistd.h>
 
 #include <climits>
+#include <cstdio>
 #include <string>
 #include <vector>
 
 #include "content/stage_table.h"
 #include "game/game_main.h"
 #include "kit/kit.h"
+#include "shell/asset_catalogue.h"
 
 namespace {
-constexpr const char* kFontFile = "file/font/font.ttf";
 // The face the game's numbers are drawn in: "メイリオ" in Shift-JIS.
 const std::string kFaceName = "\x83\x81\x83\x43\x83\x8A\x83\x49";
 // "フォント読込失敗" (font loading failed) in Shift-JIS.
@@ -30,16 +31,40 @@ bool ReadThroughKit(const char* path, std::vector<char>& bytes) {
     return read == size;
 }
 
-CSprite* NewSprite(const char* path) {
-    auto* sprite = new CSprite;
-    sprite->handles[0] = Kit().LoadImage(path);
-    return sprite;
+// Tells the player, on standard error, which asset could not be loaded and why; the game goes
+// on without it, the picture invisible or the sound silent.
+void ReportLoadFailure(const CAsset& asset, LoadFailure failure) {
+    const bool picture = asset.kind == AssetKind::Sprite || asset.kind == AssetKind::Image;
+    std::fprintf(stderr, "tornelle: cannot load %s: %s; the game goes on without this %s\n", asset.path,
+                 LoadFailureText(failure), picture ? "picture" : (asset.kind == AssetKind::Music ? "music" : "sound"));
 }
 
-CSprite* NewTiledSprite(const char* path, int tiles) {
-    auto* sprite = new CSprite;
-    Kit().LoadTiledImage(path, tiles, tiles, 1, 64, 64, sprite->handles);
-    return sprite;
+// Loads one asset of the catalogue into the scene, reporting a failure.
+void LoadAsset(CGameMain& game, const CAsset& asset) {
+    CKit& kit = Kit();
+    std::int32_t handle = -1;
+    switch (asset.kind) {
+        case AssetKind::Sprite: {
+            auto& sprite = game.sprites[static_cast<std::size_t>(asset.sprite)];
+            sprite = std::make_unique<CSprite>();
+            if (asset.tiles == 0)
+                handle = sprite->handles[0] = kit.LoadImage(asset.path);
+            else
+                handle = kit.LoadTiledImage(asset.path, asset.tiles, asset.tiles, 1, kTileSize, kTileSize,
+                                            sprite->handles);
+            break;
+        }
+        case AssetKind::Image:
+            handle = asset.handle(game) = kit.LoadImage(asset.path);
+            break;
+        case AssetKind::Sound:
+        case AssetKind::Music:
+            handle = asset.handle(game) = kit.LoadSound(asset.path, asset.buffers);
+            if (asset.volume != 255) kit.SetSoundVolume(asset.volume, handle);
+            if (asset.kind == AssetKind::Music) kit.PlaySound(handle, kPlayLoop, true);
+            break;
+    }
+    if (handle == -1) ReportLoadFailure(asset, kit.LastLoadFailure());
 }
 
 std::string WorkingDirectory() {
@@ -48,13 +73,13 @@ std::string WorkingDirectory() {
 }
 }  // namespace
 
-CGameMain::~CGameMain() {
-    for (CSprite* sprite : sprites) delete sprite;
-}
+void CGameMain::LoadStages() { LoadStages(kStageTablePath); }
+
+void CGameMain::LoadStages(const std::string& path) { ReadStageTable(path, stages, stageLines); }
 
 bool CGameMain::Load() {
     CKit& kit = Kit();
-    messageWindow.Load("file/mes.txt", kScreenWidth, kScreenHeight);
+    messageWindow.Load(kScriptPath, kScreenWidth, kScreenHeight);
     scoreWindow.Load("", 100, 100);
     scoreWindow.messageBox.x = 50;
     scoreWindow.messageBox.y = 250;
@@ -63,7 +88,7 @@ bool CGameMain::Load() {
 
     // The font file is registered for this process; the font then asks for its face by name.
     std::vector<char> fontBytes;
-    if (!ReadThroughKit(kFontFile, fontBytes) || kit.RegisterFontMemory(fontBytes.data(), fontBytes.size()) == 0) {
+    if (!ReadThroughKit(kFontPath, fontBytes) || kit.RegisterFontMemory(fontBytes.data(), fontBytes.size()) == 0) {
         kit.ShowMessageBox(kFontFailed, "");
         return false;
     }
@@ -82,40 +107,7 @@ bool CGameMain::Load() {
         return false;
     }
 
-    for (const char* path : {"file/gra/cook.png", "file/gra/mugi.png", "file/gra/satou.png", "file/gra/milk.png",
-                             "file/gra/egg.png", "file/gra/choco.png"})
-        sprites.push_back(NewSprite(path));
-    sprites.push_back(NewTiledSprite("file/gra/effect1.png", 5));
-    sprites.push_back(NewTiledSprite("file/gra/chara.png", 2));
-
-    imgGoCooking = kit.LoadImage("file/gra/gocooking.png");
-    imgMiss = kit.LoadImage("file/gra/miss.png");
-    imgBad = kit.LoadImage("file/gra/bad.png");
-    imgGreat = kit.LoadImage("file/gra/great.png");
-    imgNiceCooking = kit.LoadImage("file/gra/nicecooking.png");
-    imgStart = kit.LoadImage("file/gra/start.png");
-    imgTrashCan = kit.LoadImage("file/gra/gomibako.png");
-    imgScore = kit.LoadImage("file/gra/score.png");
-    imgGameOver = kit.LoadImage("file/gra/gameover.png");
-    imgCong = kit.LoadImage("file/gra/cong.png");
-    imgBackground = kit.LoadImage("file/gra/haikei.png");
-    imgHighScore = kit.LoadImage("file/gra/highscore.png");
-    imgTitle = kit.LoadImage("file/gra/title.png");
-
-    seCorrect = kit.LoadSound("file/se/basi.mp3", 3);
-    seWrong = kit.LoadSound("file/se/goro.mp3", 3);
-    seDishShown = kit.LoadSound("file/se/syaran.mp3", 3);
-    sePi = kit.LoadSound("file/se/pi.mp3", 3);
-    seCooked = kit.LoadSound("file/se/tin.mp3", 3);
-    seTick = kit.LoadSound("file/se/bi.mp3", 3);
-    kit.SetSoundVolume(10, seTick);
-
-    const char* dishes[5] = {"file/gra/pann.png", "file/gra/kukki.png", "file/gra/hottoke.png", "file/gra/cake.png",
-                             "file/gra/purinn.png"};
-    for (int i = 0; i < 5; ++i) imgDish[i] = kit.LoadImage(dishes[i]);
-
-    bgm = kit.LoadSound("file/bgm/bgm1.mp3", 3);
-    kit.SetSoundVolume(10, bgm);
-    kit.PlaySound(bgm, kPlayLoop, true);
+    sprites.resize(static_cast<std::size_t>(kSpriteSlots));
+    for (const CAsset& asset : AssetCatalogue()) LoadAsset(*this, asset);
     return true;
 }

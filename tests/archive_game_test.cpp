@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "game/game_main.h"
-#include "kit/recording_kit.h"
+#include "kit/recording/recording_kit.h"
 #include "test_support.h"
 
 namespace {

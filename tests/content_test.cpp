@@ -5,8 +5,9 @@
 #include <algorithm>
 
 #include "content/stage_table.h"
+#include "game/game_main.h"
 #include "content/text_file.h"
-#include "kit/recording_kit.h"
+#include "kit/recording/recording_kit.h"
 #include "test_support.h"
 
 namespace {

@@ -6,7 +6,7 @@
 
 #include <cstdio>
 
-#include "kit/recording_kit.h"
+#include "kit/recording/recording_kit.h"
 #include "shell/frame_loop.h"
 #include "test_support.h"
 

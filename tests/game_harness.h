@@ -1,10 +1,12 @@
 // A scene on the recording kit for frame-by-frame tests of the game's rules.
 #pragma once
 
+#include <algorithm>
 #include <memory>
 
 #include "game/game_main.h"
-#include "kit/recording_kit.h"
+#include "kit/recording/recording_kit.h"
+#include "shell/asset_catalogue.h"
 #include "shell/frame_loop.h"
 
 namespace test {
@@ -41,24 +43,23 @@ public:
         UseKit(&kit);
         kit.Start();
         kit.SeedRandom(7);
-        leftButtonFrames = 0;
-        stopCountdown = -1;
-        storyPage = 0;
-        drawCounter = 0;
+        ResetSceneVariables();
         for (int i = 0; i < 10; ++i) game.stages.push_back(MakeStage({1, 2}, {0, 1, 2, 3, 4, 5, 1, 2}));
         AddEvents(game.messageWindow, 21, 2);
-        // Every picture gets a handle of its own, so the draw list shows which one was drawn.
+        // Every picture of the catalogue gets a handle of its own (one per tile), so the draw list
+        // shows which one was drawn; the recording kit only checks that a sound file exists.
         const std::string picture = std::string(TORNELLE_SOURCE_DIR) + "/tests/fixtures/images/pair.png";
-        for (CSprite& sprite : spriteStore) {
-            for (int tile = 0; tile < 5; ++tile) sprite.handles[tile] = kit.LoadImage(picture);
-            game.sprites.push_back(&sprite);
+        const std::string anyFile = std::string(TORNELLE_SOURCE_DIR) + "/tests/fixtures/images/key.png";
+        game.sprites.resize(kSpriteSlots);
+        for (const CAsset& asset : AssetCatalogue()) {
+            if (asset.kind == AssetKind::Sprite) {
+                auto& sprite = game.sprites[static_cast<std::size_t>(asset.sprite)];
+                sprite = std::make_unique<CSprite>();
+                for (int tile = 0; tile < std::max(asset.tiles, 1); ++tile) sprite->handles[tile] = kit.LoadImage(picture);
+            } else {
+                asset.handle(game) = asset.kind == AssetKind::Image ? kit.LoadImage(picture) : kit.LoadSound(anyFile, 3);
+            }
         }
-        for (std::int32_t* image : {&game.imgGoCooking, &game.imgMiss, &game.imgBad, &game.imgGreat,
-                                    &game.imgNiceCooking, &game.imgStart, &game.imgTrashCan, &game.imgScore,
-                                    &game.imgGameOver, &game.imgCong, &game.imgBackground, &game.imgHighScore,
-                                    &game.imgTitle, &game.imgDish[0], &game.imgDish[1], &game.imgDish[2],
-                                    &game.imgDish[3], &game.imgDish[4]})
-            *image = kit.LoadImage(picture);
         game.font = kit.CreateFont("", 24, 2, kFontEdge | kFontAntialias, 0, -1, false);
         game.messageWindow.textFont = kit.CreateFont("", 22, 0, kFontAntialias, 0, -1, false);
         game.highScores = {50000, 40000, 20000, 5000, 1000};
@@ -67,11 +68,6 @@ public:
         game.scoreWindow.messageBox.y = 250;
         game.scoreWindow.messageBox.width = 150;
         game.scoreWindow.messageBox.height = 200;
-        // The recording kit only checks that a sound file exists.
-        const std::string anyFile = std::string(TORNELLE_SOURCE_DIR) + "/tests/fixtures/images/key.png";
-        for (std::int32_t* sound : {&game.seCorrect, &game.seWrong, &game.seDishShown, &game.sePi, &game.seCooked,
-                                    &game.seTick})
-            *sound = kit.LoadSound(anyFile, 3);
         game.Init();
     }
     ~CGameHarness() { UseKit(nullptr); }
@@ -79,10 +75,7 @@ public:
     // Runs one frame as the frame loop does, with the left button down in it when press is set.
     void Frame(bool press = false) {
         if (press) kit.PressMouseAt(kit.Frame());
-        kit.Clear();
-        UpdateLeftButton(kit);
-        game.Update();
-        kit.Present();
+        RunFrame(kit, game);
     }
     void Frames(int n) {
         for (int i = 0; i < n; ++i) Frame();
@@ -103,14 +96,7 @@ public:
     }
 
     CRecordingKit kit;
-    CSprite spriteStore[8];
     CGameMain game;
-
-    // Sprites here are the harness's own, not the scene's to free.
-    struct CReleaseSprites {
-        CGameMain& game;
-        ~CReleaseSprites() { game.sprites.clear(); }
-    } releaseSprites{game};
 };
 
 }  // namespace test

@@ -2,8 +2,10 @@
 // and the messages that end the game when it cannot run.
 #include <gtest/gtest.h>
 
+#include <sstream>
+
 #include "game/game_main.h"
-#include "kit/recording_kit.h"
+#include "kit/recording/recording_kit.h"
 #include "shell/frame_loop.h"
 #include "test_support.h"
 
@@ -67,6 +69,53 @@ TEST(LoadingTest, LoadsTheWholeCatalogue) {
         EXPECT_EQ(kit.files.OpenCount(), 0u) << "every file is closed again";
     }
     UseKit(nullptr);
+}
+
+// Lines of standard error that name a path, in the order written.
+std::vector<std::string> LinesNaming(const std::string& text, const std::string& path) {
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);)
+        if (line.find(path + ":") != std::string::npos) lines.push_back(line);
+    return lines;
+}
+
+TEST(LoadingTest, AssetsThatCannotLoadAreNamedOnStandardErrorAndTheGameGoesOn) {
+    test::CScratchDir dir;
+    test::PrepareGameDir(dir.path);
+    namespace fs = std::filesystem;
+    fs::copy(test::SourcePath("file/gra"), dir.File("file/gra"));
+    fs::copy(test::SourcePath("file/se"), dir.File("file/se"));
+    fs::remove(dir.File("file/gra/cook.png"));
+    fs::copy_file(test::SourcePath("file/gra/mugi.png"), dir.File("file/gra/chara.png"),
+                  fs::copy_options::overwrite_existing);  // 64 x 64: too small for two tiles
+    test::WriteFile(dir.File("file/gra/title.png"), "no picture");
+    fs::remove(dir.File("file/se/bi.mp3"));
+    test::CWorkingDir cwd(dir.path);
+    CRecordingKit kit;
+    kit.closeAfterFrames = 5;
+    testing::internal::CaptureStderr();
+    const int result = RunGame(kit);
+    const std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(result, 0);
+    EXPECT_EQ(kit.presentedFrames, 5) << "the game runs without them";
+    const struct {
+        const char* path;
+        const char* line;
+    } expected[] = {
+        {"file/gra/cook.png", "tornelle: cannot load file/gra/cook.png: not found; the game goes on without this picture"},
+        {"file/gra/chara.png",
+         "tornelle: cannot load file/gra/chara.png: too small for its tiles; the game goes on without this picture"},
+        {"file/gra/title.png", "tornelle: cannot load file/gra/title.png: not a picture; the game goes on without this picture"},
+        {"file/se/bi.mp3", "tornelle: cannot load file/se/bi.mp3: not found; the game goes on without this sound"},
+        {"file/bgm/bgm1.mp3", "tornelle: cannot load file/bgm/bgm1.mp3: not found; the game goes on without this music"},
+        {"file/gra/mugi.png", nullptr},
+        {"file/se/basi.mp3", nullptr},
+    };
+    for (const auto& e : expected) {
+        const std::vector<std::string> lines = LinesNaming(err, e.path);
+        EXPECT_EQ(lines, e.line ? std::vector<std::string>{e.line} : std::vector<std::string>{}) << e.path;
+    }
 }
 
 // A game folder with one thing broken; the game must say so and end with -1 before any frame.

@@ -37,8 +37,8 @@ TEST(StageStartTest, FirstStageGoesToTitleOthersToStartPrompt) {
     ASSERT_EQ(h.game.ring.size(), 28u);
     EXPECT_EQ(h.game.ring[27].x, 38.0f);
     EXPECT_EQ(h.game.ring[27].y, 106.0f);
-    EXPECT_EQ(h.game.ring[3].sprite, h.game.sprites[3]) << "square 3 holds milk";
-    EXPECT_EQ(h.game.ring[0].sprite, h.game.sprites[0]);
+    EXPECT_EQ(h.game.ring[3].sprite, h.game.sprites[3].get()) << "square 3 holds milk";
+    EXPECT_EQ(h.game.ring[0].sprite, h.game.sprites[0].get());
 }
 
 TEST(StageStartTest, ReplayedStageStartsFreshAndRepeatedKindsGetOwnFlags) {
@@ -245,11 +245,11 @@ TEST(StopTest, EffectsOfEachRating) {
     EXPECT_EQ(e[0].sprite->handles[0], 11);
     EXPECT_EQ(e[0].timer, 29) << "set to 30, then animated once in the same frame";
     EXPECT_TRUE(e[1].active);
-    EXPECT_EQ(e[1].sprite, h.game.sprites[6]);
+    EXPECT_EQ(e[1].sprite, h.game.sprites[6].get());
     EXPECT_FALSE(e[2].active);
     h.StopOn(2);  // Miss at (174, 38): pop-up, burst and the sugar thrown at the trash can
     EXPECT_EQ(e[2].sprite->handles[0], 12);
-    EXPECT_EQ(e[4].sprite, h.game.sprites[2]);
+    EXPECT_EQ(e[4].sprite, h.game.sprites[2].get());
     EXPECT_EQ(e[4].motion, Spin);
     // After 60 frames of flight it stands at the trash can.
     CGameMain::CObject thrown = e[4];

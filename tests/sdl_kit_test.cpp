@@ -204,9 +204,14 @@ TEST_F(SdlKitTest, TilesAndFailures) {
     int more[4] = {-7, -7, -7, -7};
     EXPECT_EQ(kit->LoadTiledImage(test::SourcePath("tests/fixtures/images/tiles.png"), 4, 4, 1, 2, 2, more), -1)
         << "too small for four tiles";
+    EXPECT_EQ(kit->LastLoadFailure(), LoadFailure::TooSmall);
     EXPECT_EQ(more[0], -7);
     EXPECT_EQ(kit->LoadImage("no/such/file.png"), -1);
+    EXPECT_EQ(kit->LastLoadFailure(), LoadFailure::NotFound);
     EXPECT_EQ(kit->LoadImage(test::SourcePath("tests/test_support.h")), -1) << "not an image";
+    EXPECT_EQ(kit->LastLoadFailure(), LoadFailure::NotAPicture);
+    EXPECT_GT(Load("pair.png"), 0);
+    EXPECT_EQ(kit->LastLoadFailure(), LoadFailure::None);
     // Drawing with a bad handle draws nothing.
     kit->DrawImage(0, 0, -1, true);
     kit->DrawImageRotated(50, 50, 1.0, 0.0, 9999, true, false);

@@ -8,8 +8,8 @@
 #include <functional>
 #include <thread>
 
-#include "kit/recording_kit.h"
-#include "kit/sdl_kit.h"
+#include "kit/recording/recording_kit.h"
+#include "kit/sdl/sdl_kit.h"
 #include "test_support.h"
 
 namespace {
@@ -175,7 +175,9 @@ TEST_F(SoundTest, LongSoundsStreamOneAtATime) {
 
 TEST_F(SoundTest, BadFilesAndHandles) {
     EXPECT_EQ(kit.LoadSound("no/such/sound.mp3", 3), -1);
+    EXPECT_EQ(kit.LastLoadFailure(), LoadFailure::NotFound);
     EXPECT_EQ(kit.LoadSound(test::SourcePath("tests/test_support.h"), 3), -1) << "not a sound";
+    EXPECT_EQ(kit.LastLoadFailure(), LoadFailure::NotASound);
     EXPECT_EQ(kit.LoadSound(kTone, 0), -1) << "no buffers";
     EXPECT_EQ(kit.PlaySound(-1, kPlayBack, true), -1);
     EXPECT_EQ(kit.StopSound(-1), -1);

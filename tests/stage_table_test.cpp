@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "content/stage_table.h"
+#include "game/game_main.h"
 #include "test_support.h"
 
 namespace {

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "kit/recording_kit.h"
+#include "kit/recording/recording_kit.h"
 #include "shell/settings.h"
 #include "tools/pack/pack_archive.h"
 

@@ -7,8 +7,8 @@
 #include <fstream>
 #include <iterator>
 
-#include "kit/recording_kit.h"
-#include "kit/sdl_kit.h"
+#include "kit/recording/recording_kit.h"
+#include "kit/sdl/sdl_kit.h"
 #include "test_support.h"
 
 namespace {

@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "game/game_main.h"
-#include "kit/recording_kit.h"
+#include "kit/recording/recording_kit.h"
 #include "shell/frame_loop.h"
 
 namespace {
@@ -120,10 +120,9 @@ int main(int argc, char** argv) {
     kit->SeedRandom(options.seed);
     const std::set<int> presses(options.presses.begin(), options.presses.end());
     auto mouseIn = [&presses](int frame) { return presses.count(frame) ? kMouseLeft : 0; };
-    kit->OverrideMouse(mouseIn(1));
     bool shotsSaved = true;
     CKit& k = *kit;
-    int result = RunGame(k, [&](const CGameMain& game, int frame) {
+    CGameRunner runner(k, [&](const CGameMain& game, int frame) {
         if (trace)
             std::fprintf(trace, "%d %d %d %d %d %d %d %d %d\n", frame, game.state, game.stageIndex, game.cursor,
                          game.life, game.combo, game.score, game.frameCount, stopCountdown);
@@ -132,9 +131,14 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "tornelle-replay: cannot write %s\n", shot->second.c_str());
             shotsSaved = false;
         }
-        k.OverrideMouse(mouseIn(frame + 1));
-        if (frame >= options.frames) k.Close();
     });
+    const bool started = runner.Start() == 0;
+    // The mouse is set for each frame before it runs; the run ends after the last frame asked for.
+    for (int frame = 1; started && frame <= options.frames; ++frame) {
+        k.OverrideMouse(mouseIn(frame));
+        if (!runner.Step()) break;
+    }
+    runner.Finish();
     if (trace) std::fclose(trace);
-    return result == 0 && shotsSaved ? 0 : 1;
+    return started && shotsSaved ? 0 : 1;
 }

@@ -1,11 +1,17 @@
 # The ten-stage table written to file/stage.csv: each stage's recipe and the
 # kinds of its 28 ring squares, checked to be winnable before it is written.
+import os
+import sys
 from collections import Counter
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
+import rules  # noqa: E402
 
 # Letters used in the table below; values are the numbers the game reads.
 KIND = {"K": 0, "F": 1, "S": 2, "M": 3, "E": 4, "C": 5}
 NAME = {0: "cook", 1: "flour", 2: "sugar", 3: "milk", 4: "egg", 5: "choco"}
-SEPARATOR = 100
+SEPARATOR = rules.RECIPE_END
+assert KIND["K"] == rules.COOKING_SPOT and max(KIND.values()) == rules.LAST_INGREDIENT
 
 # K cooking spot, F flour, S sugar, M milk, E egg, C chocolate.
 # Board = top row (squares 0-8, left to right) | right column (9-13, downward)
@@ -31,6 +37,7 @@ GAME_DISHES = ["bread", "cookies", "cookies", "hotcakes", "hotcakes", "pudding",
 def squares(board):
     sides = board.split("|")
     assert [len(s) for s in sides] == [9, 5, 9, 5], f"bad board sides: {board}"
+    assert sum(len(s) for s in sides) == rules.RING_SQUARES
     return [KIND[c] for c in "".join(sides)]
 
 
@@ -48,6 +55,7 @@ def check(i, dish, recipe, board):
 
 def rows():
     """The csv rows: a header, then one row per stage."""
+    assert len(STAGES) == rules.STAGES, f"{len(STAGES)} stages, the game plays {rules.STAGES}"
     out = ["recipe...,100,square0..square27"]
     for i, (dish, recipe, board) in enumerate(STAGES):
         sq = check(i, dish, recipe, board)

@@ -1,6 +1,12 @@
 # The story script written to file/mes.txt (cp932, CR LF): eleven opening
 # pages, then a few messages per stage; every row is measured against the dialogue box.
+import os
+import sys
+
 from PIL import ImageFont
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
+import rules  # noqa: E402
 
 FONT = "/usr/share/fonts/truetype/vlgothic/VL-PGothic-Regular.ttf"
 MAX_ROW_PX = 390
@@ -74,6 +80,8 @@ STAGE_TALK = [
 
 def events():
     """All events in order: opening pages first, then one event per stage."""
+    assert len(OPENING) == rules.STORY_PAGES, f"{len(OPENING)} story pages, the game shows {rules.STORY_PAGES}"
+    assert len(STAGE_TALK) == rules.STAGES, f"{len(STAGE_TALK)} stage events, the game plays {rules.STAGES}"
     return [[page] for page in OPENING] + STAGE_TALK
 
 

@@ -1,5 +1,5 @@
 // Scaled pictures and one-colour fill textures kept by the SDL kit for later frames.
-#include "kit/sdl_derived_textures.h"
+#include "kit/sdl/sdl_derived_textures.h"
 
 namespace {
 // Draws part source of texture into a new target texture of width x height, first cleared to

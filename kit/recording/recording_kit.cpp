@@ -1,10 +1,10 @@
 // The recording kit's operations: each one notes what it was asked and answers as the real
 // kit would, without a window or a sound device.
-#include "kit/recording_kit.h"
-
-#include <SDL_image.h>
+#include "kit/recording/recording_kit.h"
 
 #include <cstring>
+
+#include "kit/picture_file.h"
 
 void CRecordingKit::HoldMouse(int first, int last, int buttons) {
     for (int f = first; f <= last; ++f) mouse[f] |= buttons;
@@ -104,14 +104,12 @@ void CRecordingKit::DrawCircle(int cx, int cy, int radius, std::uint32_t colour,
 
 bool CRecordingKit::ImageFileSize(const std::string& path, int* width, int* height) {
     std::vector<std::uint8_t> bytes;
-    if (!files.ReadAll(path, bytes) || bytes.empty()) return false;
-    SDL_RWops* stream = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
-    SDL_Surface* surface = stream ? IMG_Load_RW(stream, 1) : nullptr;
-    if (!surface) return false;
-    *width = surface->w;
-    *height = surface->h;
-    SDL_FreeSurface(surface);
-    return true;
+    if (!files.ReadAll(path, bytes)) {
+        lastLoadFailure = LoadFailure::NotFound;
+        return false;
+    }
+    lastLoadFailure = ReadPictureSize(bytes, width, height);
+    return lastLoadFailure == LoadFailure::None;
 }
 
 int CRecordingKit::LoadImage(const std::string& path) {
@@ -126,7 +124,11 @@ int CRecordingKit::LoadTiledImage(const std::string& path, int count, int across
                                   int* handles) {
     if (count <= 0 || across <= 0 || down <= 0 || w <= 0 || h <= 0 || count > across * down || !handles) return -1;
     int width = 0, height = 0;
-    if (!ImageFileSize(path, &width, &height) || width < across * w || height < down * h) return -1;
+    if (!ImageFileSize(path, &width, &height)) return -1;
+    if (width < across * w || height < down * h) {
+        lastLoadFailure = LoadFailure::TooSmall;
+        return -1;
+    }
     for (int i = 0; i < count; ++i) {
         images.push_back(CRecordedImage{path, w, h, i});
         handles[i] = static_cast<int>(images.size());
@@ -157,7 +159,11 @@ void CRecordingKit::ReadKeyboard(std::uint8_t keys[256]) {
 }
 
 int CRecordingKit::LoadSound(const std::string& path, int buffers) {
-    if (buffers < 1 || files.Size(path) <= 0) return -1;
+    if (buffers < 1) return -1;
+    // Sounds are not decoded here: a file that exists with some bytes counts as a sound.
+    const std::int64_t size = files.Size(path);
+    lastLoadFailure = size < 0 ? LoadFailure::NotFound : (size == 0 ? LoadFailure::NotASound : LoadFailure::None);
+    if (lastLoadFailure != LoadFailure::None) return -1;
     soundPaths.push_back(path);
     return static_cast<int>(soundPaths.size());
 }

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "kit/sdl_kit.h"
+#include "kit/sdl/sdl_kit.h"
 
 namespace {
 constexpr double kPi = 3.14159265358979323846;

@@ -1,14 +1,14 @@
 // The SDL kit's window, frame loop support, input and message box, and the start and shutdown of
 // its sound and fonts.
-#include "kit/sdl_kit.h"
+#include "kit/sdl/sdl_kit.h"
 
 #include <SDL_image.h>
 
 #include <cstdio>
 #include <cstring>
 
-#include "kit/heap_tuning.h"
-#include "kit/keymap.h"
+#include "kit/sdl/heap_tuning.h"
+#include "kit/sdl/keymap.h"
 
 std::unique_ptr<CKit> MakeSdlKit() { return std::make_unique<CSdlKit>(); }
 

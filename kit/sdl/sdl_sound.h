@@ -28,8 +28,9 @@ public:
     void Close();
     bool Active() const { return active; }
 
-    // The operations behind CKit's LoadSound, SetSoundVolume, PlaySound and StopSound.
-    int Load(const CFileLayer& files, const std::string& path, int buffers);
+    // The operations behind CKit's LoadSound, SetSoundVolume, PlaySound and StopSound. Load
+    // sets *failure to why it failed (LoadFailure::None on success).
+    int Load(const CFileLayer& files, const std::string& path, int buffers, LoadFailure* failure);
     int SetVolume(int volume, int handle);
     int Play(int handle, int playType, bool fromStart);
     int Stop(int handle);

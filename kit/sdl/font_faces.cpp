@@ -1,7 +1,7 @@
 // Face registration and resolution. Registered fonts are read with FreeType and described by
 // fontconfig, which gives every family name a face carries (a Japanese face usually has an
 // English and a Japanese one); system fonts are matched through fontconfig's configuration.
-#include "kit/font_faces.h"
+#include "kit/sdl/font_faces.h"
 
 // fcfreetype.h needs fontconfig.h and FreeType's header before it.
 #include <fontconfig/fontconfig.h>

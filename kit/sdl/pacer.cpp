@@ -1,5 +1,5 @@
 // The deadline pacer behind Present.
-#include "kit/pacer.h"
+#include "kit/sdl/pacer.h"
 
 #include <thread>
 

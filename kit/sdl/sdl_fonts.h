@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "kit/font_faces.h"
+#include "kit/sdl/font_faces.h"
 
 class CSdlFonts {
 public:

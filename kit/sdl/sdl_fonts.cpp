@@ -1,7 +1,7 @@
 // The SDL kit's fonts with SDL_ttf. A font of size N is opened at the point size whose line
 // (ascent + descent) is N pixels tall, so that rows N pixels apart never overlap; for Japanese
 // faces, whose em box is the whole line, that makes a kanji N pixels tall.
-#include "kit/sdl_fonts.h"
+#include "kit/sdl/sdl_fonts.h"
 
 #include <climits>
 #include <cmath>

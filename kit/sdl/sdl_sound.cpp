@@ -2,7 +2,7 @@
 // next one in turn, restarting it if it still sounds, so a sound overlaps itself at most n times.
 // A mixer effect on each playing channel counts the bytes mixed, which tells where a stopped
 // buffer was for a play that resumes.
-#include "kit/sdl_sound.h"
+#include "kit/sdl/sdl_sound.h"
 
 #include <SDL.h>
 
@@ -74,11 +74,19 @@ CSdlSound::CSound* CSdlSound::Find(int handle) const {
     return sounds[static_cast<std::size_t>(index)].get();
 }
 
-int CSdlSound::Load(const CFileLayer& files, const std::string& path, int buffers) {
+int CSdlSound::Load(const CFileLayer& files, const std::string& path, int buffers, LoadFailure* failure) {
+    *failure = LoadFailure::None;
     if (buffers < 1) return -1;
     if (buffers > kMaxSoundBuffers) buffers = kMaxSoundBuffers;
     std::vector<std::uint8_t> bytes;
-    if (!files.ReadAll(path, bytes) || bytes.empty() || bytes.size() > static_cast<std::size_t>(INT32_MAX)) return -1;
+    if (!files.ReadAll(path, bytes)) {
+        *failure = LoadFailure::NotFound;
+        return -1;
+    }
+    if (bytes.empty() || bytes.size() > static_cast<std::size_t>(INT32_MAX)) {
+        *failure = LoadFailure::NotASound;
+        return -1;
+    }
     auto sound = std::make_unique<CSound>();
     if (active && !streaming && bytes.size() >= streamFromBytes) {
         // The decoder reads the file as it plays: the bytes move into the sound, which keeps
@@ -91,7 +99,10 @@ int CSdlSound::Load(const CFileLayer& files, const std::string& path, int buffer
     if (active && !sound->music) {
         SDL_RWops* stream = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
         sound->chunk = stream ? Mix_LoadWAV_RW(stream, 1) : nullptr;
-        if (!sound->chunk) return -1;
+        if (!sound->chunk) {
+            *failure = LoadFailure::NotASound;
+            return -1;
+        }
     }
     if (sound->music) {
         streaming = true;

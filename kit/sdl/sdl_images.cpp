@@ -2,16 +2,22 @@
 // transparent colour turned into transparent pixels; tiles share one texture.
 #include <SDL_image.h>
 
-#include "kit/sdl_kit.h"
+#include "kit/sdl/sdl_kit.h"
 
 SDL_Surface* CSdlKit::DecodeImage(const std::string& path) {
     if (!renderer) return nullptr;
     std::vector<std::uint8_t> bytes;
-    if (!files.ReadAll(path, bytes) || bytes.empty()) return nullptr;
+    if (!files.ReadAll(path, bytes)) {
+        lastLoadFailure = LoadFailure::NotFound;
+        return nullptr;
+    }
+    lastLoadFailure = LoadFailure::NotAPicture;
+    if (bytes.empty() || bytes.size() > static_cast<std::size_t>(INT32_MAX)) return nullptr;
     SDL_RWops* stream = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
     if (!stream) return nullptr;
     SDL_Surface* decoded = IMG_Load_RW(stream, 1);
     if (!decoded) return nullptr;
+    lastLoadFailure = LoadFailure::None;
     SDL_Surface* surface = SDL_ConvertSurfaceFormat(decoded, SDL_PIXELFORMAT_ARGB8888, 0);
     SDL_FreeSurface(decoded);
     if (!surface) return nullptr;
@@ -66,6 +72,7 @@ int CSdlKit::LoadTiledImage(const std::string& path, int count, int across, int 
     SDL_Surface* surface = DecodeImage(path);
     if (!surface) return -1;
     const bool fits = surface->w >= across * w && surface->h >= down * h;
+    if (!fits) lastLoadFailure = LoadFailure::TooSmall;
     int texture = fits ? AddTexture(surface) : -1;
     SDL_FreeSurface(surface);
     if (texture < 0) return -1;

@@ -2,7 +2,7 @@
 // SDL_ttf once and kept as textures in the rendered-string cache.
 #include <algorithm>
 
-#include "kit/sdl_kit.h"
+#include "kit/sdl/sdl_kit.h"
 
 int CSdlKit::CreateFont(const std::string& face, int size, int thickness, int type, int charset, int edgeSize,
                         bool italic) {

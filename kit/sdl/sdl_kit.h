@@ -9,12 +9,12 @@
 #include <vector>
 
 #include "kit/kit.h"
-#include "kit/pacer.h"
-#include "kit/sdl_derived_textures.h"
-#include "kit/sdl_fonts.h"
-#include "kit/sdl_sound.h"
+#include "kit/sdl/pacer.h"
+#include "kit/sdl/sdl_derived_textures.h"
+#include "kit/sdl/sdl_fonts.h"
+#include "kit/sdl/sdl_sound.h"
 #include "kit/sjis.h"
-#include "kit/text_cache.h"
+#include "kit/sdl/text_cache.h"
 
 class CSdlKit : public CKit {
 public:
@@ -45,7 +45,9 @@ public:
     int MouseButtons() override;
     void ReadKeyboard(std::uint8_t keys[256]) override;
 
-    int LoadSound(const std::string& path, int buffers) override { return sound.Load(files, path, buffers); }
+    int LoadSound(const std::string& path, int buffers) override {
+        return sound.Load(files, path, buffers, &lastLoadFailure);
+    }
     int SetSoundVolume(int volume, int handle) override { return sound.SetVolume(volume, handle); }
     int PlaySound(int handle, int playType, bool fromStart) override { return sound.Play(handle, playType, fromStart); }
     int StopSound(int handle) override { return sound.Stop(handle); }

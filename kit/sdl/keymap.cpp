@@ -1,5 +1,5 @@
 // SDL scancode to DirectInput scan code table: letters, digits, controls, arrows, F-keys.
-#include "kit/keymap.h"
+#include "kit/sdl/keymap.h"
 
 namespace {
 struct CKeyPair {

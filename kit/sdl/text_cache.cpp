@@ -1,5 +1,5 @@
 // The rendered-string cache: a list in order of use with a hash index into it.
-#include "kit/text_cache.h"
+#include "kit/sdl/text_cache.h"
 
 namespace {
 std::size_t Area(const CTextCache::CEntry& entry) {

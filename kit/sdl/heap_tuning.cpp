@@ -1,5 +1,5 @@
 // Heap tuning for start-up: keep freed buffers, and back the heap with huge pages.
-#include "kit/heap_tuning.h"
+#include "kit/sdl/heap_tuning.h"
 
 #include <cstdint>
 #include <cstdlib>

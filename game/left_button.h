@@ -1,0 +1,8 @@
+// The left button's held-frame counter, which the scene reads to see a click.
+#pragma once
+
+#include <cstdint>
+
+// Consecutive frames, up to and including this one, in which the left mouse button has been
+// held; 0 while it is up. 1 is a click. Only the frame step (shell/frame_loop.cpp) writes it.
+extern std::int32_t leftButtonFrames;

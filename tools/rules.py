@@ -1,0 +1,35 @@
+# The game's rule numbers as the C++ code names them (game/rules.h, and the stage table's
+# recipe separator in content/stage_table.h), read from the headers so the tools never repeat them.
+import os
+import re
+
+ROOT = os.path.abspath(os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
+HEADERS = ("game/rules.h", "content/stage_table.h")
+_DEFINITION = re.compile(r"^constexpr std::int32_t (k\w+) = ([^;]+);", re.M)
+
+
+def read(root=ROOT):
+    """{name: value} of every whole-number constant the headers define, in order; a value may
+    be a sum or product of earlier names and numbers."""
+    values = {}
+    for header in HEADERS:
+        with open(os.path.join(root, header), encoding="utf-8") as f:
+            text = f.read()
+        for name, expression in _DEFINITION.findall(text):
+            if not re.fullmatch(r"[\w\s+*-]+", expression):
+                raise ValueError(f"{header}: {name} = {expression} is not a simple sum")
+            values[name] = eval(expression, {"__builtins__": {}}, dict(values))  # names and + - * only
+    return values
+
+
+RULES = read()
+STAGES = RULES["kStages"]
+STORY_PAGES = RULES["kStoryPages"]
+RING_SQUARES = RULES["kRingSquares"]
+RECIPE_END = RULES["kRecipeEnd"]
+COOKING_SPOT = RULES["kCookingSpot"]
+LAST_INGREDIENT = RULES["kLastIngredient"]
+
+if __name__ == "__main__":
+    for key, value in RULES.items():
+        print(f"{key} = {value}")

@@ -1,14 +1,6 @@
 #!/usr/bin/env bash
-# Builds the browser build's third-party libraries (SDL2, FreeType, SDL2_ttf, SDL2_image, SDL2_mixer,
-# PhysicsFS) as static WebAssembly libraries with Debian's Emscripten, from Debian's source packages,
-# into a cache outside the tree: ${XDG_CACHE_HOME:-$HOME/.cache}/tornelle-web/<key>/.
-#
-# Usage: tools/web/build-deps.sh [--check] [--print-prefix]
-#   --check         after building (if needed), link a small program against all six libraries
-#                   and run it under node: it decodes a PNG, an MP3, a font and a zip.
-#   --print-prefix  print the prefix on stdout (all other messages go to stderr).
-# The key hashes the Emscripten version, each source package's version and FORMAT_VERSION below;
-# a prefix is used only once its marker is written, so a failed or interrupted run is rebuilt.
+# Builds the browser build's third-party libraries as static WebAssembly libraries with Debian's
+# Emscripten, from Debian's source packages, into ${XDG_CACHE_HOME:-$HOME/.cache}/tornelle-web/<key>/.
 set -euo pipefail
 
 # Bump when a change here changes what gets built (options, layout), so old prefixes are not reused.
@@ -20,6 +12,18 @@ DEBIAN_SECURITY=${TORNELLE_DEBIAN_SECURITY:-http://deb.debian.org/debian-securit
 DEBIAN_SUITE=bookworm
 DEBIAN_KEYRING=/usr/share/keyrings/debian-archive-keyring.gpg
 
+usage() {
+  cat <<'EOF'
+Usage: tools/web/build-deps.sh [--check] [--print-prefix]
+Builds SDL2, FreeType, SDL2_ttf, SDL2_image, SDL2_mixer and PhysicsFS for Emscripten, unless the
+prefix for the current key (Emscripten's version, the source packages' versions and this
+script's format version) is already complete.
+  --check         then link a small program against all six libraries and run it under node:
+                  it decodes a PNG, an MP3, a font and a zip.
+  --print-prefix  print the prefix on stdout (every other message goes to stderr).
+EOF
+}
+
 script_dir=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 cache_root=${XDG_CACHE_HOME:-$HOME/.cache}/tornelle-web
 
@@ -29,7 +33,7 @@ for arg in "$@"; do
   case "$arg" in
     --check) want_check=1 ;;
     --print-prefix) want_prefix=1 ;;
-    -h|--help) sed -n '2,10s/^# \{0,1\}//p' "${BASH_SOURCE[0]}"; exit 0 ;;
+    -h|--help) usage; exit 0 ;;
     *) echo "build-deps: unknown argument '$arg' (try --help)" >&2; exit 2 ;;
   esac
 done
@@ -156,14 +160,14 @@ fetch_source() {
 }
 
 declare -A version
-for pkg in libsdl2 freetype libsdl2-ttf libsdl2-image libsdl2-mixer libphysfs love; do
+for pkg in libsdl2 freetype libsdl2-ttf libsdl2-image libsdl2-mixer libphysfs; do
   version[$pkg]=$(source_version "$pkg") || die "no source package '$pkg' in $DEBIAN_SUITE's lists"
 done
 
 # PhysicsFS comes from bookworm's libphysfs when its tarballs can be fetched. The archive these
 # machines reach does not serve them, so the fallback is the copy LÖVE's source package carries
 # in src/libraries/physfs (a PhysicsFS 3.1 development snapshot, whose API is a superset of 3.0.2).
-# The choice is part of the key, so each prefix says which one it holds.
+# The choice goes into the key, so each prefix says which one it holds.
 key_text() {
   cat <<EOF
 tornelle-web deps format $FORMAT_VERSION
@@ -192,13 +196,19 @@ if ! is_complete; then
   rm -rf "$probe"
   mkdir -p "$probe"
   if ! (cd "$probe" && fetch_source libphysfs "${version[libphysfs]}" "$probe/fetch.log"); then
-    say "warning: libphysfs ${version[libphysfs]} cannot be fetched:"
-    grep '^E:' "$probe/fetch.log" | head -n 3 | sed 's/^/build-deps:     /' >&2 || true
-    say "         using the PhysicsFS copy inside love ${version[love]} instead"
+    version[love]=$(source_version love) || die "no source package 'love' in $DEBIAN_SUITE's lists"
     physfs_from=love
     set_key
+    if is_complete; then
+      say "   libphysfs cannot be fetched; PhysicsFS comes from love ${version[love]}"
+    else
+      say "warning: libphysfs ${version[libphysfs]} cannot be fetched:"
+      grep '^E:' "$probe/fetch.log" | head -n 3 | sed 's/^/build-deps:     /' >&2 || true
+      say "         using the PhysicsFS copy inside love ${version[love]} instead"
+    fi
   fi
   rm -rf "$probe"
+  rmdir "$cache_root/work" 2>/dev/null || true
   end_step "probe libphysfs"
 fi
 
@@ -209,7 +219,8 @@ say "prefix $prefix"
 # ---------------------------------------------------------------------------------------------
 build_all() {
   local src=$work/src logs=$work/logs
-  rm -rf "$prefix" "$src" "$logs"
+  # Whatever a failed or interrupted run left behind is started over.
+  rm -rf "$prefix" "$work"
   mkdir -p "$prefix" "$src" "$logs"
 
   begin_step "fetching Debian source packages"
@@ -220,7 +231,6 @@ build_all() {
       || { tail -n 20 "$logs/fetch-$pkg.log" >&2; die "cannot fetch $pkg ${version[$pkg]}"; }
   done
   end_step "fetch sources"
-
 
   cmake_project SDL2 "$src/libsdl2" \
     -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF
@@ -234,6 +244,11 @@ build_all() {
   cmake_project SDL2_ttf "$src/libsdl2-ttf" \
     -DSDL2TTF_VENDORED=OFF -DSDL2TTF_HARFBUZZ=OFF -DSDL2TTF_SAMPLES=OFF
 
+  # SDL2_image 2.6.3's installed config looks for libpng whenever PNG is on, even with the stb
+  # backend, which never links it; without libpng for the browser, find_package would fail.
+  # (A no-op once a newer version has the test right.)
+  sed -i 's/^if(SDL2IMAGE_PNG AND NOT SDL2IMAGE_VENDORED AND NOT TARGET PNG::PNG)/if(SDL2IMAGE_PNG AND NOT SDL2IMAGE_BACKEND_STB AND NOT SDL2IMAGE_VENDORED AND NOT TARGET PNG::PNG)/' \
+    "$src/libsdl2-image/SDL2_imageConfig.cmake.in"
   # PNG through the bundled stb_image reader (and saving through the bundled miniz); every other
   # format off, so no image library is looked for.
   cmake_project SDL2_image "$src/libsdl2-image" \
@@ -254,6 +269,13 @@ build_all() {
 
   build_physfs
 
+  # SDL2's Emscripten code calls two JavaScript library functions that only Emscripten's own SDL2
+  # port asks for; a program linking this SDL2 must name them. A file spares build systems the
+  # '$' (CMake's Makefiles mangle it): -sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@<this file>.
+  mkdir -p "$prefix/share/tornelle-web"
+  # shellcheck disable=SC2016 # the names start with a literal $
+  printf '%s\n' '$autoResumeAudioContext' '$dynCall' > "$prefix/share/tornelle-web/sdl2-js-funcs.txt"
+
   # Written last, and atomically: only now is the prefix whole.
   key_text > "$prefix/key.txt"
   key_text > "$prefix/.complete.new"
@@ -273,6 +295,10 @@ cmake_common=(
   -DBUILD_SHARED_LIBS=OFF
   # Position-independent code only matters for dynamic linking, which the page never does.
   -DCMAKE_POSITION_INDEPENDENT_CODE=OFF
+  # Emscripten's default USE_SDL=1 puts its own SDL 1 headers (SDL.h, SDL_mixer.h, SDL_ttf.h,
+  # SDL_image.h ...) on the include path; with 0 a missing -I fails instead of picking them.
+  -DCMAKE_C_FLAGS=-sUSE_SDL=0
+  -DCMAKE_CXX_FLAGS=-sUSE_SDL=0
 )
 
 # cmake_project NAME SOURCE_DIR OPTIONS...: configure, build and install one CMake project.
@@ -335,7 +361,7 @@ run_logged() {
   shift
   echo "+ $*" >>"$log"
   if ! "$@" >>"$log" 2>&1; then
-    say "failed: $*"
+    say "$1 failed; the end of $log:"
     tail -n 40 "$log" | sed 's/^/    /' >&2
     die "see $log (the work folder $work is kept)"
   fi
@@ -377,20 +403,47 @@ with zipfile.ZipFile(f"{d}/smoke.zip", "w", zipfile.ZIP_DEFLATED) as z:
 EOF
   lame --quiet -b 128 "$dir/smoke.wav" "$dir/smoke.mp3"
 
-  local pcdir=$prefix/lib/pkgconfig flags
-  # Only the prefix's .pc files: the host's would describe native libraries.
-  flags=$(PKG_CONFIG_LIBDIR=$pcdir PKG_CONFIG_PATH= pkg-config --static --cflags --libs \
-          SDL2_image SDL2_mixer SDL2_ttf freetype2 physfs sdl2)
-  say "   link flags: $flags"
-  # NODERAWFS lets the program read the host files it is given; EXIT_RUNTIME makes node's exit
-  # status the program's.
-  # shellcheck disable=SC2086
-  emcc -O2 "$script_dir/deps-smoke.c" -o "$dir/deps-smoke.js" $flags \
-    -sNODERAWFS=1 -sEXIT_RUNTIME=1 >"$dir/link.log" 2>&1 \
-    || { cat "$dir/link.log" >&2; die "linking deps-smoke.c failed (kept $dir)"; }
+  # Built the way the game's CMake finds its libraries: the SDL packages' CMake configs, and
+  # pkg-config for FreeType and PhysicsFS. The satellite SDL libraries install only static
+  # targets (SDL2_image::SDL2_image-static ...); SDL2's config adds SDL2::SDL2 itself.
+  cp "$script_dir/deps-smoke.c" "$dir/"
+  cat > "$dir/CMakeLists.txt" <<EOF
+cmake_minimum_required(VERSION 3.16)
+project(deps_smoke C)
+find_package(SDL2 CONFIG REQUIRED)
+find_package(SDL2_image CONFIG REQUIRED)
+find_package(SDL2_mixer CONFIG REQUIRED)
+find_package(SDL2_ttf CONFIG REQUIRED)
+find_package(PkgConfig REQUIRED)
+pkg_check_modules(FREETYPE REQUIRED IMPORTED_TARGET freetype2)
+pkg_check_modules(PHYSFS REQUIRED IMPORTED_TARGET physfs)
+add_executable(deps-smoke deps-smoke.c)
+set_target_properties(deps-smoke PROPERTIES SUFFIX .js)
+target_link_libraries(deps-smoke PRIVATE SDL2_image::SDL2_image-static SDL2_mixer::SDL2_mixer-static
+                      SDL2_ttf::SDL2_ttf-static PkgConfig::FREETYPE PkgConfig::PHYSFS SDL2::SDL2)
+# NODERAWFS lets the program read the host files it is given; EXIT_RUNTIME makes node's exit
+# status the program's.
+target_link_options(deps-smoke PRIVATE -sUSE_SDL=0
+                    "-sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@$prefix/share/tornelle-web/sdl2-js-funcs.txt"
+                    -sNODERAWFS=1 -sEXIT_RUNTIME=1)
+EOF
+  # emcmake hands pkg-config only Emscripten's sysroot plus EM_PKG_CONFIG_PATH.
+  if ! EM_PKG_CONFIG_PATH=$prefix/lib/pkgconfig emcmake cmake -S "$dir" -B "$dir/build" \
+         -DCMAKE_BUILD_TYPE=Release -DCMAKE_PREFIX_PATH="$prefix" -DCMAKE_FIND_ROOT_PATH="$prefix" \
+         -DCMAKE_C_FLAGS=-sUSE_SDL=0 >"$dir/build.log" 2>&1 \
+     || ! cmake --build "$dir/build" --verbose >>"$dir/build.log" 2>&1; then
+    tail -n 40 "$dir/build.log" >&2
+    die "building deps-smoke.c failed (kept $dir)"
+  fi
+  # The link line, with CMake's response files spelled out, for whoever writes the game's.
+  local cmd rsp=$dir/build/CMakeFiles/deps-smoke.dir
+  cmd=$(cat "$rsp/link.txt")
+  cmd=${cmd//@CMakeFiles\/deps-smoke.dir\/objects1/deps-smoke.c.o}
+  cmd=${cmd//@CMakeFiles\/deps-smoke.dir\/linkLibs.rsp/$(cat "$rsp/linkLibs.rsp")}
+  say "   link: $cmd"
   local font=/usr/share/fonts/truetype/vlgothic/VL-PGothic-Regular.ttf
   # node 20 tries fetch() for the .wasm file unless told not to.
-  if node --no-experimental-fetch "$dir/deps-smoke.js" \
+  if node --no-experimental-fetch "$dir/build/deps-smoke.js" \
        "$dir/smoke.png" "$dir/smoke.mp3" "$font" "$dir/smoke.zip" >"$dir/run.log" 2>&1 \
      && grep -q '^SMOKE OK$' "$dir/run.log"; then
     sed 's/^/build-deps:   /' "$dir/run.log" >&2

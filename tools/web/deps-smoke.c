@@ -53,44 +53,42 @@ static void *read_file(const char *path, size_t *size)
 
 /* Node has no Web Audio: give SDL's emscripten audio backend a stand-in AudioContext whose
  * ScriptProcessorNode the test drives by hand, so the mixer really runs and its output can be
- * inspected. */
-static void install_fake_web_audio(void)
-{
-    EM_ASM({
-        globalThis.AudioContext = function() {
-            this.sampleRate = 48000;
-            this.state = 'running';
-            this.destination = {};
-        };
-        AudioContext.prototype.resume = function() {};
-        AudioContext.prototype.createScriptProcessor = function(size, inputs, outputs) {
-            return { bufferSize: size, outputs: outputs, connect: function() {},
-                     disconnect: function() {} };
-        };
-        /* SDL's backend hooks "resume on first click" listeners onto the document. */
-        if (typeof document === 'undefined') {
-            globalThis.document = { getElementById: function() { return null; },
-                                    addEventListener: function() {},
-                                    removeEventListener: function() {} };
-        }
-    });
-}
+ * inspected. SDL's backend also asks navigator about microphones and hooks "resume on first
+ * click" listeners onto the document, so those get stand-ins too when missing. */
+EM_JS(void, install_fake_web_audio, (void), {
+    globalThis.AudioContext = function() {
+        this.sampleRate = 48000;
+        this.state = 'running';
+        this.destination = {};
+    };
+    AudioContext.prototype.resume = function() {};
+    AudioContext.prototype.close = function() {};
+    AudioContext.prototype.createScriptProcessor = function(size, inputs, outputs) {
+        return { bufferSize: size, outputs: outputs, connect: function() {},
+                 disconnect: function() {} };
+    };
+    if (typeof navigator === 'undefined') {
+        globalThis.navigator = {};
+    }
+    if (typeof document === 'undefined') {
+        globalThis.document = { getElementById: function() { return null; },
+                                addEventListener: function() {},
+                                removeEventListener: function() {} };
+    }
+});
 
 /* Runs one audio callback of the stand-in device; returns the peak sample it produced. */
-static double pump_audio(void)
-{
-    return EM_ASM_DOUBLE({
-        var node = Module['SDL2'].audio.scriptProcessorNode;
-        var chans = [];
-        for (var c = 0; c < node.outputs; ++c) chans.push(new Float32Array(node.bufferSize));
-        node.onaudioprocess({ outputBuffer: { numberOfChannels: chans.length,
-                                              length: node.bufferSize,
-                                              getChannelData: function(c) { return chans[c]; } } });
-        var peak = 0;
-        chans.forEach(function(a) { a.forEach(function(v) { peak = Math.max(peak, Math.abs(v)); }); });
-        return peak;
-    });
-}
+EM_JS(double, pump_audio, (void), {
+    var node = Module['SDL2'].audio.scriptProcessorNode;
+    var chans = [];
+    for (var c = 0; c < node.outputs; ++c) chans.push(new Float32Array(node.bufferSize));
+    node.onaudioprocess({ outputBuffer: { numberOfChannels: chans.length,
+                                          length: node.bufferSize,
+                                          getChannelData: function(c) { return chans[c]; } } });
+    var peak = 0;
+    chans.forEach(function(a) { a.forEach(function(v) { peak = Math.max(peak, Math.abs(v)); }); });
+    return peak;
+});
 
 static void check_image(const char *png_path)
 {
@@ -151,6 +149,8 @@ static void check_audio(const char *mp3_path)
         CHECK(seconds > MP3_SECONDS * 0.9 && seconds < MP3_SECONDS + 0.2,
               "MP3 chunk length %.3f s (tone is %.3f s)", seconds, MP3_SECONDS);
         CHECK(peak > 8000, "MP3 chunk peak %d (tone at half scale)", peak);
+    } else if (chunk) {
+        CHECK(0, "mixer format 0x%x is not the 16-bit one asked for", format);
     }
     if (chunk) Mix_FreeChunk(chunk);
 
@@ -208,13 +208,22 @@ static void check_archive(const char *argv0, const char *zip_path)
     int zip_only = 1, count = 0;
     CHECK(data != NULL, "read %s (%u bytes)", zip_path, (unsigned)size);
     if (!data) return;
-    CHECK(PHYSFS_init(argv0) != 0, "PHYSFS_init: %s",
-          PHYSFS_getErrorByCode(PHYSFS_getLastErrorCode()));
+    /* PhysicsFS wants an existing home folder. The page's in-memory file system has
+     * /home/web_user, but with NODERAWFS that path is looked up on the host. */
+    setenv("HOME", "/tmp", 1);
+    if (!PHYSFS_init(argv0)) {
+        CHECK(0, "PHYSFS_init: %s", PHYSFS_getErrorByCode(PHYSFS_getLastErrorCode()));
+        free(data);
+        return;
+    }
+    CHECK(1, "PHYSFS_init");
     for (types = PHYSFS_supportedArchiveTypes(); *types; ++types, ++count)
         zip_only = zip_only && strcmp((*types)->extension, "ZIP") == 0;
     CHECK(zip_only && count == 1, "PhysicsFS archivers: ZIP only (%d)", count);
-    CHECK(PHYSFS_mountMemory(data, size, NULL, "smoke.zip", "/", 0) != 0, "PHYSFS_mountMemory: %s",
-          PHYSFS_getErrorByCode(PHYSFS_getLastErrorCode()));
+    if (PHYSFS_mountMemory(data, size, NULL, "smoke.zip", "/", 0))
+        CHECK(1, "PHYSFS_mountMemory");
+    else
+        CHECK(0, "PHYSFS_mountMemory: %s", PHYSFS_getErrorByCode(PHYSFS_getLastErrorCode()));
     f = PHYSFS_openRead(ZIP_ENTRY);
     CHECK(f != NULL, "PHYSFS_openRead(%s)", ZIP_ENTRY);
     if (f) {

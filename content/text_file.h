@@ -12,10 +12,19 @@
 constexpr int kScriptLineBuffer = 600;
 constexpr int kStageLineBuffer = 1000;
 
+// The largest text content file (stage table, script) the game reads, in bytes: far beyond any
+// real content, so a huge file is refused instead of taking gigabytes of memory.
+constexpr std::int64_t kMaxTextFileBytes = std::int64_t{1} << 20;
+
+// "" when the file at path is at most kMaxTextFileBytes long or cannot be read (the readers then
+// find nothing); otherwise a message naming the file, its size and the limit.
+std::string TextFileSizeProblem(const std::string& path);
+
 // Reads the file at path line by line with a buffer of bufferSize bytes and hands every line
 // (blank lines and zero bytes included) to take, in file order, with its line number in the
 // file: 1 for the first, plus one after every CR LF that ended a line. The pieces of an over-long
-// line share its number; a lone LF does not end a line. A file that cannot be opened gives none.
+// line share its number; a lone LF does not end a line. A file that cannot be opened, or that is
+// over kMaxTextFileBytes, gives none.
 void ForEachLine(const std::string& path, int bufferSize,
                  const std::function<void(const std::string& line, std::int32_t fileLine)>& take);
 

@@ -1,6 +1,7 @@
 // The message window's loading: its defaults, its text font and the parser of the message
 // script, which turns script lines into events, messages, boxes and picture entries.
 #include <cstddef>
+#include <cstdio>
 
 #include "content/text_file.h"
 #include "dialogue/message_window.h"
@@ -96,6 +97,8 @@ void CMessageWindow::Load(const std::string& path, int screenWidth, int screenHe
     // appended to it, -1 while there is none. Lines with nothing to apply to are skipped.
     std::ptrdiff_t eventCursor = -1;
     std::ptrdiff_t messageCursor = -1;
+    const std::string tooLarge = path.empty() ? "" : TextFileSizeProblem(path);
+    if (!tooLarge.empty()) std::fprintf(stderr, "tornelle: warning: %s; the dialogue stays empty\n", tooLarge.c_str());
     for (const std::string& line : ReadLines(path)) {
         std::size_t tagLength = 0;
         const LineKind kind = Classify(line, tagLength);

@@ -17,6 +17,7 @@
 #include "game/game_main.h"
 #include "kit/archive.h"
 #include "kit/archive_scramble.h"
+#include "kit/picture_file.h"
 #include "kit/recording/recording_kit.h"
 #include "shell/settings.h"
 
@@ -259,12 +260,29 @@ std::string FuzzArchive(const std::uint8_t* data, std::size_t size) {
     return "";
 }
 
-const CFuzzTarget kFuzzTargets[5] = {
+std::string FuzzPicture(const std::uint8_t* data, std::size_t size) {
+    const std::string& path = WriteInput(data, size);
+    int headerWidth = 0, headerHeight = 0;
+    const LoadFailure header = ReadPngHeader(data, size, &headerWidth, &headerHeight);
+    const int handle = Kit().LoadImage(path);
+    const LoadFailure failure = Kit().LastLoadFailure();
+    if ((handle == -1) != (failure != LoadFailure::None)) return "a handle and a failure, or neither";
+    if (header != LoadFailure::None && failure != header) return "the decoder was reached past a refusing header";
+    if (handle == -1) return Kit().LoadImage(path) == -1 ? "" : "a second load succeeded";
+    int w = 0, h = 0;
+    if (Kit().ImageSize(handle, &w, &h) != 0) return "no size for a loaded picture";
+    if (w != headerWidth || h != headerHeight) return "the decoded size differs from the header's";
+    if (w < 1 || h < 1 || w > kMaxPictureSide || h > kMaxPictureSide) return "a size outside the bounds";
+    return "";
+}
+
+const CFuzzTarget kFuzzTargets[6] = {
     {"line_reader", FuzzLineReader},
     {"split", FuzzSplit},
     {"stage_table", FuzzStageTable},
     {"script", FuzzScript},
     {"archive", FuzzArchive},
+    {"picture", FuzzPicture},
 };
 
 int RunFuzzEntry(FuzzEntry entry, const std::uint8_t* data, std::size_t size) {

@@ -21,6 +21,10 @@ std::string FuzzScript(const std::uint8_t* data, std::size_t size);
 // as the file layer does; every listed entry is read.
 std::string FuzzArchive(const std::uint8_t* data, std::size_t size);
 
+// A picture: the input as a picture file loaded by the kit, its header checked before the decoder
+// sees it; what loads has the header's size, within the bounds.
+std::string FuzzPicture(const std::uint8_t* data, std::size_t size);
+
 using FuzzEntry = std::string (*)(const std::uint8_t* data, std::size_t size);
 
 // The targets by name; a target's committed corpus is fuzz/corpus/<name>/.
@@ -28,7 +32,7 @@ struct CFuzzTarget {
     const char* name;
     FuzzEntry run;
 };
-extern const CFuzzTarget kFuzzTargets[5];
+extern const CFuzzTarget kFuzzTargets[6];
 
 // The body of a libFuzzer program: runs entry on a fresh recording kit and aborts, printing the
 // problem, when a property failed.

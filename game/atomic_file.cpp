@@ -1,10 +1,13 @@
-// Atomic file replacement: temporary file, fsync, rename, fsync of the folder.
+// Atomic file replacement: a uniquely named temporary file, fsync, rename, fsync of the folder.
 #include "game/atomic_file.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
+#include <vector>
 
 namespace {
 long SystemWrite(int fd, const void* data, std::size_t size) { return static_cast<long>(::write(fd, data, size)); }
@@ -15,6 +18,13 @@ std::string FolderOf(const std::string& path) {
     if (slash == std::string::npos) return ".";
     return slash == 0 ? "/" : path.substr(0, slash);
 }
+
+// The mode a file created with 0644 would get: the umask can only be read by setting it.
+mode_t CreationMode() {
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    return static_cast<mode_t>(0644 & ~mask);
+}
 }  // namespace
 
 const CFileOps& SystemFileOps() {
@@ -23,12 +33,17 @@ const CFileOps& SystemFileOps() {
 }
 
 bool ReplaceFileAtomically(const std::string& path, const void* data, std::size_t size, const CFileOps& ops) {
-    const std::string temporary = path + ".tmp";
-    int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    // mkostemp opens with O_CREAT | O_EXCL: a name that exists in any form, a link included,
+    // is never opened, and each writer gets a file no other writer knows.
+    std::string pattern = path + ".tmp-XXXXXX";
+    std::vector<char> name(pattern.begin(), pattern.end());
+    name.push_back('\0');
+    const int fd = ::mkostemp(name.data(), O_CLOEXEC);
     if (fd < 0) return false;
+    const std::string temporary(name.data());
+    bool ok = ::fchmod(fd, CreationMode()) == 0;
     const char* bytes = static_cast<const char*>(data);
     std::size_t written = 0;
-    bool ok = true;
     while (ok && written < size) {
         long n = ops.write(fd, bytes + written, size - written);
         if (n <= 0) ok = false;

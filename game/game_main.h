@@ -70,12 +70,17 @@ public:
     bool StepSpinning();
     // Rates the square under the cursor, or cooks the dish; returns false when it cooked.
     bool EvaluateStop();
-    // Reads "score.dat" into highScores, creating it with the built-in table when missing.
-    // Returns false, having added nothing, when the file can be neither read nor created.
+    // Reads scoreFile into highScores, creating it with the built-in table when missing. A file
+    // that exists but cannot be read, is not a regular file or is read-only gives the built-in
+    // table (or its scores) and is never replaced; standard error says so once. Returns false,
+    // having added nothing, when the file can be neither read nor created.
     bool ReadScoreFile();
-    // Replaces "score.dat" with the first five highScores; a failure is silent and leaves the
-    // old file whole.
+    // Replaces scoreFile with the first five highScores, unless it exists and cannot be read or
+    // written (standard error says so once); a failure is silent and leaves the old file whole.
     void WriteScoreFile();
+    // Enters score into the table on disk (re-read under a lock, so a score another game
+    // wrote meanwhile stays), keeps the result in highScores and writes the score file.
+    void EnterScore();
     // Draws the frame: the play screen, then the current state's overlay.
     void DrawScene();
     void DrawPlayScreen();
@@ -120,6 +125,8 @@ public:
     CMessageWindow messageWindow;
     CMessageWindow scoreWindow;
     std::vector<std::int32_t> highScores;
+    std::string scoreFile = "score.dat";  // the score file's path
+    bool scoresNotSavedTold = false;      // standard error has said this run's scores are not saved
     // The one-image sprites of the rating pop-ups (Great, Miss, Bad), made with the scene and
     // shared by every pop-up of that rating, so stops allocate nothing.
     CSprite ratingSprites[3];
@@ -134,8 +141,8 @@ private:
     bool StepAllClear();
     // The game-over curtain's fall and bounce, one frame of it; drawn before it moves.
     void StepCurtain();
-    // Enters score into highScores (sorted, cut to five) and writes the score file.
-    void EnterScore();
+    // Says once on standard error that this run's scores are not saved, and why.
+    void TellScoresNotSaved(const std::string& why);
 public:
     // The sprite in slot i of sprites (a SpriteSlot), or null when loading did not make it.
     CSprite* SpriteAt(std::int32_t i) const;

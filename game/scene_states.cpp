@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "game/game_main.h"
-#include "kit/kit.h"
 #include "game/left_button.h"
+#include "kit/kit.h"
 
 namespace {
 bool NewPress() { return leftButtonFrames == 1; }
@@ -80,16 +80,4 @@ bool CGameMain::StepAllClear() {
         return true;
     }
     return false;
-}
-
-void CGameMain::EnterScore() {
-    highScores.push_back(score);
-    // Bubble sort, highest first; equal scores keep their order, so a new score never passes
-    // an equal old one.
-    const std::size_t n = highScores.size();
-    for (std::size_t pass = 0; pass < n; ++pass)
-        for (std::size_t i = 0; i + 1 < n; ++i)
-            if (highScores[i] < highScores[i + 1]) std::swap(highScores[i], highScores[i + 1]);
-    highScores.resize(static_cast<std::size_t>(kHighScores), 0);
-    WriteScoreFile();
 }

@@ -158,6 +158,13 @@ bool CArchive::Read(const std::string& entry, std::vector<std::uint8_t>& out) co
     return ok;
 }
 
+std::int64_t CArchive::Size(const std::string& entry) const {
+    if (!Mounted() || !IsContentPath(entry)) return -1;
+    PHYSFS_Stat stat;
+    if (!PHYSFS_stat((mountPoint + "/" + entry).c_str(), &stat) || stat.filetype != PHYSFS_FILETYPE_REGULAR) return -1;
+    return stat.filesize < 0 ? -1 : static_cast<std::int64_t>(stat.filesize);
+}
+
 std::vector<std::string> CArchive::Entries() const {
     std::vector<std::string> names;
     if (!Mounted()) return names;

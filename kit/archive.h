@@ -21,6 +21,9 @@ public:
     // (bytes emptied) when there is no such file entry, the path is not a content path, the
     // entry cannot be unpacked or it is larger than kMaxEntryBytes.
     bool Read(const std::string& entry, std::vector<std::uint8_t>& bytes) const;
+    // The unpacked size of the entry at a content path, as the archive records it, without
+    // unpacking it; -1 when there is no such file entry.
+    std::int64_t Size(const std::string& entry) const;
     // The content paths of every file entry, sorted. Entries whose names are not content paths
     // (such as "../x") cannot be read and are not listed.
     std::vector<std::string> Entries() const;

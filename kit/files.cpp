@@ -17,11 +17,13 @@ void CFileLayer::SetArchiveLookup(bool on) { archiveLookup = on; }
 void CFileLayer::SetArchiveExtension(const std::string& extension) {
     archiveExtension = extension;
     archives.clear();
+    archiveProblems.clear();
 }
 
 void CFileLayer::SetArchiveKey(const std::string& key) {
     archiveKey = key;
     archives.clear();
+    archiveProblems.clear();
 }
 
 bool CFileLayer::ReadPlainFile(const std::string& path, std::vector<std::uint8_t>& bytes) {
@@ -56,10 +58,17 @@ bool CFileLayer::ReadAll(const std::string& path, std::vector<std::uint8_t>& byt
     bytes.clear();
     if (!CArchive::IsContentPath(path)) return false;
     if (ReadPlainFile(path, bytes)) return true;
+    return ForEachArchive(path, [&](const CArchive& archive, const std::string& entry) {
+        return archive.Read(entry, bytes);
+    });
+}
+
+template <typename F>
+bool CFileLayer::ForEachArchive(const std::string& path, F take) const {
     // "a/b/c.png": the entry "c.png" of "a/b.dat", then the entry "b/c.png" of "a.dat".
     for (std::size_t slash = path.rfind('/'); slash != std::string::npos && slash > 0;
          slash = path.rfind('/', slash - 1)) {
-        if (ArchiveOf(path.substr(0, slash)).Read(path.substr(slash + 1), bytes)) return true;
+        if (take(ArchiveOf(path.substr(0, slash)), path.substr(slash + 1))) return true;
     }
     return false;
 }
@@ -69,14 +78,26 @@ const CArchive& CFileLayer::ArchiveOf(const std::string& folder) const {
     std::unique_ptr<CArchive>& archive = archives[file];
     if (!archive) {
         std::vector<std::uint8_t> scrambled;
-        ReadPlainFile(file, scrambled);  // a missing archive is one that holds nothing
+        std::error_code error;
+        const bool exists = std::filesystem::exists(file, error);
+        const bool read = ReadPlainFile(file, scrambled);  // a missing archive is one that holds nothing
         archive = std::make_unique<CArchive>(std::move(scrambled), archiveKey);
+        if (exists && !read)
+            archiveProblems[file] = file + ": cannot be read";
+        else if (read && !archive->Mounted())
+            archiveProblems[file] = file + ": not a valid archive (truncated?)";
     }
     return *archive;
 }
 
+std::vector<std::string> CFileLayer::ArchiveProblems() const {
+    std::vector<std::string> problems;
+    for (const auto& entry : archiveProblems) problems.push_back(entry.second);
+    return problems;
+}
+
 std::int64_t CFileLayer::Size(const std::string& path) const {
-    // A plain file's size comes from the file system; an archive entry has to be unpacked.
+    // A plain file's size comes from the file system, an archive entry's from its archive.
     if (!archiveLookup || CArchive::IsContentPath(path)) {
         std::error_code error;
         if (!path.empty() && std::filesystem::is_regular_file(path, error)) {
@@ -84,9 +105,13 @@ std::int64_t CFileLayer::Size(const std::string& path) const {
             if (!error && size <= static_cast<std::uintmax_t>(INT64_MAX)) return static_cast<std::int64_t>(size);
         }
     }
-    std::vector<std::uint8_t> bytes;
-    if (!ReadAll(path, bytes)) return -1;
-    return static_cast<std::int64_t>(bytes.size());
+    if (!archiveLookup || !CArchive::IsContentPath(path)) return -1;
+    std::int64_t size = -1;
+    ForEachArchive(path, [&](const CArchive& archive, const std::string& entry) {
+        size = archive.Size(entry);
+        return size >= 0;
+    });
+    return size;
 }
 
 int CFileLayer::Open(const std::string& path) {

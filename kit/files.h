@@ -36,7 +36,8 @@ public:
     // Reads a regular file at any path whole into bytes, never from an archive: for files that
     // are not the game's content. Returns false (bytes emptied) when it cannot be read.
     static bool ReadPlainFile(const std::string& path, std::vector<std::uint8_t>& bytes);
-    // The size of a file in bytes, or -1 when it cannot be read.
+    // The size of a file in bytes, or -1 when it cannot be read. An archive entry's size is the
+    // one its archive records: nothing is unpacked to learn it.
     std::int64_t Size(const std::string& path) const;
     // Opens a file for reading. Returns a handle above 0, or 0 when it cannot be opened.
     int Open(const std::string& path);
@@ -52,6 +53,9 @@ public:
     int Eof(int handle) const;
     // Closes a handle. Returns 0, or -1 for a handle that is not open.
     int Close(int handle);
+    // What is wrong with the archive files looked up so far, one line each, such as
+    // "file.dat: not a valid archive (truncated?)"; empty when every one that exists was read.
+    std::vector<std::string> ArchiveProblems() const;
     // The number of handles open now.
     std::size_t OpenCount() const { return open.size(); }
 
@@ -68,11 +72,16 @@ private:
 
     // The archive standing for a folder, read and mounted at its first use.
     const CArchive& ArchiveOf(const std::string& folder) const;
+    // Calls take(archive, entry) for each archive that may hold a content path, innermost
+    // folder first, until it returns true. Returns whether one did.
+    template <typename F>
+    bool ForEachArchive(const std::string& path, F take) const;
 
     bool archiveLookup = false;
     std::string archiveExtension = "dat";
     std::string archiveKey;
     mutable std::map<std::string, std::unique_ptr<CArchive>> archives;  // by archive file path
+    mutable std::map<std::string, std::string> archiveProblems;        // by archive file path
     std::map<int, COpenFile> open;
     int nextHandle = 1;
 };

@@ -28,6 +28,7 @@ const char* LoadFailureText(LoadFailure failure) {
         case LoadFailure::NotAPicture: return "not a picture";
         case LoadFailure::TooSmall: return "too small for its tiles";
         case LoadFailure::NotASound: return "not a sound";
+        case LoadFailure::TooLarge: return "larger than the game allows";
     }
     return "";
 }

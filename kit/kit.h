@@ -43,10 +43,13 @@ constexpr int kScreenHeight = 480;
 constexpr int kFormatBufferSize = 2048;
 
 // Why the latest load of a picture or a sound failed.
-enum class LoadFailure { None, NotFound, NotAPicture, TooSmall, NotASound };
+enum class LoadFailure { None, NotFound, NotAPicture, TooSmall, NotASound, TooLarge };
 // A short English phrase for a failure: "not found", "not a picture", "too small for its tiles",
-// "not a sound" ("" for None).
+// "not a sound", "larger than the game allows" ("" for None).
 const char* LoadFailureText(LoadFailure failure);
+
+// The largest sound file the kit reads, in bytes: an hour of music at 128 kbit/s fits.
+constexpr std::int64_t kMaxSoundFileBytes = std::int64_t{64} << 20;
 
 // The most buffers a sound can have and the largest font size in pixels.
 constexpr int kMaxSoundBuffers = 32;
@@ -115,7 +118,9 @@ public:
     // --- Images -----------------------------------------------------------------------------
     // Sets the colour that images skip when drawn with their transparency flag (0-255 each).
     void SetTransparentColour(int r, int g, int b) { transparentColour = Colour(r, g, b); }
-    // Loads an image file (PNG, read through the file layer). Returns its handle, -1 on failure.
+    // Loads an image file (PNG, read through the file layer). Returns its handle, -1 on failure,
+    // which includes a file over kMaxPictureFileBytes or a picture over kMaxPictureSide pixels a
+    // side (refused from its header, before it is decoded).
     virtual int LoadImage(const std::string& path) = 0;
     // Loads an image file cut into count tiles of w x h pixels, across per row, row by row,
     // writing one handle per tile into handles. Returns 0, or -1 when the file is missing or
@@ -142,8 +147,9 @@ public:
     // A kit that has no sound at all keeps these defaults: nothing loads and nothing sounds.
     // Loads a sound file (MP3, OGG or WAV, through the file layer) with 1 to kMaxSoundBuffers
     // buffers (more count as the maximum): each play takes the next buffer in turn, so the sound
-    // overlaps itself at most that many times. Returns its handle, -1 when the file is missing or
-    // not a sound. Where the machine has no sound device, a readable file gives a silent handle.
+    // overlaps itself at most that many times. Returns its handle, -1 when the file is missing,
+    // not a sound or over kMaxSoundFileBytes. Where the machine has no sound device, a readable
+    // file gives a silent handle.
     virtual int LoadSound(const std::string& path, int buffers) { (void)path; (void)buffers; return -1; }
     // Sets a sound's volume from 0 (silent) to 255 (full); the attenuation is 10 log10(v/255) dB.
     // Returns 0, or -1 for a bad handle.
@@ -175,6 +181,9 @@ public:
                           std::uint32_t edgeColour) {
         (void)x; (void)y; (void)text; (void)colour; (void)font; (void)edgeColour;
     }
+    // True when the font can draw every character of the Shift-JIS text: its face has an outline
+    // for each (spaces excepted). False for a bad font handle or a face with glyphs missing.
+    virtual bool FontCanDraw(int font, const std::string& text) { (void)font; (void)text; return false; }
     // Formats printf-style into at most kFormatBufferSize - 1 bytes (longer output is cut) and
     // draws it as DrawText does, with edge colour 0.
     void DrawFormat(int x, int y, std::uint32_t colour, int font, const char* format, ...)

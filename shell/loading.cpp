@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "content/stage_table.h"
+#include "content/text_file.h"
 #include "game/game_main.h"
 #include "kit/kit.h"
 #include "shell/asset_catalogue.h"
@@ -18,11 +19,16 @@ const std::string kFaceName = "\x83\x81\x83\x43\x83\x8A\x83\x49";
 // "フォント読込失敗" (font loading failed) in Shift-JIS.
 const std::string kFontFailed = "\x83\x74\x83\x48\x83\x93\x83\x67\x93\xC7\x8D\x9E\x8E\xB8\x94\x73";
 
-// Reads a whole file through the kit's file layer; false when it cannot.
-bool ReadThroughKit(const char* path, std::vector<char>& bytes) {
+// The largest font file loading reads, in bytes (the shipped one is about 4 MiB).
+constexpr std::int64_t kMaxFontFileBytes = std::int64_t{32} << 20;
+// What the numbers' font must draw besides the script's text.
+const std::string kDigits = "-0123456789";
+
+// Reads a whole file through the kit's file layer; false when it cannot or it is over limit bytes.
+bool ReadThroughKit(const char* path, std::vector<char>& bytes, std::int64_t limit) {
     CFileLayer& files = Kit().files;
     const std::int64_t size = files.Size(path);
-    if (size <= 0 || size > INT_MAX) return false;
+    if (size <= 0 || size > limit || size > INT_MAX) return false;
     const int handle = files.Open(path);
     if (handle == 0) return false;
     bytes.resize(static_cast<std::size_t>(size));
@@ -71,6 +77,23 @@ std::string WorkingDirectory() {
     char buffer[4096];
     return getcwd(buffer, sizeof buffer) ? std::string(buffer) : std::string(".");
 }
+
+// Every row of every message of a script, run together: the characters the window will draw.
+std::string ScriptText(const CMessageWindow& window) {
+    std::string text;
+    for (const CEvent& event : window.events)
+        for (const CMessageData& message : event.messages)
+            for (const std::string& row : message.rows) text += row;
+    return text;
+}
+
+// Shows the message that stops the game, after naming any archive that could not be read:
+// a damaged file.dat is the cause of whatever then seems missing.
+void TellPlayer(const std::string& message) {
+    std::string text;
+    for (const std::string& problem : Kit().files.ArchiveProblems()) text += problem + "\n";
+    Kit().ShowMessageBox(text + message, "");
+}
 }  // namespace
 
 void CGameMain::LoadStages() { LoadStages(kStageTablePath); }
@@ -88,22 +111,32 @@ bool CGameMain::Load() {
 
     // The font file is registered for this process; the font then asks for its face by name.
     std::vector<char> fontBytes;
-    if (!ReadThroughKit(kFontPath, fontBytes) || kit.RegisterFontMemory(fontBytes.data(), fontBytes.size()) == 0) {
-        kit.ShowMessageBox(kFontFailed, "");
+    if (!ReadThroughKit(kFontPath, fontBytes, kMaxFontFileBytes) ||
+        kit.RegisterFontMemory(fontBytes.data(), fontBytes.size()) == 0) {
+        TellPlayer(kFontFailed);
         return false;
     }
     font = kit.CreateFont(kFaceName, 24, 2, kFontEdge | kFontAntialias, 0, -1, false);
     kit.SetDefaultFontFace(kFaceName);
+    // A font file cut short still registers, with its glyphs' outlines gone: every digit would
+    // be invisible. It is a font that failed to load.
+    if (!kit.FontCanDraw(font, kDigits + ScriptText(messageWindow))) {
+        TellPlayer(kFontFailed);
+        return false;
+    }
 
-    LoadStages();
-    const std::string problem = CheckStageTable(stages, stageLines);
+    std::string problem = TextFileSizeProblem(kStageTablePath);
+    if (problem.empty()) {
+        LoadStages();
+        problem = CheckStageTable(stages, stageLines);
+    }
     if (!problem.empty()) {
-        kit.ShowMessageBox(problem, "");
+        TellPlayer(problem);
         return false;
     }
 
     if (!ReadScoreFile()) {
-        kit.ShowMessageBox("score.dat can be neither read nor created in " + WorkingDirectory(), "");
+        TellPlayer("score.dat can be neither read nor created in " + WorkingDirectory());
         return false;
     }
 

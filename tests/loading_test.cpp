@@ -2,6 +2,9 @@
 // and the messages that end the game when it cannot run.
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+
+#include <csignal>
 #include <sstream>
 
 #include "game/game_main.h"
@@ -121,34 +124,59 @@ TEST(LoadingTest, AssetsThatCannotLoadAreNamedOnStandardErrorAndTheGameGoesOn) {
 // A game folder with one thing broken; the game must say so and end with -1 before any frame.
 struct CBrokenCase {
     const char* name;
-    void (*breakIt)(const test::CScratchDir& dir);
+    void (*breakIt)(const test::CScratchDir& dir, CRecordingKit& kit);
     std::string message;  // the start of the box's text
 };
 
 TEST(LoadingTest, FailuresShowAMessageAndEndTheGame) {
     const CBrokenCase cases[] = {
-        {"missing font", [](const test::CScratchDir& dir) { std::filesystem::remove(dir.File("file/font/font.ttf")); },
+        {"missing font",
+         [](const test::CScratchDir& dir, CRecordingKit&) { std::filesystem::remove(dir.File("file/font/font.ttf")); },
          kFontFailed},
-        {"font file that is no font", [](const test::CScratchDir& dir) { test::WriteFile(dir.File("file/font/font.ttf"), "not a font"); },
+        {"font file that is no font",
+         [](const test::CScratchDir& dir, CRecordingKit&) { test::WriteFile(dir.File("file/font/font.ttf"), "not a font"); },
          kFontFailed},
+        {"font file cut short: it registers but draws nothing", [](const test::CScratchDir&, CRecordingKit& kit) { kit.fontsDraw = false; },
+         kFontFailed},
+        {"damaged archive named before the font it was to hold",
+         [](const test::CScratchDir& dir, CRecordingKit&) {
+             std::filesystem::remove(dir.File("file/font/font.ttf"));
+             test::WriteFile(dir.File("file.dat"), std::string("PK\x03\x04 cut short", 17));
+         },
+         "file.dat: not a valid archive (truncated?)\n" + kFontFailed},
         {"nine stages",
-         [](const test::CScratchDir& dir) {
+         [](const test::CScratchDir& dir, CRecordingKit&) {
              std::string table = test::ReadFile(dir.File("file/stage.csv"));
              table.erase(table.rfind("1,4", table.size() - 3));
              test::WriteFile(dir.File("file/stage.csv"), table);
          },
          "file/stage.csv"},
+        {"stage table over a megabyte, refused before it is read",
+         [](const test::CScratchDir& dir, CRecordingKit&) {
+             test::WriteFile(dir.File("file/stage.csv"), std::string(2 << 20, '1'));
+         },
+         "file/stage.csv: 2097152 bytes, more than the 1048576 bytes a text file of the game may have"},
         {"score file neither readable nor creatable",
-         [](const test::CScratchDir& dir) { std::filesystem::create_directory(dir.File("score.dat.tmp")); },
+         [](const test::CScratchDir&, CRecordingKit&) {
+             // No file may grow past 0 bytes: creating the score file fails (even for root).
+             std::signal(SIGXFSZ, SIG_IGN);
+             const rlimit none{0, RLIM_INFINITY};
+             setrlimit(RLIMIT_FSIZE, &none);
+         },
          "score.dat can be neither read nor created in "},
     };
+    rlimit saved{};
+    getrlimit(RLIMIT_FSIZE, &saved);
     for (const CBrokenCase& c : cases) {
         test::CScratchDir dir;
         test::PrepareGameDir(dir.path);
-        c.breakIt(dir);
         test::CWorkingDir cwd(dir.path);
         CRecordingKit kit;
+        kit.closeAfterFrames = 1;  // a game that wrongly starts still ends
+        c.breakIt(dir, kit);
         EXPECT_EQ(RunGame(kit), -1) << c.name;
+        setrlimit(RLIMIT_FSIZE, &saved);
+        std::signal(SIGXFSZ, SIG_DFL);
         ASSERT_EQ(kit.messageBoxes.size(), 1u) << c.name;
         EXPECT_EQ(kit.messageBoxes[0].first.substr(0, c.message.size()), c.message) << c.name;
         EXPECT_EQ(kit.messageBoxes[0].second, "") << c.name;

@@ -10,6 +10,7 @@
 #include "kit/archive_scramble.h"
 #include "kit/files.h"
 #include "shell/settings.h"
+#include "kit/archive.h"
 #include "test_support.h"
 
 namespace {
@@ -113,6 +114,28 @@ TEST(PackToolTest, RefusesWhatItCannotPackOrList) {
         left.push_back(std::filesystem::relative(entry.path(), dir.path).string());
     std::sort(left.begin(), left.end());
     EXPECT_EQ(left, (std::vector<std::string>{"empty", "empty/inner", "odd", "odd/back\\slash.txt", "text.txt"}));
+}
+
+TEST(PackToolTest, LinksOutOfTheFolderAreSkippedAndHugeFilesRefused) {
+    test::CScratchDir dir;
+    test::WriteFile(dir.File("secret"), "not content");
+    test::WriteFile(dir.File("file/a.txt"), "content");
+    std::filesystem::create_symlink(dir.File("secret"), dir.File("file/out.txt"));
+    std::filesystem::create_symlink("a.txt", dir.File("file/in.txt"));
+    CRun run = Pack(dir.path, "file");
+    EXPECT_EQ(run.exitCode, 0) << run.output;
+    EXPECT_NE(run.output.find("file/out.txt: a link out of the folder, not packed"), std::string::npos) << run.output;
+    run = Pack(dir.path, "--list file.dat");
+    EXPECT_NE(run.output.find("a.txt"), std::string::npos) << run.output;
+    EXPECT_NE(run.output.find("in.txt"), std::string::npos) << "a link inside the folder is content";
+    EXPECT_EQ(run.output.find("out.txt"), std::string::npos) << run.output;
+
+    test::WriteFile(dir.File("big/huge.bin"), "");
+    std::filesystem::resize_file(dir.File("big/huge.bin"), CArchive::kMaxEntryBytes + 1);  // sparse: costs nothing
+    run = Pack(dir.path, "big");
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_NE(run.output.find("big/huge.bin: 268435457 bytes, too large to pack"), std::string::npos) << run.output;
+    EXPECT_FALSE(std::filesystem::exists(dir.File("big.dat")));
 }
 
 }  // namespace

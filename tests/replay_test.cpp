@@ -90,3 +90,50 @@ TEST(ReplayTest, BadStopsAndACookedDishAfterACombo) {
 }
 
 }  // namespace
+
+namespace {
+
+// Runs the replay tool with arguments from a game folder; returns its exit status and what it
+// wrote on standard error.
+int RunReplayTool(const std::string& dir, const std::string& arguments, std::string* err) {
+    const std::string errFile = dir + "/stderr.txt";
+    const std::string command = std::string(TORNELLE_REPLAY) + " " + arguments + " 2>" + errFile;
+    const int status = std::system(command.c_str());
+    *err = test::ReadFile(errFile);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+TEST(ReplayTest, BadCommandLinesAreUsageErrors) {
+    test::CScratchDir dir;
+    test::PrepareGameDir(dir.path);
+    const struct {
+        const char* arguments;
+        int status;
+        const char* says;
+    } cases[] = {
+        {"", 2, "--frames is needed"},
+        {"--seed 1 --press 1", 2, "--frames is needed"},
+        {"--frames 10 --shot 11:x.png", 2, "--shot frame 11 is after the last frame"},
+        {"--frames 10 --shot 99999999999999999999:x.png", 2, "--shot takes FRAME:PATH.png"},
+        {"--frames 10 --shot 0:x.png", 2, "--shot takes FRAME:PATH.png"},
+        {"--frames", 2, "missing value after --frames"},
+        {"--frames 0", 0, ""},
+    };
+    for (const auto& c : cases) {
+        std::string err;
+        EXPECT_EQ(RunReplayTool(dir.path, std::string("--dir ") + dir.path + " " + c.arguments, &err), c.status)
+            << c.arguments;
+        EXPECT_NE(err.find(c.says), std::string::npos) << c.arguments << ": " << err;
+    }
+}
+
+TEST(ReplayTest, AGameThatCannotStartSaysWhy) {
+    test::CScratchDir dir;
+    test::PrepareGameDir(dir.path);
+    std::filesystem::remove(dir.File("file/font/font.ttf"));
+    std::string err;
+    EXPECT_EQ(RunReplayTool(dir.path, "--dir " + dir.path + " --frames 5", &err), 1);
+    EXPECT_NE(err.find("tornelle: フォント読込失敗"), std::string::npos) << err;
+}
+
+}  // namespace

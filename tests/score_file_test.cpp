@@ -1,7 +1,12 @@
-// The score file: first run, files of odd sizes, unreadable files and atomic replacement.
+// The score file: first run, files of odd sizes, files that are not to be replaced, atomic
+// replacement against other writers, and entering a score under the lock.
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
 
 #include "game/atomic_file.h"
 #include "game/game_main.h"
@@ -14,6 +19,14 @@ std::string Record(std::vector<std::int32_t> scores) {
     for (std::int32_t s : scores)
         for (int b = 0; b < 4; ++b) bytes.push_back(static_cast<char>((static_cast<std::uint32_t>(s) >> (8 * b)) & 0xFF));
     return bytes;
+}
+
+// The names in a folder, sorted.
+std::vector<std::string> Names(const std::string& folder) {
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
 }
 
 TEST(ScoreFileTest, ReadsWhatIsThere) {
@@ -77,7 +90,7 @@ TEST(ScoreFileTest, WriteReplacesTheWholeFile) {
     game.highScores = {50000, 45000, 40000, 20000, 5000};
     game.WriteScoreFile();
     EXPECT_EQ(test::ReadFile("score.dat"), Record({50000, 45000, 40000, 20000, 5000}));
-    EXPECT_FALSE(std::filesystem::exists("score.dat.tmp"));
+    EXPECT_EQ(Names(dir.path), (std::vector<std::string>{"score.dat"})) << "no temporary file is left";
 }
 
 long FailingWrite(int, const void*, std::size_t size) { return size > 8 ? 8 : -1; }  // fails part way
@@ -92,7 +105,190 @@ TEST(ScoreFileTest, FailedReplacementKeepsTheOldFile) {
         const std::string fresh = Record({1, 1, 1, 1, 1});
         EXPECT_FALSE(ReplaceFileAtomically(dir.File("score.dat"), fresh.data(), fresh.size(), ops));
         EXPECT_EQ(test::ReadFile(dir.File("score.dat")), old);
-        EXPECT_FALSE(std::filesystem::exists(dir.File("score.dat.tmp")));
+        EXPECT_EQ(Names(dir.path), (std::vector<std::string>{"score.dat"})) << "no temporary file is left";
+    }
+}
+
+// Another writer's whole replacement run in the middle of this one's: after this one has
+// opened its temporary file (in write) and after it has written it (in rename).
+const std::string kOther = Record({7, 7, 7, 7, 7});
+std::string otherPath;
+long WriteAfterOther(int fd, const void* data, std::size_t size) {
+    EXPECT_TRUE(ReplaceFileAtomically(otherPath, kOther.data(), kOther.size()));
+    return SystemFileOps().write(fd, data, size);
+}
+int RenameAfterOther(const char* from, const char* to) {
+    EXPECT_TRUE(ReplaceFileAtomically(otherPath, kOther.data(), kOther.size()));
+    return SystemFileOps().rename(from, to);
+}
+
+TEST(ScoreFileTest, InterleavedWritersEachReplaceTheWholeFile) {
+    const CFileOps interleaved[] = {{WriteAfterOther, SystemFileOps().rename}, {SystemFileOps().write, RenameAfterOther}};
+    for (const CFileOps& ops : interleaved) {
+        test::CScratchDir dir;
+        otherPath = dir.File("score.dat");
+        const std::string mine = Record({1, 2, 3, 4, 5});
+        EXPECT_TRUE(ReplaceFileAtomically(otherPath, mine.data(), mine.size(), ops));
+        EXPECT_EQ(test::ReadFile(otherPath), mine) << "the last rename wins, whole";
+        EXPECT_EQ(Names(dir.path), (std::vector<std::string>{"score.dat"}));
+    }
+}
+
+TEST(ScoreFileTest, AnythingAtTheOldTemporaryNameIsLeftAlone) {
+    struct Case {
+        const char* name;
+        void (*plant)(const test::CScratchDir& dir);
+    } cases[] = {
+        {"a link to another file",
+         [](const test::CScratchDir& dir) { std::filesystem::create_symlink(dir.File("victim"), dir.File("score.dat.tmp")); }},
+        {"a folder", [](const test::CScratchDir& dir) { std::filesystem::create_directory(dir.File("score.dat.tmp")); }},
+    };
+    for (const Case& c : cases) {
+        test::CScratchDir dir;
+        test::WriteFile(dir.File("victim"), "precious");
+        c.plant(dir);
+        test::CWorkingDir cwd(dir.path);
+        CGameMain game;
+        ASSERT_TRUE(game.ReadScoreFile()) << c.name;
+        game.score = 77777;
+        game.EnterScore();
+        EXPECT_EQ(test::ReadFile("score.dat"), Record({77777, 50000, 40000, 20000, 5000})) << c.name;
+        EXPECT_EQ(test::ReadFile("victim"), "precious") << c.name;
+        EXPECT_TRUE(std::filesystem::exists(std::filesystem::symlink_status("score.dat.tmp"))) << c.name;
+        EXPECT_EQ(Names(dir.path), (std::vector<std::string>{"score.dat", "score.dat.lock", "score.dat.tmp", "victim"}))
+            << c.name;
+    }
+}
+
+// Loads, enters a score and returns what standard error said; the file must be left as it was.
+std::string LoadAndEnter(CGameMain& game, std::int32_t score) {
+    testing::internal::CaptureStderr();
+    EXPECT_TRUE(game.ReadScoreFile());
+    game.score = score;
+    game.EnterScore();
+    return testing::internal::GetCapturedStderr();
+}
+
+int Count(const std::string& text, const std::string& part) {
+    int n = 0;
+    for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++n;
+    return n;
+}
+
+TEST(ScoreFileTest, AFileThatCannotBeReadOrWrittenIsNeverReplaced) {
+    const std::vector<std::int32_t> defaults{50000, 40000, 20000, 5000, 1000};
+    struct Case {
+        const char* name;
+        void (*make)();
+        std::vector<std::int32_t> loaded;  // what the run starts with
+        const char* why;
+    } cases[] = {
+        {"a FIFO, which would block a plain open", [] { ASSERT_EQ(mkfifo("score.dat", 0644), 0); }, defaults,
+         "is not a regular file"},
+        {"a device", [] { std::filesystem::create_symlink("/dev/null", "score.dat"); }, defaults, "is not a regular file"},
+        {"a folder", [] { std::filesystem::create_directory("score.dat"); }, defaults, "is not a regular file"},
+        {"a read-only file",
+         [] {
+             test::WriteFile("score.dat", Record({9, 8, 7, 6, 5}));
+             chmod("score.dat", 0444);
+         },
+         {9, 8, 7, 6, 5}, "is read-only"},
+    };
+    for (const Case& c : cases) {
+        test::CScratchDir dir;
+        test::CWorkingDir cwd(dir.path);
+        c.make();
+        const std::string before = std::filesystem::is_regular_file("score.dat") ? test::ReadFile("score.dat") : "";
+        CGameMain game;
+        const std::string err = LoadAndEnter(game, 60000);
+        std::vector<std::int32_t> expected = c.loaded;
+        expected.push_back(60000);
+        std::sort(expected.rbegin(), expected.rend());
+        expected.resize(5);
+        EXPECT_EQ(game.highScores, expected) << c.name << ": the run keeps its score in memory";
+        EXPECT_EQ(Count(err, "score.dat " + std::string(c.why) + "; this run's scores are kept in memory and not saved"), 1)
+            << c.name << ": said once\n" << err;
+        if (!before.empty()) {
+            EXPECT_EQ(test::ReadFile("score.dat"), before) << c.name;
+        }
+        EXPECT_FALSE(std::filesystem::is_regular_file("score.dat") && before.empty()) << c.name << ": not replaced";
+    }
+}
+
+// Runs body in a child process as the unprivileged user "nobody" (only when this process is
+// root, where permissions would not apply) and returns its exit status; -1 when not root.
+int AsNobody(const std::string& folder, int (*body)()) {
+    if (geteuid() != 0) return -1;
+    chmod(folder.c_str(), 0777);
+    const pid_t child = fork();
+    if (child == 0) _exit(setgid(65534) == 0 && setuid(65534) == 0 ? body() : 90);
+    int status = 0;
+    waitpid(child, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : 91;
+}
+
+TEST(ScoreFileTest, AFileThePlayerCannotReadIsNeverReplaced) {
+    test::CScratchDir dir;
+    test::CWorkingDir cwd(dir.path);
+    test::WriteFile("score.dat", Record({9, 8, 7, 6, 5}));
+    chmod("score.dat", 0000);
+    const int run = [&] {
+        if (geteuid() != 0) {
+            CGameMain game;
+            const std::string err = LoadAndEnter(game, 60000);
+            return Count(err, "score.dat cannot be read (Permission denied)") == 1 ? 0 : 1;
+        }
+        return AsNobody(dir.path, [] {
+            CGameMain game;
+            if (!game.ReadScoreFile() || game.highScores != std::vector<std::int32_t>{50000, 40000, 20000, 5000, 1000})
+                return 1;
+            game.score = 60000;
+            game.EnterScore();
+            return game.highScores[0] == 60000 ? 0 : 2;
+        });
+    }();
+    EXPECT_EQ(run, 0);
+    chmod("score.dat", 0644);
+    EXPECT_EQ(test::ReadFile("score.dat"), Record({9, 8, 7, 6, 5}));
+}
+
+TEST(ScoreFileTest, EnteringAScoreKeepsOneAnotherGameWroteMeanwhile) {
+    test::CScratchDir dir;
+    test::CWorkingDir cwd(dir.path);
+    CGameMain first, second;
+    ASSERT_TRUE(first.ReadScoreFile());
+    ASSERT_TRUE(second.ReadScoreFile());
+    second.score = 60000;
+    second.EnterScore();
+    first.score = 45000;
+    first.EnterScore();
+    const std::vector<std::int32_t> both{60000, 50000, 45000, 40000, 20000};
+    EXPECT_EQ(first.highScores, both);
+    EXPECT_EQ(test::ReadFile("score.dat"), Record(both));
+}
+
+TEST(ScoreFileTest, TwoProcessesFinishingAtOnceBothKeepTheirScore) {
+    test::CScratchDir dir;
+    test::CWorkingDir cwd(dir.path);
+    for (int round = 0; round < 40; ++round) {
+        std::filesystem::remove("score.dat");
+        pid_t children[2];
+        for (int k = 0; k < 2; ++k) {
+            children[k] = fork();
+            if (children[k] == 0) {
+                CGameMain game;
+                if (!game.ReadScoreFile()) _exit(1);
+                game.score = 100000 + k;
+                game.EnterScore();
+                _exit(0);
+            }
+        }
+        for (pid_t child : children) {
+            int status = 0;
+            waitpid(child, &status, 0);
+            ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << round;
+        }
+        ASSERT_EQ(test::ReadFile("score.dat"), Record({100001, 100000, 50000, 40000, 20000})) << "round " << round;
     }
 }
 

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "content/text_file.h"
 #include "dialogue/message_window.h"
 #include "test_support.h"
 
@@ -251,6 +252,21 @@ TEST_F(ScriptParserTest, TagsAreLookedForInOrderAnywhereInTheLine) {
     EXPECT_EQ(message.box, &window.messageBox);
     EXPECT_TRUE(message.rows.empty());  // "say <bg>" is a background line
     EXPECT_EQ(message.background, 0);
+}
+
+TEST_F(ScriptParserTest, AScriptOverAMegabyteIsRefusedWithAWarning) {
+    std::string script = "<event>0\r\n<face>-1\r\nhello\r\n";
+    script += std::string(kMaxTextFileBytes + 1 - script.size(), 'x');
+    testing::internal::CaptureStderr();
+    Load(script);
+    const std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_TRUE(window.events.empty()) << "the dialogue stays empty";
+    EXPECT_NE(err.find("mes.txt: 1048577 bytes, more than the 1048576 bytes a text file of the game may have; "
+                       "the dialogue stays empty"),
+              std::string::npos)
+        << err;
+    Load(script.substr(0, kMaxTextFileBytes));
+    EXPECT_EQ(window.events.size(), 1u) << "a script at the limit is read";
 }
 
 TEST_F(ScriptParserTest, LinesWithNothingToApplyToAreSkipped) {

@@ -219,6 +219,27 @@ TEST(TextWithoutSystemFontsTest, DefaultFaceIsTheLatestRegisteredAtDrawingTime) 
     kit.Shutdown();
 }
 
+TEST(TextWithoutSystemFontsTest, AFontFileCutShortRegistersButCannotDraw) {
+    const std::vector<std::uint8_t> whole = ReadFontFile();
+    const std::string digitsAndKana = "0123456789 \x82\xA0\x97\xBF";  // and "あ料" in Shift-JIS
+    const struct {
+        const char* name;
+        std::size_t bytes;
+        bool draws;
+    } cases[] = {{"the whole font", whole.size(), true}, {"the first half", whole.size() / 2, false}};
+    for (const auto& c : cases) {
+        CSdlKit kit;
+        kit.UseSystemFonts(false);
+        ASSERT_EQ(kit.Start(), 0);
+        ASSERT_EQ(kit.RegisterFontMemory(whole.data(), c.bytes), 1) << c.name << ": it registers either way";
+        const int font = kit.CreateFont("\x83\x81\x83\x43\x83\x8A\x83\x49", 24, 2, kFontEdge | kFontAntialias, 0, -1, false);
+        EXPECT_EQ(kit.FontCanDraw(font, digitsAndKana), c.draws) << c.name;
+        EXPECT_EQ(kit.FontCanDraw(font, " "), true) << c.name << ": spaces are not asked for";
+        EXPECT_FALSE(kit.FontCanDraw(font + 1, "0")) << "a bad handle";
+        kit.Shutdown();
+    }
+}
+
 TEST_F(TextTest, CacheRendersEachStringOnce) {
     const int font = kit.CreateFont("", 22, 0, kFontAntialias, 0, -1, false);
     const long start = kit.TextRenders();

@@ -7,7 +7,7 @@ packages=(
   g++ make cmake pkg-config
   libsdl2-dev libsdl2-image-dev libsdl2-mixer-dev libsdl2-ttf-dev
   libfontconfig-dev fonts-vlgothic
-  libphysfs-dev libzip-dev
+  libphysfs-dev libzip-dev zlib1g-dev
   libgtest-dev libbenchmark-dev
 )
 # Extra packages for CI-only work (fuzzing with clang's libFuzzer).

@@ -23,7 +23,7 @@ struct COptions {
     std::string dir = ".";
     unsigned long long seed = 0;
     std::vector<int> presses;
-    int frames = 0;
+    int frames = -1;  // not given
     std::string trace;
     std::map<int, std::string> shots;  // frame -> PNG path
 };
@@ -89,13 +89,18 @@ int main(int argc, char** argv) {
             options.trace = value;
         } else if (flag == "--shot") {
             const char* colon = std::strchr(value, ':');
-            if (!colon || !ParseInt(std::string(value, colon).c_str(), number) || number < 1 || !colon[1])
-                return Usage("--shot takes FRAME:PATH.png");
+            if (!colon || !ParseInt(std::string(value, colon).c_str(), number) || number < 1 || number > 100000000 ||
+                !colon[1])
+                return Usage("--shot takes FRAME:PATH.png, FRAME from 1 to the last frame");
             options.shots[static_cast<int>(number)] = MakeAbsolute(colon + 1);
         } else {
             return Usage(("unknown option " + flag).c_str());
         }
     }
+    if (options.frames < 0) return Usage("--frames is needed");
+    for (const auto& shot : options.shots)
+        if (shot.first > options.frames)
+            return Usage(("--shot frame " + std::to_string(shot.first) + " is after the last frame").c_str());
     if (options.frames == 0) return 0;
 
     std::FILE* trace = nullptr;
@@ -107,7 +112,13 @@ int main(int argc, char** argv) {
 
     std::unique_ptr<CKit> kit;
     if (options.shots.empty()) {
-        kit = std::make_unique<CRecordingKit>();
+        auto recording = std::make_unique<CRecordingKit>();
+        // Nothing reads the kit's logs here: a long replay must not grow with them. What stops
+        // the game is said on standard error, as the real kit does.
+        recording->recordSounds = false;
+        recording->recordDraws = false;
+        recording->echoMessageBoxes = true;
+        kit = std::move(recording);
     } else {
         // Drawn for real, without a display or a sound device, as fast as it goes.
         setenv("SDL_VIDEODRIVER", "offscreen", 0);

@@ -29,6 +29,8 @@ for program in "${programs[@]}"; do
   options=(-max_total_time="$seconds" -max_len=8192 -rss_limit_mb=1024 -malloc_limit_mb=64 -timeout=10
            -print_final_stats=1 -artifact_prefix="$crashes/")
   if [ -f "$root/fuzz/$target.dict" ]; then options+=(-dict="$root/fuzz/$target.dict"); fi
+  # A picture within the bounds may decode to 64 MiB of pixels, plus the decoder's own rows.
+  if [ "$target" = picture ]; then options+=(-malloc_limit_mb=256 -rss_limit_mb=2048); fi
   echo "== fuzzing $target for $seconds s"
   if ! "$program" "${options[@]}" "$work" "$root/fuzz/corpus/$target"; then
     echo "== $target FAILED: the input is in $crashes/; once mended, commit it to fuzz/corpus/$target/" >&2

@@ -2,9 +2,11 @@
 // kit would, without a window or a sound device.
 #include "kit/recording/recording_kit.h"
 
+#include <cstdio>
 #include <cstring>
 
 #include "kit/picture_file.h"
+#include "kit/sjis.h"
 
 void CRecordingKit::HoldMouse(int first, int last, int buttons) {
     for (int f = first; f <= last; ++f) mouse[f] |= buttons;
@@ -31,7 +33,7 @@ CDrawCall CRecordingKit::Call(CDrawCall::Kind kind) const {
 void CRecordingKit::Clear() {
     CDrawCall call = Call(CDrawCall::Kind::Clear);
     call.colour = clearColour;
-    drawn.push_back(call);
+    if (recordDraws) drawn.push_back(call);
 }
 
 void CRecordingKit::Present() {
@@ -52,7 +54,7 @@ void CRecordingKit::DrawImage(int x, int y, int handle, bool transparent) {
     call.x1 = x;
     call.y1 = y;
     call.transparent = transparent;
-    drawn.push_back(call);
+    if (recordDraws) drawn.push_back(call);
 }
 
 void CRecordingKit::DrawImageStretched(int x1, int y1, int x2, int y2, int handle, bool transparent) {
@@ -64,7 +66,7 @@ void CRecordingKit::DrawImageStretched(int x1, int y1, int x2, int y2, int handl
     call.x2 = x2;
     call.y2 = y2;
     call.transparent = transparent;
-    drawn.push_back(call);
+    if (recordDraws) drawn.push_back(call);
 }
 
 void CRecordingKit::DrawImageRotated(int cx, int cy, double scale, double angle, int handle, bool transparent,
@@ -78,7 +80,7 @@ void CRecordingKit::DrawImageRotated(int cx, int cy, double scale, double angle,
     call.angle = angle;
     call.transparent = transparent;
     call.mirror = mirror;
-    drawn.push_back(call);
+    if (recordDraws) drawn.push_back(call);
 }
 
 void CRecordingKit::DrawRect(int x1, int y1, int x2, int y2, std::uint32_t colour, bool filled) {
@@ -89,7 +91,7 @@ void CRecordingKit::DrawRect(int x1, int y1, int x2, int y2, std::uint32_t colou
     call.y2 = y2;
     call.colour = colour;
     call.filled = filled;
-    drawn.push_back(call);
+    if (recordDraws) drawn.push_back(call);
 }
 
 void CRecordingKit::DrawCircle(int cx, int cy, int radius, std::uint32_t colour, bool filled) {
@@ -99,16 +101,13 @@ void CRecordingKit::DrawCircle(int cx, int cy, int radius, std::uint32_t colour,
     call.x2 = radius;
     call.colour = colour;
     call.filled = filled;
-    drawn.push_back(call);
+    if (recordDraws) drawn.push_back(call);
 }
 
 bool CRecordingKit::ImageFileSize(const std::string& path, int* width, int* height) {
     std::vector<std::uint8_t> bytes;
-    if (!files.ReadAll(path, bytes)) {
-        lastLoadFailure = LoadFailure::NotFound;
-        return false;
-    }
-    lastLoadFailure = ReadPictureSize(bytes, width, height);
+    lastLoadFailure = ReadPictureFile(files, path, bytes, width, height);
+    if (lastLoadFailure == LoadFailure::None) lastLoadFailure = ReadPictureSize(bytes, width, height);
     return lastLoadFailure == LoadFailure::None;
 }
 
@@ -162,7 +161,10 @@ int CRecordingKit::LoadSound(const std::string& path, int buffers) {
     if (buffers < 1) return -1;
     // Sounds are not decoded here: a file that exists with some bytes counts as a sound.
     const std::int64_t size = files.Size(path);
-    lastLoadFailure = size < 0 ? LoadFailure::NotFound : (size == 0 ? LoadFailure::NotASound : LoadFailure::None);
+    lastLoadFailure = size < 0    ? LoadFailure::NotFound
+                      : size == 0 ? LoadFailure::NotASound
+                      : size > kMaxSoundFileBytes ? LoadFailure::TooLarge
+                                                  : LoadFailure::None;
     if (lastLoadFailure != LoadFailure::None) return -1;
     soundPaths.push_back(path);
     return static_cast<int>(soundPaths.size());
@@ -175,7 +177,7 @@ int CRecordingKit::SetSoundVolume(int volume, int handle) {
     call.frame = Frame();
     call.handle = handle;
     call.volume = volume;
-    sounds.push_back(call);
+    if (recordSounds) sounds.push_back(call);
     return 0;
 }
 
@@ -187,7 +189,7 @@ int CRecordingKit::PlaySound(int handle, int playType, bool fromStart) {
     call.handle = handle;
     call.playType = playType;
     call.fromStart = fromStart;
-    sounds.push_back(call);
+    if (recordSounds) sounds.push_back(call);
     return 0;
 }
 
@@ -197,7 +199,7 @@ int CRecordingKit::StopSound(int handle) {
     call.kind = CSoundCall::Kind::Stop;
     call.frame = Frame();
     call.handle = handle;
-    sounds.push_back(call);
+    if (recordSounds) sounds.push_back(call);
     return 0;
 }
 
@@ -235,7 +237,7 @@ void CRecordingKit::DrawText(int x, int y, const std::string& text, std::uint32_
     call.colour = colour;
     call.edgeColour = edgeColour;
     call.font = font;
-    drawn.push_back(call);
+    if (recordDraws) drawn.push_back(call);
 }
 
 int CRecordingKit::TextWidth(const std::string& text, int font) {
@@ -245,4 +247,8 @@ int CRecordingKit::TextWidth(const std::string& text, int font) {
 
 void CRecordingKit::ShowMessageBox(const std::string& text, const std::string& caption) {
     messageBoxes.emplace_back(text, caption);
+    if (!echoMessageBoxes) return;
+    CSjisConverter sjis;
+    std::fprintf(stderr, "tornelle: %s%s%s\n", sjis.ToUtf8(caption).c_str(), caption.empty() ? "" : ": ",
+                 sjis.ToUtf8(text).c_str());
 }

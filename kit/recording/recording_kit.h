@@ -66,6 +66,14 @@ public:
     void HoldKey(int code, int first, int last);
     // The window closes after this many presented frames (never when 0 or less).
     int closeAfterFrames = 0;
+    // FontCanDraw answers false when cleared, as for a font file cut short.
+    bool fontsDraw = true;
+    // Message boxes are also written to standard error when set (for tools), as the SDL kit does.
+    bool echoMessageBoxes = false;
+    // Sound and draw calls are recorded when set (the default); tools that do not read them
+    // clear these, so a long run does not grow.
+    bool recordSounds = true;
+    bool recordDraws = true;
 
     // --- What was recorded ------------------------------------------------------------------
     // The frame being drawn now, counted from 1: presented frames + 1.
@@ -123,6 +131,11 @@ public:
                   std::uint32_t edgeColour) override;
     // An estimate for layout checks: half the font size per byte.
     int TextWidth(const std::string& text, int font) override;
+    // Glyphs are not looked at: any valid font draws everything unless fontsDraw is cleared.
+    bool FontCanDraw(int font, const std::string& text) override {
+        (void)text;
+        return fontsDraw && font >= 1 && font <= static_cast<int>(fonts.size());
+    }
     void ShowMessageBox(const std::string& text, const std::string& caption) override;
 
 private:

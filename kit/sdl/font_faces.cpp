@@ -149,3 +149,25 @@ CFaceSource CFontFaces::Resolve(const std::string& name, const std::string& fall
     if (!source.Valid()) source = systemDefault;
     return source;
 }
+
+bool CFontFaces::HasOutlines(const CFaceSource& source, const std::vector<char32_t>& codePoints) {
+    if (!source.Valid()) return false;
+    FT_Library library = nullptr;
+    if (FT_Init_FreeType(&library) != 0) return false;
+    FT_Face face = nullptr;
+    const FT_Error opened =
+        source.bytes ? FT_New_Memory_Face(library, source.bytes->data(), static_cast<FT_Long>(source.bytes->size()),
+                                          source.index, &face)
+                     : FT_New_Face(library, source.path.c_str(), source.index, &face);
+    bool all = opened == 0;
+    for (std::size_t i = 0; all && i < codePoints.size(); ++i) {
+        const char32_t c = codePoints[i];
+        if (c <= 0x20 || c == 0x3000 || c == 0xA0 || c == 0xFFFD) continue;
+        // Unscaled and unhinted: only whether the outline is there, not how it looks.
+        all = FT_Load_Char(face, c, FT_LOAD_NO_SCALE | FT_LOAD_NO_HINTING | FT_LOAD_NO_BITMAP) == 0 &&
+              face->glyph->format == FT_GLYPH_FORMAT_OUTLINE && face->glyph->outline.n_points > 0;
+    }
+    if (opened == 0) FT_Done_Face(face);
+    FT_Done_FreeType(library);
+    return all;
+}

@@ -47,6 +47,10 @@ public:
     // An empty name goes straight to the system default and then to the most recently
     // registered font. Returns a source that is not Valid when there is no font at all.
     CFaceSource Resolve(const std::string& name, const std::string& fallbackName);
+    // True when the face has a glyph with an outline for every code point (spaces and U+FFFD,
+    // which stands for bytes that did not convert, are not checked). A font file cut short
+    // keeps its character map but loses its outlines: this is what tells.
+    static bool HasOutlines(const CFaceSource& source, const std::vector<char32_t>& codePoints);
     // Changes whenever the registry changes, so that fonts resolved earlier look again.
     int Generation() const { return generation; }
 

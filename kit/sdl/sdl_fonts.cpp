@@ -3,6 +3,8 @@
 // faces, whose em box is the whole line, that makes a kanji N pixels tall.
 #include "kit/sdl/sdl_fonts.h"
 
+#include <algorithm>
+
 #include <climits>
 #include <cmath>
 
@@ -192,6 +194,22 @@ int CSdlFonts::Width(int handle, const std::string& utf8) {
     int w = 0, h = 0;
     if (utf8.empty() || TTF_SizeUTF8(Find(handle)->glyphs, utf8.c_str(), &w, &h) != 0) return 0;
     return w;
+}
+
+bool CSdlFonts::CanDraw(int handle, const std::string& utf8) {
+    if (!Prepare(handle)) return false;
+    // The distinct code points of the text; the converter upstream gives well-formed UTF-8.
+    std::vector<char32_t> codePoints;
+    for (std::size_t i = 0; i < utf8.size();) {
+        const auto lead = static_cast<unsigned char>(utf8[i]);
+        const int length = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
+        char32_t c = length == 1 ? lead : lead & (0x3F >> (length - 1));
+        for (int k = 1; k < length && i + static_cast<std::size_t>(k) < utf8.size(); ++k)
+            c = (c << 6) | (static_cast<unsigned char>(utf8[i + static_cast<std::size_t>(k)]) & 0x3F);
+        i += static_cast<std::size_t>(length);
+        if (std::find(codePoints.begin(), codePoints.end(), c) == codePoints.end()) codePoints.push_back(c);
+    }
+    return CFontFaces::HasOutlines(Find(handle)->source, codePoints);
 }
 
 std::string CSdlFonts::Source(int handle) {

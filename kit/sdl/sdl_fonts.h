@@ -46,6 +46,9 @@ public:
                         int* edge);
     // The advance width in pixels of a prepared font's text, -1 for a bad handle.
     int Width(int font, const std::string& utf8);
+    // True when a font's face draws every character of the UTF-8 text (see
+    // CFontFaces::HasOutlines); false for a bad handle or a font without a face.
+    bool CanDraw(int font, const std::string& utf8);
     // Where a font's glyphs come from: "memory:<n>" for the n-th registered font, a system
     // font's file path, or "" when it has none.
     std::string Source(int font);

@@ -2,21 +2,25 @@
 // transparent colour turned into transparent pixels; tiles share one texture.
 #include <SDL_image.h>
 
+#include "kit/picture_file.h"
 #include "kit/sdl/sdl_kit.h"
 
 SDL_Surface* CSdlKit::DecodeImage(const std::string& path) {
     if (!renderer) return nullptr;
     std::vector<std::uint8_t> bytes;
-    if (!files.ReadAll(path, bytes)) {
-        lastLoadFailure = LoadFailure::NotFound;
-        return nullptr;
-    }
+    int width = 0, height = 0;
+    lastLoadFailure = ReadPictureFile(files, path, bytes, &width, &height);
+    if (lastLoadFailure != LoadFailure::None) return nullptr;
+    // Only a PNG whose header promised a size within the bounds reaches the decoder.
     lastLoadFailure = LoadFailure::NotAPicture;
-    if (bytes.empty() || bytes.size() > static_cast<std::size_t>(INT32_MAX)) return nullptr;
     SDL_RWops* stream = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
     if (!stream) return nullptr;
-    SDL_Surface* decoded = IMG_Load_RW(stream, 1);
+    SDL_Surface* decoded = IMG_LoadTyped_RW(stream, 1, "PNG");
     if (!decoded) return nullptr;
+    if (decoded->w != width || decoded->h != height) {
+        SDL_FreeSurface(decoded);
+        return nullptr;
+    }
     lastLoadFailure = LoadFailure::None;
     SDL_Surface* surface = SDL_ConvertSurfaceFormat(decoded, SDL_PIXELFORMAT_ARGB8888, 0);
     SDL_FreeSurface(decoded);

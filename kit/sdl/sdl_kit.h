@@ -59,6 +59,7 @@ public:
     void DrawText(int x, int y, const std::string& text, std::uint32_t colour, int font,
                   std::uint32_t edgeColour) override;
     int TextWidth(const std::string& text, int font) override;
+    bool FontCanDraw(int font, const std::string& text) override { return fonts.CanDraw(font, sjis.ToUtf8(text)); }
 
     void ShowMessageBox(const std::string& text, const std::string& caption) override;
 

@@ -79,7 +79,12 @@ int CSdlSound::Load(const CFileLayer& files, const std::string& path, int buffer
     if (buffers < 1) return -1;
     if (buffers > kMaxSoundBuffers) buffers = kMaxSoundBuffers;
     std::vector<std::uint8_t> bytes;
-    if (!files.ReadAll(path, bytes)) {
+    const std::int64_t size = files.Size(path);
+    if (size > kMaxSoundFileBytes) {
+        *failure = LoadFailure::TooLarge;  // refused before it is read
+        return -1;
+    }
+    if (size < 0 || !files.ReadAll(path, bytes)) {
         *failure = LoadFailure::NotFound;
         return -1;
     }

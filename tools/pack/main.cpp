@@ -51,7 +51,10 @@ int Pack(std::string folder) {
     std::string error;
     std::vector<CPackEntry> entries;
     std::vector<std::uint8_t> archive;
-    if (!CollectFolder(folder, entries, error)) return Fail(error);
+    std::vector<std::string> warnings;
+    const bool collected = CollectFolder(folder, entries, error, &warnings);
+    for (const std::string& warning : warnings) std::fprintf(stderr, "tornelle-pack: warning: %s\n", warning.c_str());
+    if (!collected) return Fail(error);
     if (!PackEntries(entries, kArchiveKey, archive, error)) return Fail(error);
     if (!VerifyArchive(archive, kArchiveKey, entries, error)) return Fail(error);
     const std::string path = folder + "." + kArchiveExtension;

@@ -36,7 +36,8 @@ bool TakeBuffer(zip_source_t* source, std::vector<std::uint8_t>& bytes) {
 
 }  // namespace
 
-bool CollectFolder(const std::string& folder, std::vector<CPackEntry>& entries, std::string& error) {
+bool CollectFolder(const std::string& folder, std::vector<CPackEntry>& entries, std::string& error,
+                   std::vector<std::string>* warnings) {
     namespace fs = std::filesystem;
     entries.clear();
     std::error_code code;
@@ -44,9 +45,26 @@ bool CollectFolder(const std::string& folder, std::vector<CPackEntry>& entries, 
         error = folder + ": not a folder";
         return false;
     }
+    const fs::path root = fs::canonical(folder, code);
     fs::recursive_directory_iterator it(folder, code), end;
     for (; !code && it != end; it.increment(code)) {
         if (!it->is_regular_file(code)) continue;
+        std::error_code ignored;
+        if (it->is_symlink(ignored)) {
+            // A link may lead anywhere; only content inside the folder is packed.
+            const fs::path target = fs::canonical(it->path(), ignored);
+            const fs::path inside = target.lexically_relative(root);
+            if (ignored || inside.empty() || *inside.begin() == "..") {
+                if (warnings) warnings->push_back(it->path().string() + ": a link out of the folder, not packed");
+                continue;
+            }
+        }
+        const std::uintmax_t size = it->file_size(ignored);
+        if (!ignored && size > static_cast<std::uintmax_t>(CArchive::kMaxEntryBytes)) {
+            error = it->path().string() + ": " + std::to_string(size) + " bytes, too large to pack (at most " +
+                    std::to_string(CArchive::kMaxEntryBytes) + ")";
+            return false;
+        }
         CPackEntry entry;
         entry.name = it->path().lexically_relative(folder).generic_string();
         if (!CArchive::IsContentPath(entry.name)) {

@@ -19,9 +19,12 @@ struct CListedEntry {
 };
 
 // Collects every regular file under folder, named by its path relative to the folder with '/'
-// between parts, sorted by name. Returns false with a message in error when the folder cannot
-// be read, holds no file, or holds a file whose name the kit could not look up.
-bool CollectFolder(const std::string& folder, std::vector<CPackEntry>& entries, std::string& error);
+// between parts, sorted by name. A link whose target lies outside the folder is skipped, with a
+// line in warnings when given. Returns false with a message in error when the folder cannot be
+// read, holds no file, holds a file whose name the kit could not look up, or holds a file over
+// CArchive::kMaxEntryBytes (which the game could not read back).
+bool CollectFolder(const std::string& folder, std::vector<CPackEntry>& entries, std::string& error,
+                   std::vector<std::string>* warnings = nullptr);
 
 // Writes the entries into a zip archive, in their order, and scrambles it with key. The same
 // entries give the same bytes. Returns false with a message in error when libzip fails.

@@ -179,7 +179,8 @@ public:
     // The mouse buttons held now, as a bit mask (kMouseLeft 1, kMouseRight 2, kMouseMiddle 4).
     // Space, Enter and a gamepad's A button act as the left button. The left bit is also set
     // when it went down since the previous call and is already up again, so a quick tap is
-    // reported once; a second tap before a call is reported at the call after.
+    // reported once; a press that begins while the last reported one is not yet seen up is
+    // reported one call later, after a call that answers it up.
     virtual int MouseButtons() = 0;
     // Makes MouseButtons answer these buttons instead of the mouse, for replays; -1 gives the
     // real mouse back.

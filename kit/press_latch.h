@@ -1,31 +1,23 @@
 // The left button's latch: a press that goes down and up again between two reads of the buttons
-// is still reported once, so a quick tap is never lost between frames.
+// is still reported, so a quick tap is never lost between frames.
 #pragma once
 
 class CPressLatch {
 public:
     // The button (any of the sources that act as the left button) went down.
     void Down() {
-        if (reported && released)
-            repressed = true;  // a new press after the one the last read reported
-        else
-            pressed = true;
+        if (pending < kMostPending) ++pending;
     }
-    // The button went up.
-    void Up() { released = true; }
     // Whether to report the button as down in this read, given whether it is held now. A press
-    // is reported even when it is already up again; a press that follows a reported one without
-    // a read between them is held back one read, so the reader sees the release in between.
+    // is reported in one read even when it is already up again. Presses that came after the one
+    // the last read reported wait one read each, reported up, so that the reader sees every press
+    // begin; without presses waiting, the answer is whether the button is held.
     bool Read(bool held) {
-        bool report = false;
-        if (reported && released) {
-            pressed = repressed;
-        } else {
-            report = held || pressed;
-            pressed = false;
+        bool report = held;
+        if (pending > 0) {
+            report = !reported;
+            if (report) --pending;
         }
-        repressed = false;
-        released = false;
         reported = report;
         return report;
     }
@@ -33,8 +25,8 @@ public:
     void Reset() { *this = CPressLatch(); }
 
 private:
-    bool pressed = false;    // went down since the last read
-    bool released = false;   // went up since the last read
-    bool repressed = false;  // went down again after a release that the last read has not shown
+    // More presses between reads than this are taken as this many.
+    static constexpr int kMostPending = 3;
+    int pending = 0;         // presses not reported yet
     bool reported = false;   // what the last read answered
 };

@@ -56,7 +56,6 @@ void CSdlKit::HandleWindowEvent(const SDL_WindowEvent& event) {
             events.focusLost = true;
             // Keys and buttons held now will not be seen going up.
             gamepads.ForgetHeld();
-            if (heldSources != 0) leftLatch.Up();
             heldSources = 0;
             break;
         case SDL_WINDOWEVENT_FOCUS_GAINED:
@@ -113,11 +112,7 @@ void CSdlKit::SourceDown(int source) {
     heldSources |= source;
 }
 
-void CSdlKit::SourceUp(int source) {
-    if (!(heldSources & source)) return;
-    heldSources &= ~source;
-    if (heldSources == 0) leftLatch.Up();
-}
+void CSdlKit::SourceUp(int source) { heldSources &= ~source; }
 
 CKitEvents CSdlKit::ReadEvents() {
     const CKitEvents read = events;

@@ -26,15 +26,14 @@ void CFocusPause::Notice(const CKitEvents& events, CKit& kit) {
 
 void CFocusPause::RunPausedFrame(CKit& kit, int font) {
     UpdateLeftButton(kit);
-    if (!drawn) {
+    if (focused && leftButtonFrames == 1) {
+        paused = false;
+        kit.PauseAllSound(false);
+    } else if (!drawn) {
         DrawPause(kit, font);
         drawn = true;
     }
     kit.Present();
-    if (focused && leftButtonFrames == 1) {
-        paused = false;
-        kit.PauseAllSound(false);
-    }
 }
 
 void CFocusPause::DrawPause(CKit& kit, int font) {

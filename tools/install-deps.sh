@@ -9,6 +9,7 @@ packages=(
   libfontconfig-dev fonts-vlgothic
   libphysfs-dev libzip-dev
   libgtest-dev libbenchmark-dev
+  xvfb xdotool evilwm
 )
 # Extra packages for CI-only work (fuzzing with clang's libFuzzer).
 if [ "${1:-}" = "--ci" ]; then

@@ -96,6 +96,9 @@ public:
     void UseSystemFonts(bool on) { fonts.UseSystemFonts(on); }
     // The window's size in screen coordinates and its drawable size in pixels; false before Start.
     bool WindowSizes(int* width, int* height, int* drawableWidth, int* drawableHeight) const;
+    // Copies the back buffer to the window as Present does and reads the window's pixels back
+    // (0xRRGGBB, row by row), with its drawable size. False when the read fails.
+    bool ReadWindow(std::vector<std::uint32_t>& pixels, int* width, int* height);
     // Whether presents wait for the display's refresh (and the present policy chooses frames).
     bool PresentsOnRefresh() const { return vsyncActive; }
     // Whether the game controller subsystem has been started (after the first presented frame).

@@ -103,7 +103,20 @@ int CSdlKit::SetWindowIcon(const std::string& path, int x, int y, int w, int h) 
 bool CSdlKit::WindowSizes(int* width, int* height, int* drawableWidth, int* drawableHeight) const {
     if (!window || !renderer) return false;
     SDL_GetWindowSize(window, width, height);
-    return SDL_GetRendererOutputSize(renderer, drawableWidth, drawableHeight) == 0;
+    SDL_GetWindowSizeInPixels(window, drawableWidth, drawableHeight);
+    return true;
+}
+
+bool CSdlKit::ReadWindow(std::vector<std::uint32_t>& pixels, int* width, int* height) {
+    if (!renderer) return false;
+    CopyToWindow();
+    SDL_GetRendererOutputSize(renderer, width, height);
+    pixels.assign(static_cast<std::size_t>(*width) * static_cast<std::size_t>(*height), 0);
+    const bool read =
+        SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_ARGB8888, pixels.data(), *width * 4) == 0;
+    SDL_SetRenderTarget(renderer, backBuffer);
+    for (std::uint32_t& p : pixels) p &= 0xFFFFFF;
+    return read;
 }
 
 void CSdlKit::CopyToWindow() {

@@ -134,6 +134,8 @@ private:
     // Notes a present that returned at now; false once presents have been seen not to wait for
     // refreshes, and the kit paces with its own clock from then on.
     bool PresentWaited(double now);
+    // Stops waiting for refreshes: from now on the kit's own clock paces the frames.
+    void GiveUpVsync();
     // Starts choosing frames afresh: the window changed display, size or visibility.
     void RestartPresentPolicy();
     void HandleEvent(const SDL_Event& event);
@@ -161,6 +163,7 @@ private:
     bool vsyncRenderer = false;  // the renderer was made to present on refreshes
     bool vsyncActive = false;    // ... and its presents have been seen to wait for them
     int quickPresents = 0;       // presents in a row that returned at once
+    double quickPresent = 0.0;   // sooner than this (seconds) a present returned at once
     double lastPresentAt = -1.0;
     int framesOwed = 0;          // game frames due before the next refresh; the last one is shown
     int presentedFrames = 0;

@@ -11,12 +11,14 @@
 namespace {
 // The window's smallest size in screen coordinates.
 constexpr int kMinimumWidth = 320, kMinimumHeight = 240;
-// A present that returns sooner than this after the previous one did not wait for a refresh;
-// this many in a row, and the kit paces with its own clock instead.
-constexpr double kQuickPresent = 0.0015;
+// A present that returns sooner than half the display's refresh period after the previous one
+// (or than this, where the display gives no rate) did not wait for a refresh; this many in a
+// row, and the kit paces with its own clock instead.
+constexpr double kQuickPresent = 0.0025;
 constexpr int kQuickPresentsToGiveUp = 8;
-// The most refreshes one game frame stays on screen (a 480 Hz display shows it 8 times).
-constexpr int kMostRepeats = 8;
+// The most refreshes one game frame stays on screen (a 720 Hz display shows it 12 times); a
+// display that would need more is not waited for.
+constexpr int kMostRepeats = 12;
 
 double SecondsNow() {
     return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
@@ -42,7 +44,7 @@ bool CSdlKit::OpenWindow(bool headless) {
     if (!renderer) renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE | vsync);
     if (!renderer) return false;
     SDL_RendererInfo info{};
-    vsyncRenderer = SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
+    vsyncRenderer = !headless && SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
     RestartPresentPolicy();
     return true;
 }
@@ -66,7 +68,9 @@ void CSdlKit::RestartPresentPolicy() {
     presentPolicy.Reset();
     SDL_DisplayMode mode{};
     const int display = window ? SDL_GetWindowDisplayIndex(window) : 0;
-    presentPolicy.DeclareRefreshRate(SDL_GetCurrentDisplayMode(display < 0 ? 0 : display, &mode) == 0 ? mode.refresh_rate : 0);
+    const int hz = SDL_GetCurrentDisplayMode(display < 0 ? 0 : display, &mode) == 0 ? mode.refresh_rate : 0;
+    presentPolicy.DeclareRefreshRate(hz);
+    quickPresent = hz > 0 ? 0.5 / hz : kQuickPresent;
     pacer.Reset();
 }
 
@@ -147,8 +151,9 @@ void CSdlKit::Present() {
         SDL_RenderPresent(renderer);
     }
     SDL_SetRenderTarget(renderer, backBuffer);
-    // The gamepads start once the first frame is on screen, so that they cost no start-up time.
-    if (++presentedFrames == 1) gamepads.Start();
+    // The gamepads start once the first frames are on screen (SDL's controller subsystem can take
+    // a while to start), so that they cost no start-up time.
+    if (++presentedFrames == 2) gamepads.Start();
 }
 
 void CSdlKit::PresentOnRefresh() {
@@ -161,19 +166,26 @@ void CSdlKit::PresentOnRefresh() {
         }
         // Until a game frame is due, the same frame is shown again on the next refresh.
         framesOwed = presentPolicy.FramesDue(now);
-        if (framesOwed > 0 || shown >= kMostRepeats) return;
+        if (framesOwed > 0) return;
+        if (shown >= kMostRepeats) {
+            GiveUpVsync();
+            return;
+        }
         CopyToWindow();
     }
 }
 
 bool CSdlKit::PresentWaited(double now) {
-    const bool quick = lastPresentAt >= 0.0 && now - lastPresentAt < kQuickPresent;
+    const bool quick = lastPresentAt >= 0.0 && now - lastPresentAt < quickPresent;
     lastPresentAt = now;
     quickPresents = quick ? quickPresents + 1 : 0;
-    if (quickPresents >= kQuickPresentsToGiveUp) {
-        // The driver does not wait for refreshes (or the window is hidden): pace by the clock.
-        vsyncActive = false;
-        pacer.Reset();
-    }
+    if (quickPresents >= kQuickPresentsToGiveUp) GiveUpVsync();
     return vsyncActive;
+}
+
+void CSdlKit::GiveUpVsync() {
+    // The driver does not wait for refreshes (or the window is hidden): pace by the clock.
+    vsyncActive = false;
+    framesOwed = 0;
+    pacer.Reset();
 }

@@ -52,6 +52,8 @@ public:
     double Position(int handle, int buffer) const;
     // Whether a sound is streamed (decoded while it plays).
     bool Streamed(int handle) const;
+    // The mixer's master volume for the decoded sounds (0-128): 0 while muted.
+    static int MasterLevel() { return Mix_MasterVolume(-1); }
     // How many of a sound's buffers are sounding now (a stream counts as one).
     int BuffersPlaying(int handle) const;
     // The mixer level (0-128) each buffer of a sound plays at; a stream gives one level.

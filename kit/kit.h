@@ -206,6 +206,7 @@ public:
     virtual int StopSound(int handle) { (void)handle; return -1; }
     // Mutes (true) or unmutes every sound and the music; they go on playing, silent.
     virtual void SetMuted(bool muted) { this->muted = muted; }
+    // Whether SetMuted last muted the sound.
     bool Muted() const { return muted; }
     // Pauses every playing sound and the music where they are (true), or resumes them (false).
     virtual void PauseAllSound(bool paused) { (void)paused; }

@@ -2,6 +2,7 @@
 // frame that was on screen (the kit keeps the back buffer until the next Clear).
 #include "shell/pause.h"
 
+#include <cstdint>
 #include <string>
 
 #include "game/left_button.h"
@@ -12,7 +13,9 @@ namespace {
 // "Paused — click to continue", the dash as Shift-JIS 0x815C.
 const std::string kCaption = "Paused \x81\x5C click to continue";
 constexpr int kDimOpacity = 128;
-constexpr int kFontSize = 24;
+constexpr int kBandOpacity = 160;
+constexpr int kBandMargin = 12;
+constexpr int kFontSize = 24;  // the scene's font, whose size is its line height
 }  // namespace
 
 void CFocusPause::Notice(const CKitEvents& events, CKit& kit) {
@@ -37,11 +40,16 @@ void CFocusPause::RunPausedFrame(CKit& kit, int font) {
 }
 
 void CFocusPause::DrawPause(CKit& kit, int font) {
+    const std::uint32_t black = CKit::Colour(0, 0, 0);
     kit.SetBlend(kBlendAlpha, kDimOpacity);
-    kit.DrawRect(0, 0, kScreenWidth, kScreenHeight, CKit::Colour(0, 0, 0), true);
+    kit.DrawRect(0, 0, kScreenWidth, kScreenHeight, black, true);
     kit.SetBlend(kBlendNone, 0);
     const int width = kit.TextWidth(kCaption, font);
     if (width < 0) return;  // no font: the dimmed frame alone
-    kit.DrawText((kScreenWidth - width) / 2, (kScreenHeight - kFontSize) / 2, kCaption, CKit::Colour(255, 255, 255),
-                 font, CKit::Colour(0, 0, 0));
+    // The caption on a darker band of its own, readable over whatever the frame shows there.
+    const int x = (kScreenWidth - width) / 2, y = (kScreenHeight - kFontSize) / 2;
+    kit.SetBlend(kBlendAlpha, kBandOpacity);
+    kit.DrawRect(x - kBandMargin, y - kBandMargin, x + width + kBandMargin, y + kFontSize + kBandMargin, black, true);
+    kit.SetBlend(kBlendNone, 0);
+    kit.DrawText(x, y, kCaption, CKit::Colour(255, 255, 255), font, black);
 }

@@ -66,16 +66,21 @@ TEST_F(ShellRunnerTest, FocusLossPausesUntilAPressWithTheFocusBack) {
     StepTo(4);
     EXPECT_TRUE(runner->Paused());
     EXPECT_EQ(Count(kit.sounds, CSoundCall::Kind::PauseAll, 4), 1) << "sound and music pause";
-    // The paused frame is drawn over the last one, never cleared: a dimming rectangle and the
-    // caption, each with the blend reset after it.
+    // The paused frame is drawn over the last one, never cleared: the whole screen dimmed, a
+    // darker band and the caption on it, the blend reset after each translucent rectangle.
     const std::vector<CDrawCall>& pauseFrame = kit.lastPresented;
-    ASSERT_EQ(pauseFrame.size(), 2u);
+    ASSERT_EQ(pauseFrame.size(), 3u);
     EXPECT_EQ(pauseFrame[0].kind, CDrawCall::Kind::Rect);
     EXPECT_EQ(pauseFrame[0].blendMode, kBlendAlpha);
     EXPECT_EQ(pauseFrame[0].colour, CKit::Colour(0, 0, 0));
-    EXPECT_EQ(pauseFrame[1].kind, CDrawCall::Kind::Text);
-    EXPECT_EQ(pauseFrame[1].blendMode, kBlendNone);
-    EXPECT_EQ(pauseFrame[1].text, "Paused \x81\x5C click to continue");
+    EXPECT_EQ(pauseFrame[0].x2 - pauseFrame[0].x1, 640);
+    EXPECT_EQ(pauseFrame[1].kind, CDrawCall::Kind::Rect);
+    EXPECT_EQ(pauseFrame[1].blendMode, kBlendAlpha);
+    EXPECT_LT(pauseFrame[1].x1, pauseFrame[2].x1) << "the band surrounds the caption";
+    EXPECT_GT(pauseFrame[1].y2, pauseFrame[2].y1);
+    EXPECT_EQ(pauseFrame[2].kind, CDrawCall::Kind::Text);
+    EXPECT_EQ(pauseFrame[2].blendMode, kBlendNone);
+    EXPECT_EQ(pauseFrame[2].text, "Paused \x81\x5C click to continue");
 
     StepTo(8);
     EXPECT_TRUE(runner->Paused()) << "a press without the focus, or the focus alone, does not resume";

@@ -1,5 +1,8 @@
-// Frame pacing benchmark: after a warm-up, presents 600 empty frames through the SDL kit and prints the frame
-// period's mean, spread and 99th-percentile deviation from 1/60 s, and the CPU used.
+// Frame pacing benchmark: the present policy on simulated displays (five simulated minutes each:
+// game frames a second, frames shown twice or never, the longest wait for a new frame), then
+// the kit's own pacer for real: after a warm-up, 600 empty frames presented through the SDL kit
+// (on the offscreen driver: no vsync), with the frame period's mean, spread and 99th-percentile
+// deviation from 1/60 s, and the CPU used.
 #include <sys/resource.h>
 
 #include <algorithm>
@@ -9,6 +12,7 @@
 #include <vector>
 
 #include "kit/kit.h"
+#include "kit/present_simulation.h"
 
 namespace {
 double CpuSeconds() {
@@ -19,7 +23,23 @@ double CpuSeconds() {
 }
 }  // namespace
 
+void SimulatedDisplays() {
+    constexpr double kSeconds = 300.0;
+    for (int i = 0; i < kSimulatedDisplayCount; ++i) {
+        const CSimulatedDisplay& display = kSimulatedDisplays[i];
+        const CPacingFigures figures = SimulatePacing(display, kSeconds, 2026 + static_cast<std::uint64_t>(i));
+        std::printf("pacing_sim_%s_game_fps: %.4f frames/s\n", display.name, figures.gameFramesPerSecond);
+        std::printf("pacing_sim_%s_game_rate_error: %.4f %%\n", display.name,
+                    100.0 * (figures.gameFramesPerSecond - 60.0) / 60.0);
+        std::printf("pacing_sim_%s_shown_twice: %ld frames\n", display.name, figures.framesShownTwice);
+        std::printf("pacing_sim_%s_never_shown: %ld frames\n", display.name, figures.framesNeverShown);
+        std::printf("pacing_sim_%s_worst_gap: %.2f ms\n", display.name, figures.worstGapMs);
+        std::printf("pacing_sim_%s_locked: %d\n", display.name, figures.lockedAtEnd ? 1 : 0);
+    }
+}
+
 int main() {
+    SimulatedDisplays();
     std::unique_ptr<CKit> kit = MakeSdlKit();
     if (kit->Start() != 0) return 1;
     kit->SetClearColour(128, 128, 128);

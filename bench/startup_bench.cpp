@@ -1,6 +1,8 @@
 // Start-up benchmark: time from process start to the first presented frame and peak resident
 // memory, for the game and for a bare kit that presents one empty frame, measured in the same
-// run (median of five starts each). Each start is a child process: this program run again.
+// run (median of five starts each), and the time SDL's game controller subsystem takes to start
+// (the kit starts it after the first frames). Each start is a child process: this program run
+// again.
 #include <sys/resource.h>
 
 #include <algorithm>
@@ -10,6 +12,8 @@
 #include <cstring>
 #include <string>
 #include <vector>
+
+#include <SDL.h>
 
 #include "bench_support.h"
 #include "kit/kit.h"
@@ -32,6 +36,7 @@ long PeakKilobytes() {
 int Child(const std::string& mode, double started) {
     bench::UseHeadlessVideo();
     double firstFrame = 0;
+    double gamepadMs = 0;
     std::unique_ptr<CKit> kit = MakeSdlKit();
     if (mode == "bare") {
         if (kit->Start() != 0) return 1;
@@ -39,6 +44,9 @@ int Child(const std::string& mode, double started) {
         kit->Clear();
         kit->Present();
         firstFrame = NowMs();
+        // The gamepads' start, timed on its own: the kit does it after the first frames.
+        SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER);
+        gamepadMs = NowMs() - firstFrame;
         kit->Shutdown();
     } else {
         bench::CContentDir content;
@@ -51,13 +59,14 @@ int Child(const std::string& mode, double started) {
             }) != 0)
             return 1;
     }
-    std::printf("%.3f %ld\n", firstFrame - started, PeakKilobytes());
+    std::printf("%.3f %ld %.3f\n", firstFrame - started, PeakKilobytes(), gamepadMs);
     return 0;
 }
 
 struct CStart {
     double ms = 0;
     long kilobytes = 0;
+    double gamepadMs = 0;  // bare starts only
 };
 
 bool Measure(const char* self, const char* mode, CStart& start) {
@@ -65,8 +74,8 @@ bool Measure(const char* self, const char* mode, CStart& start) {
     std::snprintf(command, sizeof command, "%s --child %s %.3f", self, mode, NowMs());
     FILE* child = popen(command, "r");
     if (!child) return false;
-    const int read = std::fscanf(child, "%lf %ld", &start.ms, &start.kilobytes);
-    return pclose(child) == 0 && read == 2;
+    const int read = std::fscanf(child, "%lf %ld %lf", &start.ms, &start.kilobytes, &start.gamepadMs);
+    return pclose(child) == 0 && read == 3;
 }
 
 }  // namespace
@@ -75,6 +84,7 @@ int main(int argc, char** argv) {
     if (argc == 4 && std::strcmp(argv[1], "--child") == 0) return Child(argv[2], std::atof(argv[3]));
     constexpr int kStarts = 5;
     double medianMs[2] = {};
+    std::vector<double> gamepadTimes;
     long peakKilobytes[2] = {};
     const char* modes[2] = {"game", "bare"};
     for (int m = 0; m < 2; ++m) {
@@ -86,6 +96,7 @@ int main(int argc, char** argv) {
                 return 1;
             }
             times.push_back(start.ms);
+            if (m == 1) gamepadTimes.push_back(start.gamepadMs);
             peakKilobytes[m] = std::max(peakKilobytes[m], start.kilobytes);
         }
         std::sort(times.begin(), times.end());
@@ -94,6 +105,8 @@ int main(int argc, char** argv) {
     std::printf("startup_game_first_frame: %.1f ms\n", medianMs[0]);
     std::printf("startup_bare_first_frame: %.1f ms\n", medianMs[1]);
     std::printf("startup_ratio: %.2f x\n", medianMs[0] / medianMs[1]);
+    std::sort(gamepadTimes.begin(), gamepadTimes.end());
+    std::printf("startup_gamepad_subsystem: %.1f ms\n", gamepadTimes[gamepadTimes.size() / 2]);
     std::printf("startup_game_peak_rss: %.1f MB\n", static_cast<double>(peakKilobytes[0]) / 1024.0);
     std::printf("startup_bare_peak_rss: %.1f MB\n", static_cast<double>(peakKilobytes[1]) / 1024.0);
     std::printf("startup_extra_rss: %.1f MB\n", static_cast<double>(peakKilobytes[0] - peakKilobytes[1]) / 1024.0);

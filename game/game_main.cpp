@@ -86,8 +86,18 @@ void CGameMain::Update() {
 
     if (state == GameOver && frameCount > 60) StepCurtain();
 
-    // The stop flash: one white frame as the stop's countdown reaches 1.
-    if (stopCountdown % 4 == 1) Kit().DrawRect(0, 0, kScreenWidth, kScreenHeight, CKit::Colour(255, 255, 255), true);
+    // The stop flash: one white frame as the stop's countdown reaches 1 (softer or none where
+    // the player asked for it).
+    if (stopCountdown % 4 == 1 && flashOpacity > 0) {
+        const std::uint32_t white = CKit::Colour(255, 255, 255);
+        if (flashOpacity >= 255) {
+            Kit().DrawRect(0, 0, kScreenWidth, kScreenHeight, white, true);
+        } else {
+            Kit().SetBlend(kBlendAlpha, flashOpacity);
+            Kit().DrawRect(0, 0, kScreenWidth, kScreenHeight, white, true);
+            Kit().SetBlend(kBlendNone, 0);
+        }
+    }
 }
 
 void CGameMain::StepCurtain() {

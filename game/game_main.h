@@ -68,6 +68,9 @@ public:
     // One frame of the Spinning state: the cursor's step, the stage's message, a click and the
     // stop countdown. Returns false in the frame that cooked a dish (frameCount then stays).
     bool StepSpinning();
+    // Leaves the opening story for the first stage's start picture, as the end of its last page
+    // does. Only for the Story state; the shell calls it when the player skips the story.
+    void SkipStory();
     // Rates the square under the cursor, or cooks the dish; returns false when it cooked.
     bool EvaluateStop();
     // Reads scoreFile into highScores, creating it with the built-in table when missing. A file
@@ -127,6 +130,9 @@ public:
     std::vector<std::int32_t> highScores;
     std::string scoreFile = "score.dat";  // the score file's path
     bool scoresNotSavedTold = false;      // standard error has said this run's scores are not saved
+    // How strongly the stop flash covers its frame: 255 (the game's own look) draws it opaque,
+    // 1 to 254 translucent at that opacity, 0 not at all. Set by the shell from the settings.
+    std::int32_t flashOpacity = 255;
     // The one-image sprites of the rating pop-ups (Great, Miss, Bad), made with the scene and
     // shared by every pop-up of that rating, so stops allocate nothing.
     CSprite ratingSprites[3];

@@ -23,11 +23,15 @@ void CGameMain::StepStory() {
         ++frameCount;
     }
     if (NewPress()) frameCount = frameCount - frameCount % kStoryPageFrames + kStoryPageFrames;
-    if (frameCount == kStoryPages * kStoryPageFrames) {
-        messageWindow.ShowBlank();
-        storyPage = 0;
-        state = StartPrompt;
-    }
+    if (frameCount == kStoryPages * kStoryPageFrames) SkipStory();
+}
+
+void CGameMain::SkipStory() {
+    if (state != Story) return;
+    frameCount = kStoryPages * kStoryPageFrames;
+    messageWindow.ShowBlank();
+    storyPage = 0;
+    state = StartPrompt;
 }
 
 void CGameMain::StepStartPrompt() {

@@ -39,6 +39,32 @@ constexpr int kKeySpace = 57;
 constexpr int kScreenWidth = 640;
 constexpr int kScreenHeight = 480;
 
+// The largest whole factor of the screen that SetWindowScale takes.
+constexpr int kMaxWindowScale = 8;
+
+// What happened to the window and on the player's keys for the shell (not the game's input)
+// since the last ReadEvents.
+struct CKitEvents {
+    bool focusLost = false;               // the window lost the input focus or was minimised
+    bool focusGained = false;             // the window has the input focus again
+    bool skipPressed = false;             // the right mouse button or S went down
+    bool mutePressed = false;             // M went down
+    bool fullScreenPressed = false;       // F11 or Alt+Enter: switch between window and full screen
+    bool leaveFullScreenPressed = false;  // Esc
+    bool quitPressed = false;             // Ctrl+Q
+
+    // Adds the events of another read to these.
+    void Merge(const CKitEvents& more) {
+        focusLost |= more.focusLost;
+        focusGained |= more.focusGained;
+        skipPressed |= more.skipPressed;
+        mutePressed |= more.mutePressed;
+        fullScreenPressed |= more.fullScreenPressed;
+        leaveFullScreenPressed |= more.leaveFullScreenPressed;
+        quitPressed |= more.quitPressed;
+    }
+};
+
 // The size of the buffer that formatted text is written into, terminating zero included.
 constexpr int kFormatBufferSize = 2048;
 
@@ -62,8 +88,25 @@ public:
     // --- Window and frame -------------------------------------------------------------------
     // Switches the kit's log file on or off. The kit writes no log file either way.
     void SetLogFile(bool on) { (void)on; }
-    // Chooses windowed (true) or full-screen display; takes effect at Start.
+    // Chooses windowed (true) or full-screen display (the desktop's size, the picture scaled as
+    // in a window). Before Start it decides how the window opens; after Start it switches at once.
     virtual void SetWindowed(bool windowed) = 0;
+    // Whether the kit shows a window (true) or the full screen.
+    virtual bool IsWindowed() const = 0;
+    // Sets the window's size as a whole factor of the screen, 1 to kMaxWindowScale, before Start;
+    // 0 (the default) or a factor larger than the display's usable area holds opens the window
+    // at the largest factor that fits it.
+    virtual void SetWindowScale(int factor) { (void)factor; }
+    // The whole factor of the screen that the window's size holds (at least 1), as it was last
+    // seen windowed: the size to open at next time.
+    virtual int WindowScale() const { return 1; }
+    // Makes a w x h part of a picture file, from (x, y), the window's icon, the transparent
+    // colour see-through. Returns 0, or -1 (no icon) when the file is missing or not a picture
+    // or the part lies outside it.
+    virtual int SetWindowIcon(const std::string& path, int x, int y, int w, int h) {
+        (void)path; (void)x; (void)y; (void)w; (void)h;
+        return -1;
+    }
     // Sets the window title (UTF-8 or ASCII); may be called before or after Start.
     virtual void SetWindowTitle(const std::string& title) = 0;
     // Starts the kit and opens the window. Returns 0 on success, -1 when no window can be opened.
@@ -79,10 +122,14 @@ public:
     void SetClearColour(int r, int g, int b) { clearColour = Colour(r, g, b); }
     // Fills the whole draw target with the clear colour, ignoring the blend mode.
     virtual void Clear() = 0;
-    // Shows the frame drawn since the last Clear and waits for the next 1/60 s frame slot.
+    // Shows the frame drawn since the last Clear, scaled to the window, and returns when the
+    // next frame is due: game frames run at 60 a second whatever the display's refresh. The back
+    // buffer keeps the frame until the next Clear.
     virtual void Present() = 0;
     // Handles pending window events. Returns 0 while the window is open, -1 once it is closed.
     virtual int ProcessMessages() = 0;
+    // The window and shell-key events handled since the last call (see CKitEvents).
+    virtual CKitEvents ReadEvents() { return {}; }
     // Switches frame pacing on (the default: Present holds 60 frames a second) or off.
     virtual void SetPacing(bool on) = 0;
     // Closes the window from the program's side: ProcessMessages answers -1 from now on.
@@ -135,6 +182,10 @@ public:
 
     // --- Input ------------------------------------------------------------------------------
     // The mouse buttons held now, as a bit mask (kMouseLeft 1, kMouseRight 2, kMouseMiddle 4).
+    // Space, Enter and a gamepad's A button act as the left button. The left bit is also set
+    // when it went down since the previous call and is already up again, so a quick tap is
+    // reported once; a press that begins while the last reported one is not yet seen up is
+    // reported one call later, after a call that answers it up.
     virtual int MouseButtons() = 0;
     // Makes MouseButtons answer these buttons instead of the mouse, for replays; -1 gives the
     // real mouse back.
@@ -159,6 +210,12 @@ public:
     virtual int PlaySound(int handle, int playType, bool fromStart) { (void)handle; (void)playType; (void)fromStart; return -1; }
     // Stops every buffer of a sound. Returns 0, or -1 for a bad handle.
     virtual int StopSound(int handle) { (void)handle; return -1; }
+    // Mutes (true) or unmutes every sound and the music; they go on playing, silent.
+    virtual void SetMuted(bool muted) { this->muted = muted; }
+    // Whether SetMuted last muted the sound.
+    bool Muted() const { return muted; }
+    // Pauses every playing sound and the music where they are (true), or resumes them (false).
+    virtual void PauseAllSound(bool paused) { (void)paused; }
 
     // --- Fonts and text ---------------------------------------------------------------------
     // Creates a font: face name as Shift-JIS bytes (empty = the default face), size in pixels
@@ -213,6 +270,7 @@ protected:
     int blendOpacity = 255;
     int mouseOverride = -1;
     bool closeRequested = false;
+    bool muted = false;
     LoadFailure lastLoadFailure = LoadFailure::None;
     CRandom random;
 };

@@ -1,4 +1,5 @@
-// Start-up with the built-in settings, the frame step, the runner and the program's loop.
+// Start-up with the built-in and the player's settings, the frame step, the runner with the
+// shell keys and the pause, and the program's loop.
 #include "shell/frame_loop.h"
 
 #include <climits>
@@ -15,10 +16,12 @@ void UpdateLeftButton(CKit& kit) {
     }
 }
 
-int StartKit(CKit& kit) {
+int StartKit(CKit& kit, const CPlayerSettings& settings) {
     UseKit(&kit);
     kit.SetLogFile(false);
-    kit.SetWindowed(true);
+    kit.SetWindowed(!settings.fullScreen);
+    kit.SetWindowScale(settings.scale);
+    kit.SetMuted(settings.muted);
     kit.SetWindowTitle(kWindowTitle);
     kit.files.SetArchiveLookup(true);
     kit.files.SetArchiveExtension(kArchiveExtension);
@@ -40,12 +43,13 @@ void RunFrame(CKit& kit, CGameMain& game, const CFrameObserver& observer, int fr
     kit.Present();
 }
 
-CGameRunner::CGameRunner(CKit& kit, CFrameObserver observer) : kit(kit), observer(std::move(observer)) {}
+CGameRunner::CGameRunner(CKit& kit, CFrameObserver observer, const CPlayerSettings& settings)
+    : kit(kit), observer(std::move(observer)), settings(settings), pause(settings.pauseOnFocusLoss) {}
 
 CGameRunner::~CGameRunner() { Finish(); }
 
 int CGameRunner::Start() {
-    if (StartKit(kit) == -1) return -1;
+    if (StartKit(kit, settings) == -1) return -1;
     ResetSceneVariables();
     game = std::make_unique<CGameMain>();
     if (!game->Load()) {
@@ -53,6 +57,8 @@ int CGameRunner::Start() {
         kit.Shutdown();
         return -1;
     }
+    game->flashOpacity = FlashOpacity(settings.flash);
+    kit.SetWindowIcon(kIconPath, 0, 0, kIconSize, kIconSize);  // without the picture, no icon
     game->Init();
     running = true;
     return 0;
@@ -60,8 +66,37 @@ int CGameRunner::Start() {
 
 bool CGameRunner::Step() {
     if (!running || kit.ProcessMessages() != 0) return false;
+    const CKitEvents events = kit.ReadEvents();
+    if (!HandleShellKeys(events)) return false;
+    pause.Notice(events, kit);
+    if (pause.Paused()) {
+        pause.RunPausedFrame(kit, game->font);
+        return true;
+    }
+    if (events.skipPressed && game->state == Story) game->SkipStory();
     RunFrame(kit, *game, observer, ++frame);
     return true;
+}
+
+bool CGameRunner::HandleShellKeys(const CKitEvents& events) {
+    if (events.quitPressed) {
+        kit.Close();  // as closing the window does
+        return false;
+    }
+    if (events.mutePressed) kit.SetMuted(!kit.Muted());
+    if (events.fullScreenPressed)
+        kit.SetWindowed(!kit.IsWindowed());
+    else if (events.leaveFullScreenPressed && !kit.IsWindowed())
+        kit.SetWindowed(true);
+    return true;
+}
+
+CPlayerSettings CGameRunner::Settings() const {
+    CPlayerSettings now = settings;
+    now.fullScreen = !kit.IsWindowed();
+    now.muted = kit.Muted();
+    now.scale = kit.WindowScale();
+    return now;
 }
 
 void CGameRunner::Finish() {

@@ -7,9 +7,12 @@
 #include <memory>
 
 #include "game/left_button.h"
+#include "shell/pause.h"
+#include "shell/player_settings.h"
 
 class CKit;
 class CGameMain;
+struct CKitEvents;
 
 // Called after each frame's Update, before the frame is presented (for replays and screenshots).
 using CFrameObserver = std::function<void(const CGameMain& game, int frame)>;
@@ -17,40 +20,53 @@ using CFrameObserver = std::function<void(const CGameMain& game, int frame)>;
 // Refreshes leftButtonFrames from the kit's mouse buttons.
 void UpdateLeftButton(CKit& kit);
 
-// Gives the kit the built-in settings, starts it and sets up its screen. Returns 0, or -1 when
-// the kit cannot start.
-int StartKit(CKit& kit);
+// Gives the kit the built-in settings and the player's (window or full screen, the window's
+// size, mute), starts it and sets up its screen. Returns 0, or -1 when the kit cannot start.
+int StartKit(CKit& kit, const CPlayerSettings& settings = CPlayerSettings());
 
 // One frame: clears the back buffer, refreshes leftButtonFrames, runs the scene's Update, calls
 // the observer (with frame, counted from 1) and presents the frame.
 void RunFrame(CKit& kit, CGameMain& game, const CFrameObserver& observer = nullptr, int frame = 0);
 
-// The game from start-up to shutdown, one frame per Step.
+// The game from start-up to shutdown, one frame per Step, with the shell's part of each frame:
+// the shell keys (full screen, mute, quit, skipping the story) and the pause in the background.
 class CGameRunner {
 public:
-    explicit CGameRunner(CKit& kit, CFrameObserver observer = nullptr);
+    explicit CGameRunner(CKit& kit, CFrameObserver observer = nullptr,
+                         const CPlayerSettings& settings = CPlayerSettings());
     // Shuts the kit down if Finish has not, then destroys the scene.
     ~CGameRunner();
     CGameRunner(const CGameRunner&) = delete;
     CGameRunner& operator=(const CGameRunner&) = delete;
 
-    // Starts the kit, makes and loads the scene and starts a new game. Returns 0, or -1 when the
-    // kit cannot start or the game cannot run (the player has been told; the kit is shut down).
+    // Starts the kit, makes and loads the scene, gives the window its icon and starts a new
+    // game. Returns 0, or -1 when the kit cannot start or the game cannot run (the player has
+    // been told; the kit is shut down).
     int Start();
-    // Runs one frame while the window is open. Returns false, running nothing, once it is closed
-    // (or before Start succeeded).
+    // Runs one frame while the window is open: the scene's, or the pause's while the game is
+    // paused. Returns false, running nothing, once the window is closed or the player quit (or
+    // before Start succeeded).
     bool Step();
     // Shuts the kit down; the scene stays until the runner goes, as it must outlive the kit.
     void Finish();
 
     // The scene, null before Start.
     CGameMain* Game() const { return game.get(); }
-    // Frames run so far.
+    // Frames of the scene run so far (paused frames run none).
     int Frames() const { return frame; }
+    bool Paused() const { return pause.Paused(); }
+    // The player's settings as they are now: those given, with full screen, mute and the
+    // window's size as the player left them.
+    CPlayerSettings Settings() const;
 
 private:
+    // Carries out the shell keys of a frame; false when the player quit.
+    bool HandleShellKeys(const CKitEvents& events);
+
     CKit& kit;
     CFrameObserver observer;
+    CPlayerSettings settings;
+    CFocusPause pause;
     std::unique_ptr<CGameMain> game;
     int frame = 0;
     bool running = false;

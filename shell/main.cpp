@@ -1,11 +1,13 @@
-// The program's entry: the real kit, seeded from the clock, running the game.
+// The program's entry: the real kit, seeded from the clock, running the program.
 #include <chrono>
+#include <string>
+#include <vector>
 
 #include "kit/kit.h"
-#include "shell/frame_loop.h"
+#include "shell/program.h"
 
-int main() {
+int main(int argc, char** argv) {
     std::unique_ptr<CKit> kit = MakeSdlKit();
     kit->SeedRandom(static_cast<std::uint64_t>(std::chrono::system_clock::now().time_since_epoch().count()));
-    return RunGame(*kit);
+    return RunProgram(std::vector<std::string>(argv + 1, argv + argc), *kit);
 }

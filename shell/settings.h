@@ -1,4 +1,5 @@
-// The game's built-in settings: nothing reads a configuration file or the command line.
+// The game's built-in settings, which neither the settings file nor the command line changes
+// (the player's settings are in shell/player_settings.h).
 #pragma once
 
 // The window's title.
@@ -13,3 +14,6 @@ constexpr int kRequestedWidth = 640;
 constexpr int kRequestedHeight = 480;
 constexpr int kRequestedBits = 24;
 constexpr int kRequestedHz = 60;
+// The window's icon: the first 64 x 64 tile of the cook's picture.
+constexpr const char* kIconPath = "file/gra/chara.png";
+constexpr int kIconSize = 64;

@@ -172,6 +172,41 @@ TEST(SpinningTest, StopFlashPaintsTheFrameWhereTheCountdownIsOne) {
         EXPECT_FALSE(call.kind == CDrawCall::Kind::Rect && call.x2 == 640 && call.colour == 0xFFFFFFu);
 }
 
+TEST(SpinningTest, StopFlashFollowsTheFlashSetting) {
+    // The frame's calls before the flash are the same at every setting; the flash itself is
+    // opaque (no blend change), translucent with the blend reset after it, or absent.
+    struct CCase {
+        std::int32_t opacity;
+        bool drawn;
+        int blendMode;
+    } const cases[] = {{255, true, kBlendNone}, {85, true, kBlendAlpha}, {1, true, kBlendAlpha}, {0, false, kBlendNone}};
+    std::vector<CDrawCall> before;
+    for (const CCase& c : cases) {
+        CGameHarness h;
+        h.game.flashOpacity = c.opacity;
+        h.game.state = Spinning;
+        h.game.frameCount = 1;
+        h.game.cursor = 0;
+        stopCountdown = 2;
+        h.Frame();
+        std::vector<CDrawCall> calls = h.kit.lastPresented;
+        const CDrawCall last = calls.back();
+        const bool flashed = last.kind == CDrawCall::Kind::Rect && last.x2 == 640 && last.y2 == 480 && last.colour == 0xFFFFFFu;
+        EXPECT_EQ(flashed, c.drawn) << c.opacity;
+        if (flashed) {
+            EXPECT_EQ(last.blendMode, c.blendMode) << c.opacity;
+            if (c.blendMode == kBlendAlpha) {
+                EXPECT_EQ(last.blendOpacity, c.opacity);
+            }
+            calls.pop_back();
+        }
+        if (before.empty()) before = calls;
+        EXPECT_EQ(calls.size(), before.size()) << c.opacity;
+        h.Frame();
+        EXPECT_EQ(h.kit.lastPresented.front().blendMode, kBlendNone) << c.opacity << ": the blend was reset";
+    }
+}
+
 TEST(StopTest, RatingsChangeLifeComboAndScore) {
     CGameHarness h;
     h.game.stages[0] = MakeStage({1, 2, 3}, {0, 1, 2, 3, 4, 5});

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "kit/kit.h"
+#include "kit/sdl/sdl_kit.h"
 #include "test_support.h"
 
 namespace {
@@ -216,6 +217,31 @@ TEST_F(SdlKitTest, TilesAndFailures) {
     kit->DrawImage(0, 0, -1, true);
     kit->DrawImageRotated(50, 50, 1.0, 0.0, 9999, true, false);
     EXPECT_EQ(Pixel(0, 0), kGrey);
+}
+
+TEST_F(SdlKitTest, WindowShowsTheBackBufferAndKeepsItAfterPresent) {
+    auto& sdl = static_cast<CSdlKit&>(*kit);
+    EXPECT_FALSE(sdl.PresentsOnRefresh()) << "nothing to wait for on the offscreen driver: the kit's clock paces";
+    kit->DrawRect(0, 0, 10, 10, CKit::Colour(255, 0, 0), true);
+    kit->Present();
+    Redraw();
+    EXPECT_EQ(Pixel(5, 5), kRed) << "the back buffer keeps the frame until the next Clear (the pause draws over it)";
+    std::vector<std::uint32_t> window;
+    int width = 0, height = 0;
+    ASSERT_TRUE(sdl.ReadWindow(window, &width, &height));
+    ASSERT_EQ(width * height, 640 * 480) << "the offscreen display fits 1x";
+    EXPECT_EQ(window, pixels);
+}
+
+TEST_F(SdlKitTest, WindowIconFromAPartOfAPicture) {
+    const std::string cook = test::SourcePath("file/gra/chara.png");  // 128 x 64
+    EXPECT_EQ(kit->SetWindowIcon(cook, 0, 0, 64, 64), 0);
+    EXPECT_EQ(kit->SetWindowIcon(cook, 64, 0, 64, 64), 0);
+    EXPECT_EQ(kit->SetWindowIcon(cook, 65, 0, 64, 64), -1) << "outside the picture";
+    EXPECT_EQ(kit->SetWindowIcon(cook, 0, 0, 0, 64), -1);
+    EXPECT_EQ(kit->SetWindowIcon("no/such/picture.png", 0, 0, 64, 64), -1);
+    EXPECT_TRUE(kit->IsWindowed());
+    EXPECT_EQ(kit->WindowScale(), 1);
 }
 
 TEST_F(SdlKitTest, ClearUsesTheClearColourWhateverTheBlend) {

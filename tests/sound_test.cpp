@@ -173,6 +173,43 @@ TEST_F(SoundTest, LongSoundsStreamOneAtATime) {
     EXPECT_EQ(Busy(music), 0) << "a normal play of a stream waits for its end";
 }
 
+TEST_F(SoundTest, MuteSilencesEverythingAndGivesTheVolumesBack) {
+    kit.Sound().streamFromBytes = 1;  // the first sound streams as the music does; the stream is then taken
+    const int music = kit.LoadSound(kTone, 1);
+    const int effect = kit.LoadSound(kBlip, 2);
+    ASSERT_TRUE(kit.Sound().Streamed(music));
+    ASSERT_FALSE(kit.Sound().Streamed(effect));
+    kit.SetSoundVolume(128, music);
+    kit.PlaySound(music, kPlayLoop, true);
+    kit.SetMuted(true);
+    EXPECT_TRUE(kit.Muted());
+    EXPECT_EQ(CSdlSound::MasterLevel(), 0);
+    EXPECT_EQ(kit.Sound().MixerLevels(music), std::vector<int>{0});
+    kit.SetSoundVolume(64, music);  // a change while muted waits for the unmute
+    EXPECT_EQ(kit.Sound().MixerLevels(music), std::vector<int>{0});
+    kit.PlaySound(effect, kPlayBack, true);
+    EXPECT_EQ(Busy(effect), 1) << "muted sounds still play";
+    kit.SetMuted(false);
+    EXPECT_EQ(CSdlSound::MasterLevel(), 128);
+    EXPECT_EQ(kit.Sound().MixerLevels(music), std::vector<int>{64});
+    EXPECT_EQ(kit.Sound().MixerLevels(effect), (std::vector<int>{128, 128}));
+}
+
+TEST_F(SoundTest, PauseHoldsEverySoundWhereItIs) {
+    const int handle = kit.LoadSound(kTone, 1);
+    ASSERT_GE(handle, 1);
+    kit.PlaySound(handle, kPlayLoop, true);
+    ASSERT_TRUE(WaitFor([&] { return Position(handle, 0) > 0.1; }));
+    kit.PauseAllSound(true);
+    EXPECT_TRUE(kit.Sound().Paused());
+    const double paused = Position(handle, 0);
+    std::this_thread::sleep_for(std::chrono::milliseconds(150));
+    EXPECT_LT(Position(handle, 0) - paused, 0.05) << "no more than a mixing chunk after the pause";
+    EXPECT_EQ(Busy(handle), 1) << "paused, not stopped";
+    kit.PauseAllSound(false);
+    EXPECT_TRUE(WaitFor([&] { return Position(handle, 0) > paused + 0.1; })) << "resumed";
+}
+
 TEST_F(SoundTest, BadFilesAndHandles) {
     EXPECT_EQ(kit.LoadSound("no/such/sound.mp3", 3), -1);
     EXPECT_EQ(kit.LastLoadFailure(), LoadFailure::NotFound);

@@ -13,6 +13,8 @@ int main(int argc, char** argv) {
     setenv("SDL_VIDEO_EGL_DRIVER", "none", 0);
     setenv("SDL_AUDIODRIVER", "dummy", 0);
     setenv("XDG_CACHE_HOME", (std::string(TORNELLE_BUILD_DIR) + "/cache").c_str(), 0);
+    // The program run by the tests keeps its settings in the build folder, not the player's.
+    setenv("XDG_CONFIG_HOME", (std::string(TORNELLE_BUILD_DIR) + "/config").c_str(), 1);
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }

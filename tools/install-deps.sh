@@ -10,24 +10,36 @@ packages=(
   libphysfs-dev libzip-dev zlib1g-dev
   libgtest-dev libbenchmark-dev
 )
+# The real-window checks of the tests (an X server, input driven from outside, a window manager
+# for full screen). Installed as root like the rest; without root their absence only skips
+# those checks.
+optional=(xvfb xdotool evilwm)
 # Extra packages for CI-only work (fuzzing with clang's libFuzzer).
 if [ "${1:-}" = "--ci" ]; then
   packages+=(clang libclang-rt-14-dev)
 fi
 
+installed() { dpkg-query -W -f='${Status}' "$1" 2>/dev/null | grep -q "install ok installed"; }
 missing=()
 for p in "${packages[@]}"; do
-  if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then
-    missing+=("$p")
-  fi
+  installed "$p" || missing+=("$p")
 done
-[ ${#missing[@]} -eq 0 ] && exit 0
+missingOptional=()
+for p in "${optional[@]}"; do
+  installed "$p" || missingOptional+=("$p")
+done
+[ ${#missing[@]} -eq 0 ] && [ ${#missingOptional[@]} -eq 0 ] && exit 0
 
 if [ "$(id -u)" -ne 0 ]; then
+  if [ ${#missing[@]} -eq 0 ]; then
+    echo "The real-window checks will be skipped; to run them: sudo apt-get install -y ${missingOptional[*]}" >&2
+    exit 0
+  fi
   echo "Missing packages. Install them with:" >&2
-  echo "  sudo apt-get install -y ${missing[*]}" >&2
+  echo "  sudo apt-get install -y ${missing[*]} ${missingOptional[*]}" >&2
   exit 1
 fi
+missing+=("${missingOptional[@]}")
 export DEBIAN_FRONTEND=noninteractive
 apt-get update -qq
 apt-get install -y -qq --no-install-recommends "${missing[@]}"

@@ -16,6 +16,22 @@ void CRecordingKit::HoldKey(int code, int first, int last) {
     for (int f = first; f <= last; ++f) keysHeld[f].insert(code);
 }
 
+CKitEvents CRecordingKit::ReadEvents() {
+    auto it = scriptedEvents.find(Frame());
+    if (it == scriptedEvents.end()) return {};
+    const CKitEvents events = it->second;
+    scriptedEvents.erase(it);
+    return events;
+}
+
+int CRecordingKit::SetWindowIcon(const std::string& path, int x, int y, int w, int h) {
+    int width = 0, height = 0;
+    if (w <= 0 || h <= 0 || x < 0 || y < 0 || !ImageFileSize(path, &width, &height)) return -1;
+    if (x + w > width || y + h > height) return -1;
+    iconPath = path;
+    return 0;
+}
+
 int CRecordingKit::Start() {
     if (failStart) return -1;
     started = true;
@@ -201,6 +217,14 @@ int CRecordingKit::StopSound(int handle) {
     call.handle = handle;
     if (recordSounds) sounds.push_back(call);
     return 0;
+}
+
+void CRecordingKit::PauseAllSound(bool paused) {
+    CSoundCall call;
+    call.kind = paused ? CSoundCall::Kind::PauseAll : CSoundCall::Kind::ResumeAll;
+    call.frame = Frame();
+    sounds.push_back(call);
+    soundPaused = paused;
 }
 
 int CRecordingKit::CreateFont(const std::string& face, int size, int thickness, int type, int charset, int edgeSize,

@@ -30,7 +30,7 @@ struct CDrawCall {
 };
 
 struct CSoundCall {
-    enum class Kind { Play, Stop, Volume };
+    enum class Kind { Play, Stop, Volume, PauseAll, ResumeAll };
     Kind kind = Kind::Play;
     int frame = 0;       // the frame (from 1) in which the call was made
     int handle = -1;
@@ -64,6 +64,10 @@ public:
     void HoldMouse(int first, int last, int buttons = kMouseLeft);
     // Holds a key (DirectInput code) from frame first to frame last, both included.
     void HoldKey(int code, int first, int last);
+    // Makes ReadEvents report these window and shell-key events in the given frame.
+    void ScriptEvents(int frame, const CKitEvents& events) { scriptedEvents[frame].Merge(events); }
+    // What WindowScale answers: the window's size as a whole factor of the screen.
+    int windowScale = 1;
     // The window closes after this many presented frames (never when 0 or less).
     int closeAfterFrames = 0;
     // FontCanDraw answers false when cleared, as for a font file cut short.
@@ -91,10 +95,18 @@ public:
     bool started = false;
     bool shutDown = false;
     bool windowed = false;
+    int requestedScale = 0;    // SetWindowScale's factor
+    std::string iconPath;      // SetWindowIcon's picture, "" when none was set
+    bool soundPaused = false;  // PauseAllSound's state
     int registeredFonts = 0;
 
     // --- The kit ----------------------------------------------------------------------------
     void SetWindowed(bool on) override { windowed = on; }
+    bool IsWindowed() const override { return windowed; }
+    void SetWindowScale(int factor) override { requestedScale = factor; }
+    int WindowScale() const override { return windowScale; }
+    int SetWindowIcon(const std::string& path, int x, int y, int w, int h) override;
+    CKitEvents ReadEvents() override;
     void SetWindowTitle(const std::string& newTitle) override { title = newTitle; }
     int Start() override;
     void Shutdown() override { shutDown = true; }
@@ -122,6 +134,7 @@ public:
     int SetSoundVolume(int volume, int handle) override;
     int PlaySound(int handle, int playType, bool fromStart) override;
     int StopSound(int handle) override;
+    void PauseAllSound(bool paused) override;
 
     int CreateFont(const std::string& face, int size, int thickness, int type, int charset, int edgeSize,
                    bool italic) override;
@@ -147,4 +160,5 @@ private:
 
     std::map<int, int> mouse;
     std::map<int, std::set<int>> keysHeld;  // frame -> codes
+    std::map<int, CKitEvents> scriptedEvents;
 };

@@ -1,4 +1,5 @@
-// SDL scancode to DirectInput scan code table: letters, digits, controls, arrows, F-keys.
+// SDL scancode to DirectInput scan code table: letters, digits, controls, arrows, F-keys; and
+// the keys with an action of their own.
 #include "kit/sdl/keymap.h"
 
 namespace {
@@ -44,4 +45,22 @@ void TranslateKeyboard(const Uint8* state, int count, std::uint8_t keys[256]) {
     for (int i = 0; i < 256; ++i) keys[i] = 0;
     for (const CKeyPair& key : kKeys)
         if (key.sdl < count && state[key.sdl]) keys[key.code] = 1;
+}
+
+KeyAction ClassifyKey(SDL_Keycode key, Uint16 modifiers) {
+    const bool alt = (modifiers & KMOD_ALT) != 0;
+    const bool ctrl = (modifiers & KMOD_CTRL) != 0;
+    switch (key) {
+        case SDLK_RETURN:
+        case SDLK_KP_ENTER:
+            if (alt) return KeyAction::FullScreen;
+            return ctrl ? KeyAction::None : KeyAction::LeftButton;
+        case SDLK_SPACE: return alt || ctrl ? KeyAction::None : KeyAction::LeftButton;
+        case SDLK_F11: return KeyAction::FullScreen;
+        case SDLK_ESCAPE: return KeyAction::LeaveFullScreen;
+        case SDLK_q: return ctrl && !alt ? KeyAction::Quit : KeyAction::None;
+        case SDLK_s: return alt || ctrl ? KeyAction::None : KeyAction::Skip;
+        case SDLK_m: return alt || ctrl ? KeyAction::None : KeyAction::Mute;
+        default: return KeyAction::None;
+    }
 }

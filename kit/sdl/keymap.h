@@ -1,4 +1,5 @@
-// Translation of SDL scancodes to the DirectInput scan codes that the kit's keyboard uses.
+// Translation of SDL scancodes to the DirectInput scan codes that the kit's keyboard uses, and
+// the keys that act as the left button or ask the shell for something.
 #pragma once
 
 #include <SDL.h>
@@ -9,3 +10,10 @@
 int DirectInputCode(SDL_Scancode scancode);
 // Fills keys[256] (by DirectInput code) from SDL's keyboard state of count entries.
 void TranslateKeyboard(const Uint8* state, int count, std::uint8_t keys[256]);
+
+// What a key does besides its place in the keyboard state.
+enum class KeyAction { None, LeftButton, Skip, Mute, FullScreen, LeaveFullScreen, Quit };
+// The action of a key, by its key code (the layout's letter) and the modifiers held (KMOD_
+// bits): Space and Enter act as the left button, Alt+Enter and F11 switch full screen, Esc
+// leaves it, S skips, M mutes, Ctrl+Q quits.
+KeyAction ClassifyKey(SDL_Keycode key, Uint16 modifiers);

@@ -1,5 +1,5 @@
-// The SDL kit's window, frame loop support, input and message box, and the start and shutdown of
-// its sound and fonts.
+// The SDL kit's start and shutdown (window, sound, fonts), clearing and reading back the back
+// buffer, and the message box.
 #include "kit/sdl/sdl_kit.h"
 
 #include <SDL_image.h>
@@ -8,7 +8,6 @@
 #include <cstring>
 
 #include "kit/sdl/heap_tuning.h"
-#include "kit/sdl/keymap.h"
 
 std::unique_ptr<CKit> MakeSdlKit() { return std::make_unique<CSdlKit>(); }
 
@@ -43,18 +42,9 @@ int CSdlKit::Start() {
     }
 
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
-    Uint32 flags = SDL_WINDOW_SHOWN | (windowed ? 0u : static_cast<Uint32>(SDL_WINDOW_FULLSCREEN_DESKTOP));
-    window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, kScreenWidth,
-                              kScreenHeight, flags);
-    if (window) {
-        renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE);
-        if (!renderer) renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE);
-    }
-    if (renderer) {
-        SDL_RenderSetLogicalSize(renderer, kScreenWidth, kScreenHeight);
+    if (OpenWindow(headless))
         backBuffer = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, kScreenWidth,
                                        kScreenHeight);
-    }
     if (!backBuffer || SDL_SetRenderTarget(renderer, backBuffer) != 0) {
         std::fprintf(stderr, "tornelle: cannot open a window: %s\n", SDL_GetError());
         Shutdown();
@@ -68,11 +58,15 @@ int CSdlKit::Start() {
     if (!fonts.Open()) std::fprintf(stderr, "tornelle: cannot start SDL_ttf: %s\n", TTF_GetError());
     started = true;
     closed = false;
-    pacer.Reset();
+    presentedFrames = 0;
+    heldSources = 0;
+    leftLatch.Reset();
+    events = CKitEvents();
     return 0;
 }
 
 void CSdlKit::Shutdown() {
+    gamepads.Stop();
     sound.Close();
     textCache.Clear();  // its textures belong to the renderer
     derived.Clear();
@@ -102,44 +96,6 @@ void CSdlKit::Clear() {
     SDL_RenderClear(renderer);
     frameUntouched = true;
     clearedWith = clearColour;
-}
-
-void CSdlKit::Present() {
-    if (!renderer) return;
-    SDL_SetRenderTarget(renderer, nullptr);
-    SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
-    SDL_RenderClear(renderer);  // black bars around the picture in full-screen display
-    SDL_RenderCopy(renderer, backBuffer, nullptr, nullptr);
-    if (pacingOn) pacer.Wait();
-    SDL_RenderPresent(renderer);
-    SDL_SetRenderTarget(renderer, backBuffer);
-}
-
-int CSdlKit::ProcessMessages() {
-    if (!started) return -1;
-    SDL_Event event;
-    while (SDL_PollEvent(&event)) {
-        if (event.type == SDL_QUIT) closed = true;
-        if (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_CLOSE) closed = true;
-    }
-    if (closeRequested) closed = true;
-    return closed ? -1 : 0;
-}
-
-int CSdlKit::MouseButtons() {
-    if (mouseOverride >= 0) return mouseOverride;
-    Uint32 state = SDL_GetMouseState(nullptr, nullptr);
-    int buttons = 0;
-    if (state & SDL_BUTTON(SDL_BUTTON_LEFT)) buttons |= kMouseLeft;
-    if (state & SDL_BUTTON(SDL_BUTTON_RIGHT)) buttons |= kMouseRight;
-    if (state & SDL_BUTTON(SDL_BUTTON_MIDDLE)) buttons |= kMouseMiddle;
-    return buttons;
-}
-
-void CSdlKit::ReadKeyboard(std::uint8_t keys[256]) {
-    int count = 0;
-    const Uint8* state = SDL_GetKeyboardState(&count);
-    TranslateKeyboard(state, count, keys);
 }
 
 bool CSdlKit::ReadBackBuffer(std::vector<std::uint32_t>& pixels) {

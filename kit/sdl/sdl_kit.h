@@ -9,7 +9,10 @@
 #include <vector>
 
 #include "kit/kit.h"
+#include "kit/present_policy.h"
+#include "kit/press_latch.h"
 #include "kit/sdl/pacer.h"
+#include "kit/sdl/sdl_gamepads.h"
 #include "kit/sdl/sdl_derived_textures.h"
 #include "kit/sdl/sdl_fonts.h"
 #include "kit/sdl/sdl_sound.h"
@@ -21,13 +24,18 @@ public:
     CSdlKit();
     ~CSdlKit() override;
 
-    void SetWindowed(bool windowed) override { this->windowed = windowed; }
+    void SetWindowed(bool windowed) override;
+    bool IsWindowed() const override { return windowed; }
+    void SetWindowScale(int factor) override { requestedScale = factor; }
+    int WindowScale() const override { return windowedScale; }
+    int SetWindowIcon(const std::string& path, int x, int y, int w, int h) override;
     void SetWindowTitle(const std::string& title) override;
     int Start() override;
     void Shutdown() override;
     void Clear() override;
     void Present() override;
     int ProcessMessages() override;
+    CKitEvents ReadEvents() override;
     void SetPacing(bool on) override { pacingOn = on; }
 
     void DrawImage(int x, int y, int handle, bool transparent) override;
@@ -51,6 +59,11 @@ public:
     int SetSoundVolume(int volume, int handle) override { return sound.SetVolume(volume, handle); }
     int PlaySound(int handle, int playType, bool fromStart) override { return sound.Play(handle, playType, fromStart); }
     int StopSound(int handle) override { return sound.Stop(handle); }
+    void SetMuted(bool on) override {
+        muted = on;
+        sound.SetMuted(on);
+    }
+    void PauseAllSound(bool paused) override { sound.Pause(paused); }
 
     int CreateFont(const std::string& face, int size, int thickness, int type, int charset, int edgeSize,
                    bool italic) override;
@@ -82,6 +95,15 @@ public:
     std::string FontSource(int font) { return fonts.Source(font); }
     // Leaves system fonts out of face lookups, as on a machine that has none; before Start.
     void UseSystemFonts(bool on) { fonts.UseSystemFonts(on); }
+    // The window's size in screen coordinates and its drawable size in pixels; false before Start.
+    bool WindowSizes(int* width, int* height, int* drawableWidth, int* drawableHeight) const;
+    // Copies the back buffer to the window as Present does and reads the window's pixels back
+    // (0xRRGGBB, row by row), with its drawable size. False when the read fails.
+    bool ReadWindow(std::vector<std::uint32_t>& pixels, int* width, int* height);
+    // Whether presents wait for the display's refresh (and the present policy chooses frames).
+    bool PresentsOnRefresh() const { return vsyncActive; }
+    // Whether the game controller subsystem has been started (after the first presented frame).
+    bool GamepadsStarted() const { return gamepads.Started(); }
 
 protected:
     SDL_Renderer* Renderer() const { return renderer; }
@@ -103,8 +125,30 @@ private:
     SDL_Texture* ScaledTexture(const CImage& image, int width, int height);
     // Rasterises a string into a texture (nullptr in the entry when nothing shows).
     CTextCache::CEntry RenderText(int font, const std::string& text, std::uint32_t colour, std::uint32_t edgeColour);
+    // Opens the window at its chosen size and makes the renderer (with vsync where the display
+    // has one). False when either fails.
+    bool OpenWindow(bool headless);
+    // Copies the back buffer, scaled to fit, to the window's next picture (not yet shown).
+    void CopyToWindow();
+    // Presents on the display's refresh until the present policy has a game frame due.
+    void PresentOnRefresh();
+    // Notes a present that returned at now; false once presents have been seen not to wait for
+    // refreshes, and the kit paces with its own clock from then on.
+    bool PresentWaited(double now);
+    // Stops waiting for refreshes: from now on the kit's own clock paces the frames.
+    void GiveUpVsync();
+    // Starts choosing frames afresh: the window changed display, size or visibility.
+    void RestartPresentPolicy();
+    void HandleEvent(const SDL_Event& event);
+    void HandleWindowEvent(const SDL_WindowEvent& event);
+    void HandleKey(const SDL_KeyboardEvent& event);
+    // A source acting as the left button (kSource bits) went down or up.
+    void SourceDown(int source);
+    void SourceUp(int source);
 
     bool windowed = true;
+    int requestedScale = 0;   // SetWindowScale's factor, 0 = the largest that fits
+    int windowedScale = 1;    // the factor the window's size held when last windowed
     bool started = false;
     bool closed = false;
     bool pacingOn = true;
@@ -116,6 +160,18 @@ private:
     std::vector<SDL_Texture*> textures;
     std::vector<CImage> images;  // handle h is images[h - kFirstImageHandle]
     CFramePacer pacer;
+    CPresentPolicy presentPolicy;
+    bool vsyncRenderer = false;  // the renderer was made to present on refreshes
+    bool vsyncActive = false;    // ... and its presents have been seen to wait for them
+    int quickPresents = 0;       // presents in a row that returned at once
+    double quickPresent = 0.0;   // sooner than this (seconds) a present returned at once
+    double lastPresentAt = -1.0;
+    int framesOwed = 0;          // game frames due before the next refresh; the last one is shown
+    int presentedFrames = 0;
+    CPressLatch leftLatch;       // presses of the left button and what acts as it
+    int heldSources = 0;         // which of them are down, by kSource bit
+    CKitEvents events;           // since the last ReadEvents
+    CSdlGamepads gamepads;
     CSdlSound sound;
     CSdlFonts fonts;
     CTextCache textCache;
@@ -125,4 +181,5 @@ private:
     CSjisConverter sjis;
 
     static constexpr int kFirstImageHandle = 1;
+    static constexpr int kSourceMouse = 1, kSourceSpace = 2, kSourceEnter = 4, kSourceKeypadEnter = 8, kSourcePad = 16;
 };

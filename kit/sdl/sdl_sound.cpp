@@ -44,6 +44,7 @@ bool CSdlSound::Open() {
     Mix_AllocateChannels(0);  // channels are added as sounds load
     channels = 0;
     active = true;
+    SetMuted(muted);
     return true;
 }
 
@@ -64,6 +65,7 @@ void CSdlSound::Close() {
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
     }
     active = false;
+    paused = false;
     streaming = false;
     channels = 0;
 }
@@ -131,7 +133,7 @@ int CSdlSound::SetVolume(int volume, int handle) {
     sound->volume = volume < 0 ? 0 : (volume > 255 ? 255 : volume);
     for (auto& buffer : sound->buffers)
         if (buffer->channel >= 0) Mix_Volume(buffer->channel, MixerVolume(sound->volume));
-    if (sound->music) Mix_VolumeMusic(MixerVolume(sound->volume));
+    if (sound->music) Mix_VolumeMusic(MusicLevel(*sound));
     return 0;
 }
 
@@ -187,7 +189,7 @@ void CSdlSound::PlayStream(CSound& sound, bool loop, bool fromStart) {
     if (!fromStart && Mix_PlayingMusic()) return;  // still sounding: it carries on
     const double from = fromStart ? 0.0 : buffer.stoppedSeconds;
     Mix_HaltMusic();
-    Mix_VolumeMusic(MixerVolume(sound.volume));
+    Mix_VolumeMusic(MusicLevel(sound));
     if (from > 0.0)
         Mix_FadeInMusicPos(sound.music, loop ? -1 : 1, 0, from);
     else
@@ -239,6 +241,27 @@ int CSdlSound::Stop(int handle) {
         buffer->stoppedAt = sounding ? PlayedBytes(*sound, *buffer) : -1;
     }
     return 0;
+}
+
+void CSdlSound::SetMuted(bool on) {
+    muted = on;
+    if (!active) return;
+    // Chunks go through the master volume; the music has a volume of its own.
+    Mix_MasterVolume(muted ? 0 : MIX_MAX_VOLUME);
+    for (const auto& sound : sounds)
+        if (sound->music) Mix_VolumeMusic(MusicLevel(*sound));
+}
+
+void CSdlSound::Pause(bool on) {
+    paused = on;
+    if (!active) return;
+    if (on) {
+        Mix_Pause(-1);
+        Mix_PauseMusic();
+    } else {
+        Mix_Resume(-1);
+        Mix_ResumeMusic();
+    }
 }
 
 std::vector<int> CSdlSound::Channels(int handle) const {

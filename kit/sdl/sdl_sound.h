@@ -34,6 +34,11 @@ public:
     int SetVolume(int volume, int handle);
     int Play(int handle, int playType, bool fromStart);
     int Stop(int handle);
+    // Silences every channel and the music (true) or gives them their volumes back; they play on.
+    void SetMuted(bool on);
+    // Pauses every channel and the music where they are (true), or resumes them.
+    void Pause(bool on);
+    bool Paused() const { return paused; }
 
     // The mixer volume (0-128) for a kit volume (0-255): the kit's attenuation of
     // 10 log10(v / 255) dB is an amplitude of sqrt(v / 255).
@@ -47,6 +52,8 @@ public:
     double Position(int handle, int buffer) const;
     // Whether a sound is streamed (decoded while it plays).
     bool Streamed(int handle) const;
+    // The mixer's master volume for the decoded sounds (0-128): 0 while muted.
+    static int MasterLevel() { return Mix_MasterVolume(-1); }
     // How many of a sound's buffers are sounding now (a stream counts as one).
     int BuffersPlaying(int handle) const;
     // The mixer level (0-128) each buffer of a sound plays at; a stream gives one level.
@@ -85,9 +92,13 @@ private:
     // Waits until a channel (or the stream, channel -1) falls silent, for at most seconds.
     void WaitForEnd(int channel, double seconds) const;
     static void CountPlayed(int channel, void* stream, int length, void* buffer);
+    // The mixer's music volume for a streamed sound: its own, or 0 while muted.
+    int MusicLevel(const CSound& sound) const { return muted ? 0 : MixerVolume(sound.volume); }
 
     bool active = false;
     bool streaming = false;  // one sound already holds the mixer's stream
+    bool muted = false;
+    bool paused = false;
     int channels = 0;
     int bytesPerSecond = 0;
     int frameBytes = 1;

@@ -1,0 +1,18 @@
+// Where the kit shows its fixed-size picture in a window of any size: the scaling rule for
+// Present and the window size chosen at start.
+#pragma once
+
+struct CPictureFit {
+    int factor = 0;  // the whole scale factor, 0 when the picture is scaled down to fit
+    int x = 0, y = 0, width = 0, height = 0;  // the destination rectangle in output pixels
+};
+
+// Fits a picture of pictureWidth x pictureHeight into an output of outputWidth x outputHeight
+// pixels (the drawable size, which on a HiDPI display is larger than the window's size): the
+// largest whole factor that fits, centred; where not even 1 fits, scaled down to fit with its
+// aspect ratio kept, centred. An empty output or picture gives an empty rectangle.
+CPictureFit FitPicture(int outputWidth, int outputHeight, int pictureWidth, int pictureHeight);
+
+// The largest whole factor at which a picture fits an area (the display's usable bounds), at
+// least 1.
+int LargestWholeFactor(int areaWidth, int areaHeight, int pictureWidth, int pictureHeight);

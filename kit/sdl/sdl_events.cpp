@@ -1,0 +1,139 @@
+// The SDL kit's events and input: window events for the shell, the keys and gamepad button that
+// act as the left mouse button, the left button's latch, and the keyboard state.
+#include <algorithm>
+
+#include "kit/sdl/keymap.h"
+#include "kit/sdl/sdl_kit.h"
+
+int CSdlKit::ProcessMessages() {
+    if (!started) return -1;
+    SDL_Event event;
+    while (SDL_PollEvent(&event)) HandleEvent(event);
+    if (closeRequested) closed = true;
+    return closed ? -1 : 0;
+}
+
+void CSdlKit::HandleEvent(const SDL_Event& event) {
+    switch (event.type) {
+        case SDL_QUIT:
+            closed = true;
+            break;
+        case SDL_WINDOWEVENT:
+            HandleWindowEvent(event.window);
+            break;
+        case SDL_KEYDOWN:
+        case SDL_KEYUP:
+            HandleKey(event.key);
+            break;
+        case SDL_MOUSEBUTTONDOWN:
+            if (event.button.button == SDL_BUTTON_LEFT) SourceDown(kSourceMouse);
+            if (event.button.button == SDL_BUTTON_RIGHT) events.skipPressed = true;
+            break;
+        case SDL_MOUSEBUTTONUP:
+            if (event.button.button == SDL_BUTTON_LEFT) SourceUp(kSourceMouse);
+            break;
+        case SDL_CONTROLLERDEVICEADDED:
+        case SDL_CONTROLLERDEVICEREMOVED:
+        case SDL_CONTROLLERBUTTONDOWN:
+        case SDL_CONTROLLERBUTTONUP: {
+            const int change = gamepads.Handle(event);
+            if (change > 0) SourceDown(kSourcePad);
+            if (change < 0) SourceUp(kSourcePad);
+            break;
+        }
+        default:
+            break;
+    }
+}
+
+void CSdlKit::HandleWindowEvent(const SDL_WindowEvent& event) {
+    switch (event.event) {
+        case SDL_WINDOWEVENT_CLOSE:
+            closed = true;
+            break;
+        case SDL_WINDOWEVENT_FOCUS_LOST:
+        case SDL_WINDOWEVENT_MINIMIZED:
+            events.focusLost = true;
+            // Keys and buttons held now will not be seen going up.
+            gamepads.ForgetHeld();
+            heldSources = 0;
+            break;
+        case SDL_WINDOWEVENT_FOCUS_GAINED:
+            events.focusGained = true;
+            break;
+        case SDL_WINDOWEVENT_RESTORED:
+        case SDL_WINDOWEVENT_SHOWN:
+        case SDL_WINDOWEVENT_DISPLAY_CHANGED:
+            RestartPresentPolicy();
+            break;
+        case SDL_WINDOWEVENT_SIZE_CHANGED:
+            if (windowed && window && !(SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN)) {
+                int width = 0, height = 0;
+                SDL_GetWindowSize(window, &width, &height);
+                windowedScale = std::max(1, std::min(width / kScreenWidth, height / kScreenHeight));
+            }
+            break;
+        default:
+            break;
+    }
+}
+
+void CSdlKit::HandleKey(const SDL_KeyboardEvent& event) {
+    const KeyAction action = ClassifyKey(event.keysym.sym, event.keysym.mod);
+    const bool down = event.type == SDL_KEYDOWN;
+    if (action == KeyAction::LeftButton) {
+        // A key that acts as the left button is down from its first press to its release; the
+        // keyboard's repeats change nothing.
+        const int source = event.keysym.sym == SDLK_SPACE
+                               ? kSourceSpace
+                               : (event.keysym.sym == SDLK_RETURN ? kSourceEnter : kSourceKeypadEnter);
+        if (down && !event.repeat) SourceDown(source);
+        if (!down) SourceUp(source);
+        return;
+    }
+    if (!down || event.repeat) {
+        // Enter let go after Alt+Enter may still count as held from an earlier plain press.
+        if (!down && (event.keysym.sym == SDLK_RETURN || event.keysym.sym == SDLK_KP_ENTER))
+            SourceUp(event.keysym.sym == SDLK_RETURN ? kSourceEnter : kSourceKeypadEnter);
+        return;
+    }
+    switch (action) {
+        case KeyAction::Skip: events.skipPressed = true; break;
+        case KeyAction::Mute: events.mutePressed = true; break;
+        case KeyAction::FullScreen: events.fullScreenPressed = true; break;
+        case KeyAction::LeaveFullScreen: events.leaveFullScreenPressed = true; break;
+        case KeyAction::Quit: events.quitPressed = true; break;
+        default: break;
+    }
+}
+
+void CSdlKit::SourceDown(int source) {
+    if (heldSources == 0) leftLatch.Down();
+    heldSources |= source;
+}
+
+void CSdlKit::SourceUp(int source) { heldSources &= ~source; }
+
+CKitEvents CSdlKit::ReadEvents() {
+    const CKitEvents read = events;
+    events = CKitEvents();
+    return read;
+}
+
+int CSdlKit::MouseButtons() {
+    if (mouseOverride >= 0) return mouseOverride;
+    const Uint32 state = SDL_GetMouseState(nullptr, nullptr);
+    int buttons = 0;
+    // The left bit: held now (by the events seen, or by the mouse's state when the button went
+    // down outside the window), or went down since the last call.
+    if (leftLatch.Read(heldSources != 0 || (state & SDL_BUTTON(SDL_BUTTON_LEFT)) != 0)) buttons |= kMouseLeft;
+    if (state & SDL_BUTTON(SDL_BUTTON_RIGHT)) buttons |= kMouseRight;
+    if (state & SDL_BUTTON(SDL_BUTTON_MIDDLE)) buttons |= kMouseMiddle;
+    return buttons;
+}
+
+void CSdlKit::ReadKeyboard(std::uint8_t keys[256]) {
+    int count = 0;
+    const Uint8* state = SDL_GetKeyboardState(&count);
+    TranslateKeyboard(state, count, keys);
+}

@@ -1,0 +1,191 @@
+// The SDL kit's window: its size at start, full screen, the icon, and presenting the 640 x 480
+// back buffer scaled to the window, on the display's refresh where the renderer waits for it.
+#include <SDL_image.h>
+
+#include <chrono>
+#include <cstdio>
+
+#include "kit/picture_fit.h"
+#include "kit/sdl/sdl_kit.h"
+
+namespace {
+// The window's smallest size in screen coordinates.
+constexpr int kMinimumWidth = 320, kMinimumHeight = 240;
+// A present that returns sooner than half the display's refresh period after the previous one
+// (or than this, where the display gives no rate) did not wait for a refresh; this many in a
+// row, and the kit paces with its own clock instead.
+constexpr double kQuickPresent = 0.0025;
+constexpr int kQuickPresentsToGiveUp = 8;
+// The most refreshes one game frame stays on screen (a 720 Hz display shows it 12 times); a
+// display that would need more is not waited for.
+constexpr int kMostRepeats = 12;
+
+double SecondsNow() {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
+}  // namespace
+
+bool CSdlKit::OpenWindow(bool headless) {
+    SDL_Rect usable{0, 0, kScreenWidth, kScreenHeight};
+    const int fits = SDL_GetDisplayUsableBounds(0, &usable) == 0
+                         ? LargestWholeFactor(usable.w, usable.h, kScreenWidth, kScreenHeight)
+                         : 1;
+    const int scale = requestedScale >= 1 && requestedScale <= fits ? requestedScale : fits;
+    windowedScale = scale;
+    const Uint32 flags = SDL_WINDOW_SHOWN | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI |
+                         (windowed ? 0u : static_cast<Uint32>(SDL_WINDOW_FULLSCREEN_DESKTOP));
+    window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, kScreenWidth * scale,
+                              kScreenHeight * scale, flags);
+    if (!window) return false;
+    SDL_SetWindowMinimumSize(window, kMinimumWidth, kMinimumHeight);
+    // Without a display to wait for (the offscreen and dummy drivers), the kit's own clock paces.
+    const Uint32 vsync = headless ? 0u : static_cast<Uint32>(SDL_RENDERER_PRESENTVSYNC);
+    renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE | vsync);
+    if (!renderer) renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE | vsync);
+    if (!renderer) return false;
+    SDL_RendererInfo info{};
+    vsyncRenderer = !headless && SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
+    RestartPresentPolicy();
+    return true;
+}
+
+void CSdlKit::SetWindowed(bool on) {
+    if (window && on != windowed) {
+        if (SDL_SetWindowFullscreen(window, on ? 0u : static_cast<Uint32>(SDL_WINDOW_FULLSCREEN_DESKTOP)) != 0) {
+            std::fprintf(stderr, "tornelle: cannot switch %s full screen: %s\n", on ? "out of" : "to", SDL_GetError());
+            return;
+        }
+        RestartPresentPolicy();
+    }
+    windowed = on;
+}
+
+void CSdlKit::RestartPresentPolicy() {
+    vsyncActive = vsyncRenderer;
+    quickPresents = 0;
+    lastPresentAt = -1.0;
+    framesOwed = 0;
+    presentPolicy.Reset();
+    SDL_DisplayMode mode{};
+    const int display = window ? SDL_GetWindowDisplayIndex(window) : 0;
+    const int hz = SDL_GetCurrentDisplayMode(display < 0 ? 0 : display, &mode) == 0 ? mode.refresh_rate : 0;
+    presentPolicy.DeclareRefreshRate(hz);
+    quickPresent = hz > 0 ? 0.5 / hz : kQuickPresent;
+    pacer.Reset();
+}
+
+int CSdlKit::SetWindowIcon(const std::string& path, int x, int y, int w, int h) {
+    if (!window || w <= 0 || h <= 0) return -1;
+    SDL_Surface* picture = DecodeImage(path);
+    if (!picture) return -1;
+    int result = -1;
+    if (x >= 0 && y >= 0 && x + w <= picture->w && y + h <= picture->h) {
+        SDL_Surface* icon = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+        SDL_Surface* whole = SDL_ConvertSurfaceFormat(picture, SDL_PIXELFORMAT_ARGB8888, 0);
+        if (icon && whole) {
+            SDL_SetSurfaceBlendMode(whole, SDL_BLENDMODE_NONE);
+            SDL_Rect part{x, y, w, h};
+            SDL_BlitSurface(whole, &part, icon, nullptr);
+            // The transparent colour becomes see-through, as it is when pictures are drawn.
+            SDL_LockSurface(icon);
+            for (int row = 0; row < h; ++row) {
+                auto* pixels = reinterpret_cast<Uint32*>(static_cast<Uint8*>(icon->pixels) + row * icon->pitch);
+                for (int column = 0; column < w; ++column)
+                    if ((pixels[column] & 0xFFFFFF) == transparentColour) pixels[column] = 0;
+            }
+            SDL_UnlockSurface(icon);
+            SDL_SetWindowIcon(window, icon);
+            result = 0;
+        }
+        if (whole) SDL_FreeSurface(whole);
+        if (icon) SDL_FreeSurface(icon);
+    }
+    SDL_FreeSurface(picture);
+    return result;
+}
+
+bool CSdlKit::WindowSizes(int* width, int* height, int* drawableWidth, int* drawableHeight) const {
+    if (!window || !renderer) return false;
+    SDL_GetWindowSize(window, width, height);
+    SDL_GetWindowSizeInPixels(window, drawableWidth, drawableHeight);
+    return true;
+}
+
+bool CSdlKit::ReadWindow(std::vector<std::uint32_t>& pixels, int* width, int* height) {
+    if (!renderer) return false;
+    CopyToWindow();
+    SDL_GetRendererOutputSize(renderer, width, height);
+    pixels.assign(static_cast<std::size_t>(*width) * static_cast<std::size_t>(*height), 0);
+    const bool read =
+        SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_ARGB8888, pixels.data(), *width * 4) == 0;
+    SDL_SetRenderTarget(renderer, backBuffer);
+    for (std::uint32_t& p : pixels) p &= 0xFFFFFF;
+    return read;
+}
+
+void CSdlKit::CopyToWindow() {
+    SDL_SetRenderTarget(renderer, nullptr);
+    int width = 0, height = 0;
+    SDL_GetRendererOutputSize(renderer, &width, &height);
+    const CPictureFit fit = FitPicture(width, height, kScreenWidth, kScreenHeight);
+    // Whole factors keep the pixels crisp; a picture shrunk to fit is smoothed instead.
+    SDL_SetTextureScaleMode(backBuffer, fit.factor >= 1 ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
+    SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
+    SDL_RenderClear(renderer);  // the black bars around the picture
+    const SDL_Rect target{fit.x, fit.y, fit.width, fit.height};
+    SDL_RenderCopy(renderer, backBuffer, nullptr, &target);
+}
+
+void CSdlKit::Present() {
+    if (!renderer) return;
+    if (framesOwed > 1) {
+        // Another game frame is due before the next refresh: this one is never shown.
+        --framesOwed;
+        return;
+    }
+    CopyToWindow();
+    if (pacingOn && vsyncActive) {
+        PresentOnRefresh();
+    } else {
+        if (pacingOn) pacer.Wait();
+        SDL_RenderPresent(renderer);
+    }
+    SDL_SetRenderTarget(renderer, backBuffer);
+    // The gamepads start once the first frames are on screen (SDL's controller subsystem can take
+    // a while to start), so that they cost no start-up time.
+    if (++presentedFrames == 2) gamepads.Start();
+}
+
+void CSdlKit::PresentOnRefresh() {
+    for (int shown = 1;; ++shown) {
+        SDL_RenderPresent(renderer);
+        const double now = SecondsNow();
+        if (!PresentWaited(now)) {
+            framesOwed = 0;
+            return;
+        }
+        // Until a game frame is due, the same frame is shown again on the next refresh.
+        framesOwed = presentPolicy.FramesDue(now);
+        if (framesOwed > 0) return;
+        if (shown >= kMostRepeats) {
+            GiveUpVsync();
+            return;
+        }
+        CopyToWindow();
+    }
+}
+
+bool CSdlKit::PresentWaited(double now) {
+    const bool quick = lastPresentAt >= 0.0 && now - lastPresentAt < quickPresent;
+    lastPresentAt = now;
+    quickPresents = quick ? quickPresents + 1 : 0;
+    if (quickPresents >= kQuickPresentsToGiveUp) GiveUpVsync();
+    return vsyncActive;
+}
+
+void CSdlKit::GiveUpVsync() {
+    // The driver does not wait for refreshes (or the window is hidden): pace by the clock.
+    vsyncActive = false;
+    framesOwed = 0;
+    pacer.Reset();
+}

@@ -1,0 +1,31 @@
+// The program's command line: a table of options, read into COptions or refused with a reason,
+// and the usage text made from the same table.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "shell/player_settings.h"
+
+struct COptions {
+    bool help = false;
+    bool version = false;
+    // The settings given for this run; unset ones come from the settings file.
+    std::optional<bool> fullScreen;
+    std::optional<int> scale;
+    std::optional<bool> muted;
+    std::optional<FlashMode> flash;
+    bool noPauseOnFocusLoss = false;
+};
+
+// Reads the arguments that follow the program's name: "--name", "--name value" or
+// "--name=value". Returns "" with options filled, or what is wrong (an unknown option, a
+// missing or bad value, a stray argument).
+std::string ParseOptions(const std::vector<std::string>& arguments, COptions& options);
+// The usage text: the synopsis and one line per option.
+std::string UsageText();
+// The program's name and version, one line.
+std::string VersionText();
+// Lays the options given over the settings read from the file.
+void ApplyOptions(const COptions& options, CPlayerSettings& settings);

@@ -1,0 +1,55 @@
+// The pause: entered on focus loss, left by a press with the focus back, drawn once over the
+// frame that was on screen (the kit keeps the back buffer until the next Clear).
+#include "shell/pause.h"
+
+#include <cstdint>
+#include <string>
+
+#include "game/left_button.h"
+#include "kit/kit.h"
+#include "shell/frame_loop.h"
+
+namespace {
+// "Paused — click to continue", the dash as Shift-JIS 0x815C.
+const std::string kCaption = "Paused \x81\x5C click to continue";
+constexpr int kDimOpacity = 128;
+constexpr int kBandOpacity = 160;
+constexpr int kBandMargin = 12;
+constexpr int kFontSize = 24;  // the scene's font, whose size is its line height
+}  // namespace
+
+void CFocusPause::Notice(const CKitEvents& events, CKit& kit) {
+    if (events.focusLost) focused = false;
+    if (events.focusGained) focused = true;
+    if (!enabled || paused || !events.focusLost) return;
+    paused = true;
+    drawn = false;
+    kit.PauseAllSound(true);
+}
+
+void CFocusPause::RunPausedFrame(CKit& kit, int font) {
+    UpdateLeftButton(kit);
+    if (focused && leftButtonFrames == 1) {
+        paused = false;
+        kit.PauseAllSound(false);
+    } else if (!drawn) {
+        DrawPause(kit, font);
+        drawn = true;
+    }
+    kit.Present();
+}
+
+void CFocusPause::DrawPause(CKit& kit, int font) {
+    const std::uint32_t black = CKit::Colour(0, 0, 0);
+    kit.SetBlend(kBlendAlpha, kDimOpacity);
+    kit.DrawRect(0, 0, kScreenWidth, kScreenHeight, black, true);
+    kit.SetBlend(kBlendNone, 0);
+    const int width = kit.TextWidth(kCaption, font);
+    if (width < 0) return;  // no font: the dimmed frame alone
+    // The caption on a darker band of its own, readable over whatever the frame shows there.
+    const int x = (kScreenWidth - width) / 2, y = (kScreenHeight - kFontSize) / 2;
+    kit.SetBlend(kBlendAlpha, kBandOpacity);
+    kit.DrawRect(x - kBandMargin, y - kBandMargin, x + width + kBandMargin, y + kFontSize + kBandMargin, black, true);
+    kit.SetBlend(kBlendNone, 0);
+    kit.DrawText(x, y, kCaption, CKit::Colour(255, 255, 255), font, black);
+}

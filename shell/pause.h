@@ -1,0 +1,31 @@
+// Pausing while the window is in the background: no scene frame runs, sound and music wait, and
+// the last frame stays on screen dimmed under "Paused — click to continue".
+#pragma once
+
+class CKit;
+struct CKitEvents;
+
+class CFocusPause {
+public:
+    // When off, the game never pauses.
+    explicit CFocusPause(bool enabled) : enabled(enabled) {}
+
+    // Takes a frame's window events: losing the focus or being minimised pauses the game (and
+    // its sound); the focus coming back lets a press resume it.
+    void Notice(const CKitEvents& events, CKit& kit);
+    bool Paused() const { return paused; }
+    // One frame while paused, in place of the scene's: counts the left button as every frame
+    // does, draws the pause over the kept frame the first time, and presents. A new press with
+    // the focus back resumes the game; that press was seen in this frame, so the scene, which
+    // runs from the next frame on, does not see it as new.
+    void RunPausedFrame(CKit& kit, int font);
+
+private:
+    // Dims the frame left in the back buffer and writes the caption over it, with this font.
+    static void DrawPause(CKit& kit, int font);
+
+    bool enabled;
+    bool paused = false;
+    bool focused = true;
+    bool drawn = false;  // the pause is on the kept frame
+};

@@ -1,0 +1,43 @@
+// The flash modes' names and opacities, and the window scale's reading.
+#include "shell/player_settings.h"
+
+#include "kit/kit.h"
+
+std::int32_t FlashOpacity(FlashMode mode) {
+    switch (mode) {
+        case FlashMode::Full: return 255;
+        case FlashMode::Soft: return 85;  // about a third
+        case FlashMode::Off: return 0;
+    }
+    return 255;
+}
+
+const char* FlashName(FlashMode mode) {
+    switch (mode) {
+        case FlashMode::Full: return "full";
+        case FlashMode::Soft: return "soft";
+        case FlashMode::Off: return "off";
+    }
+    return "full";
+}
+
+bool ParseFlash(const std::string& text, FlashMode& mode) {
+    for (FlashMode candidate : {FlashMode::Full, FlashMode::Soft, FlashMode::Off})
+        if (text == FlashName(candidate)) {
+            mode = candidate;
+            return true;
+        }
+    return false;
+}
+
+bool ParseScale(const std::string& text, int& scale) {
+    if (text.empty() || text.size() > 2) return false;
+    int value = 0;
+    for (char c : text) {
+        if (c < '0' || c > '9') return false;
+        value = value * 10 + (c - '0');
+    }
+    if (value < 1 || value > kMaxWindowScale) return false;
+    scale = value;
+    return true;
+}

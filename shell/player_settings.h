@@ -1,0 +1,33 @@
+// The player's settings: how the window opens, sound on or off, how strongly the stop flash
+// shows, and whether the game pauses in the background. Kept in the settings file (all but the
+// pause) and given on the command line.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+// How the stop flash shows: the game's own full white frame, about a third of it, or none.
+enum class FlashMode { Full, Soft, Off };
+
+struct CPlayerSettings {
+    bool fullScreen = false;
+    int scale = 0;  // the window's size as a whole factor of 640 x 480; 0 = the largest that fits
+    bool muted = false;
+    FlashMode flash = FlashMode::Full;
+    bool pauseOnFocusLoss = true;  // never kept in the file: a command-line choice for one run
+
+    bool operator==(const CPlayerSettings& other) const {
+        return fullScreen == other.fullScreen && scale == other.scale && muted == other.muted &&
+               flash == other.flash && pauseOnFocusLoss == other.pauseOnFocusLoss;
+    }
+    bool operator!=(const CPlayerSettings& other) const { return !(*this == other); }
+};
+
+// The stop flash's opacity for a mode: 255, 85 or 0.
+std::int32_t FlashOpacity(FlashMode mode);
+// "full", "soft" or "off".
+const char* FlashName(FlashMode mode);
+// Reads "full", "soft" or "off"; false, leaving mode alone, for anything else.
+bool ParseFlash(const std::string& text, FlashMode& mode);
+// Reads a window scale, a whole number from 1 to kMaxWindowScale; false for anything else.
+bool ParseScale(const std::string& text, int& scale);

@@ -1,0 +1,222 @@
+// The left button's latch: quick taps are never lost between reads, held buttons read as before;
+// on its own and in the SDL kit fed with real SDL events (SDL_PushEvent).
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+
+#include <string>
+#include <vector>
+
+#include "kit/press_latch.h"
+#include "kit/sdl/sdl_kit.h"
+
+namespace {
+
+// Runs a script of events and reads: 'd' down, 'u' up, '.' a read; returns the answers of the
+// reads as '1' (reported down) or '0'.
+std::string RunLatch(const std::string& script) {
+    CPressLatch latch;
+    bool held = false;
+    std::string answers;
+    for (char c : script) {
+        if (c == 'd') {
+            latch.Down();
+            held = true;
+        } else if (c == 'u') {
+            held = false;
+        } else {
+            answers += latch.Read(held) ? '1' : '0';
+        }
+    }
+    return answers;
+}
+
+TEST(PressLatchTest, ReportsEveryPressOnce) {
+    struct CCase {
+        const char* name;
+        const char* script;
+        const char* answers;
+    } const cases[] = {
+        {"nothing", "...", "000"},
+        {"down and up before one read", "du...", "100"},
+        {"quick clicks in successive reads", "du.du.du....", "101010"},
+        {"held for three reads", "d...u..", "11100"},
+        {"released and pressed again before a read", "d..ud..u.", "11010"},
+        {"a tap while the last press is still reported", "d.udu...", "1010"},
+        {"two taps before one read", "dudu....", "1010"},
+        {"a storm of taps is cut to three", "dudududu........", "10101000"},
+    };
+    for (const CCase& c : cases) EXPECT_EQ(RunLatch(c.script), c.answers) << c.name;
+}
+
+// The SDL kit under the offscreen driver, with button, key and gamepad events pushed into SDL's
+// queue as a desktop would deliver them.
+class SdlInputTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_EQ(kit.Start(), 0);
+        kit.SetPacing(false);
+    }
+    void TearDown() override { kit.Shutdown(); }
+
+    static void PushButton(Uint32 type, Uint8 button) {
+        SDL_Event event{};
+        event.type = type;
+        event.button.button = button;
+        event.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
+        event.button.clicks = 1;
+        SDL_PushEvent(&event);
+    }
+    static void PushKey(Uint32 type, SDL_Keycode key, Uint16 modifiers = KMOD_NONE, bool repeat = false) {
+        SDL_Event event{};
+        event.type = type;
+        event.key.state = type == SDL_KEYDOWN ? SDL_PRESSED : SDL_RELEASED;
+        event.key.repeat = repeat ? 1 : 0;
+        event.key.keysym.sym = key;
+        event.key.keysym.scancode = SDL_GetScancodeFromKey(key);
+        event.key.keysym.mod = modifiers;
+        SDL_PushEvent(&event);
+    }
+    static void PushPadButton(Uint32 type, Uint8 button, SDL_JoystickID pad = 3) {
+        SDL_Event event{};
+        event.type = type;
+        event.cbutton.which = pad;
+        event.cbutton.button = button;
+        event.cbutton.state = type == SDL_CONTROLLERBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
+        SDL_PushEvent(&event);
+    }
+    // One frame's read, as the frame loop does it: events first, then the buttons.
+    bool LeftInFrame() {
+        kit.ProcessMessages();
+        return (kit.MouseButtons() & kMouseLeft) != 0;
+    }
+
+    CSdlKit kit;
+};
+
+TEST_F(SdlInputTest, QuickClickInOneFrameIsSeenOnce) {
+    PushButton(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT);
+    PushButton(SDL_MOUSEBUTTONUP, SDL_BUTTON_LEFT);
+    EXPECT_TRUE(LeftInFrame());
+    EXPECT_FALSE(LeftInFrame());
+}
+
+TEST_F(SdlInputTest, QuickClicksInSuccessiveFramesAreEachSeen) {
+    std::vector<bool> seen;
+    for (int frame = 0; frame < 2; ++frame) {
+        PushButton(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT);
+        PushButton(SDL_MOUSEBUTTONUP, SDL_BUTTON_LEFT);
+        seen.push_back(LeftInFrame());
+    }
+    for (int frame = 0; frame < 2; ++frame) seen.push_back(LeftInFrame());
+    // The second click waits one frame so that the game sees the button up in between.
+    EXPECT_EQ(seen, (std::vector<bool>{true, false, true, false}));
+}
+
+TEST_F(SdlInputTest, HeldButtonStaysDownUntilReleased) {
+    PushButton(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT);
+    EXPECT_TRUE(LeftInFrame());
+    EXPECT_TRUE(LeftInFrame());
+    EXPECT_TRUE(LeftInFrame());
+    PushButton(SDL_MOUSEBUTTONUP, SDL_BUTTON_LEFT);
+    EXPECT_FALSE(LeftInFrame());
+}
+
+TEST_F(SdlInputTest, SpaceEnterAndPadAActAsTheLeftButton) {
+    struct CSource {
+        const char* name;
+        void (*down)();
+        void (*up)();
+    } const sources[] = {
+        {"space", [] { PushKey(SDL_KEYDOWN, SDLK_SPACE); }, [] { PushKey(SDL_KEYUP, SDLK_SPACE); }},
+        {"enter", [] { PushKey(SDL_KEYDOWN, SDLK_RETURN); }, [] { PushKey(SDL_KEYUP, SDLK_RETURN); }},
+        {"keypad enter", [] { PushKey(SDL_KEYDOWN, SDLK_KP_ENTER); }, [] { PushKey(SDL_KEYUP, SDLK_KP_ENTER); }},
+        {"pad A", [] { PushPadButton(SDL_CONTROLLERBUTTONDOWN, SDL_CONTROLLER_BUTTON_A); },
+         [] { PushPadButton(SDL_CONTROLLERBUTTONUP, SDL_CONTROLLER_BUTTON_A); }},
+    };
+    for (const CSource& source : sources) {
+        source.down();
+        source.up();
+        EXPECT_TRUE(LeftInFrame()) << source.name << ": a quick tap";
+        EXPECT_FALSE(LeftInFrame()) << source.name;
+        source.down();
+        EXPECT_TRUE(LeftInFrame()) << source.name << ": held";
+        EXPECT_TRUE(LeftInFrame()) << source.name << ": held";
+        source.up();
+        EXPECT_FALSE(LeftInFrame()) << source.name << ": released";
+    }
+}
+
+TEST_F(SdlInputTest, KeysThatAreNotAClick) {
+    PushKey(SDL_KEYDOWN, SDLK_RETURN, KMOD_LALT);
+    PushKey(SDL_KEYUP, SDLK_RETURN, KMOD_LALT);
+    EXPECT_FALSE(LeftInFrame()) << "Alt+Enter switches full screen";
+    EXPECT_TRUE(kit.ReadEvents().fullScreenPressed);
+    PushPadButton(SDL_CONTROLLERBUTTONDOWN, SDL_CONTROLLER_BUTTON_B);
+    PushKey(SDL_KEYDOWN, SDLK_a);
+    EXPECT_FALSE(LeftInFrame()) << "other keys and pad buttons";
+    // Holding Space while the mouse clicks keeps the button down; it goes up with the last.
+    PushKey(SDL_KEYDOWN, SDLK_SPACE);
+    PushKey(SDL_KEYDOWN, SDLK_SPACE, KMOD_NONE, true);
+    EXPECT_TRUE(LeftInFrame());
+    PushButton(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT);
+    PushButton(SDL_MOUSEBUTTONUP, SDL_BUTTON_LEFT);
+    EXPECT_TRUE(LeftInFrame()) << "still held by Space";
+    PushKey(SDL_KEYUP, SDLK_SPACE);
+    EXPECT_FALSE(LeftInFrame());
+}
+
+TEST_F(SdlInputTest, ShellKeysAndWindowEventsAreReportedOnce) {
+    struct CCase {
+        const char* name;
+        SDL_Keycode key;
+        Uint16 modifiers;
+        bool CKitEvents::*event;
+    } const cases[] = {
+        {"F11", SDLK_F11, KMOD_NONE, &CKitEvents::fullScreenPressed},
+        {"Alt+Enter", SDLK_RETURN, KMOD_RALT, &CKitEvents::fullScreenPressed},
+        {"Esc", SDLK_ESCAPE, KMOD_NONE, &CKitEvents::leaveFullScreenPressed},
+        {"M", SDLK_m, KMOD_NONE, &CKitEvents::mutePressed},
+        {"S", SDLK_s, KMOD_NONE, &CKitEvents::skipPressed},
+        {"Ctrl+Q", SDLK_q, KMOD_LCTRL, &CKitEvents::quitPressed},
+    };
+    for (const CCase& c : cases) {
+        PushKey(SDL_KEYDOWN, c.key, c.modifiers);
+        kit.ProcessMessages();
+        EXPECT_TRUE(kit.ReadEvents().*c.event) << c.name;
+        EXPECT_FALSE(kit.ReadEvents().*c.event) << c.name << ": read once";
+        PushKey(SDL_KEYDOWN, c.key, c.modifiers, true);
+        kit.ProcessMessages();
+        EXPECT_FALSE(kit.ReadEvents().*c.event) << c.name << ": a key repeat is not a new press";
+    }
+    PushKey(SDL_KEYDOWN, SDLK_q);
+    kit.ProcessMessages();
+    EXPECT_FALSE(kit.ReadEvents().quitPressed) << "Q alone does nothing";
+
+    PushButton(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_RIGHT);
+    EXPECT_FALSE(LeftInFrame());
+    EXPECT_TRUE(kit.ReadEvents().skipPressed) << "the right button skips";
+
+    SDL_Event focus{};
+    focus.type = SDL_WINDOWEVENT;
+    focus.window.event = SDL_WINDOWEVENT_FOCUS_LOST;
+    SDL_PushEvent(&focus);
+    focus.window.event = SDL_WINDOWEVENT_FOCUS_GAINED;
+    SDL_PushEvent(&focus);
+    kit.ProcessMessages();
+    const CKitEvents events = kit.ReadEvents();
+    EXPECT_TRUE(events.focusLost);
+    EXPECT_TRUE(events.focusGained);
+}
+
+TEST_F(SdlInputTest, FocusLossForgetsHeldKeys) {
+    PushKey(SDL_KEYDOWN, SDLK_SPACE);
+    EXPECT_TRUE(LeftInFrame());
+    SDL_Event focus{};
+    focus.type = SDL_WINDOWEVENT;
+    focus.window.event = SDL_WINDOWEVENT_FOCUS_LOST;
+    SDL_PushEvent(&focus);
+    EXPECT_FALSE(LeftInFrame()) << "a key let go in another window must not stay held";
+}
+
+}  // namespace

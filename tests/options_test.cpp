@@ -1,0 +1,162 @@
+// The command line: a table of good and bad command lines, the program's exit codes and output
+// for --help, --version and a bad line, and a bad settings file that does not stop the game.
+#include <gtest/gtest.h>
+
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+
+#include "shell/options.h"
+#include "test_support.h"
+
+namespace {
+
+TEST(OptionsTest, GoodCommandLines) {
+    struct CCase {
+        std::vector<std::string> arguments;
+        CPlayerSettings expected;  // over the defaults
+        bool help, version;
+    };
+    CPlayerSettings full, scaled, quiet, soft, off, steady, windowed;
+    full.fullScreen = true;
+    scaled.scale = 3;
+    quiet.muted = true;
+    soft.flash = FlashMode::Soft;
+    off.flash = FlashMode::Off;
+    steady.pauseOnFocusLoss = false;
+    CPlayerSettings all = full;
+    all.scale = 8;
+    all.muted = true;
+    all.flash = FlashMode::Off;
+    all.pauseOnFocusLoss = false;
+    const CCase cases[] = {
+        {{}, CPlayerSettings(), false, false},
+        {{"--help"}, CPlayerSettings(), true, false},
+        {{"--version"}, CPlayerSettings(), false, true},
+        {{"--fullscreen"}, full, false, false},
+        {{"--fullscreen", "--windowed"}, windowed, false, false},
+        {{"--scale", "3"}, scaled, false, false},
+        {{"--scale=3"}, scaled, false, false},
+        {{"--mute"}, quiet, false, false},
+        {{"--flash", "soft"}, soft, false, false},
+        {{"--flash=off"}, off, false, false},
+        {{"--no-pause-on-focus-loss"}, steady, false, false},
+        {{"--mute", "--flash", "off", "--scale", "8", "--fullscreen", "--no-pause-on-focus-loss"}, all, false, false},
+    };
+    for (const CCase& c : cases) {
+        COptions options;
+        const std::string joined = ::testing::PrintToString(c.arguments);
+        ASSERT_EQ(ParseOptions(c.arguments, options), "") << joined;
+        CPlayerSettings settings;
+        ApplyOptions(options, settings);
+        EXPECT_EQ(settings, c.expected) << joined;
+        EXPECT_EQ(options.help, c.help) << joined;
+        EXPECT_EQ(options.version, c.version) << joined;
+    }
+}
+
+TEST(OptionsTest, OptionsWinOverTheFileOnlyWhereGiven) {
+    CPlayerSettings file;
+    file.fullScreen = true;
+    file.muted = true;
+    file.flash = FlashMode::Soft;
+    COptions options;
+    ASSERT_EQ(ParseOptions({"--windowed"}, options), "");
+    ApplyOptions(options, file);
+    EXPECT_FALSE(file.fullScreen);
+    EXPECT_TRUE(file.muted);
+    EXPECT_EQ(file.flash, FlashMode::Soft);
+}
+
+TEST(OptionsTest, BadCommandLines) {
+    struct CCase {
+        std::vector<std::string> arguments;
+        const char* says;
+    } const cases[] = {
+        {{"--frobnicate"}, "unknown option"},
+        {{"-h"}, "unknown option"},
+        {{"fullscreen"}, "unknown option"},
+        {{"--scale"}, "needs a value"},
+        {{"--scale", "0"}, "--scale takes"},
+        {{"--scale", "9"}, "--scale takes"},
+        {{"--scale", "2x"}, "--scale takes"},
+        {{"--scale", "-1"}, "--scale takes"},
+        {{"--scale="}, "--scale takes"},
+        {{"--flash", "bright"}, "--flash takes"},
+        {{"--flash"}, "needs a value"},
+        {{"--mute=yes"}, "takes no value"},
+        {{"--mute", "extra"}, "unknown option"},
+    };
+    for (const CCase& c : cases) {
+        COptions options;
+        const std::string why = ParseOptions(c.arguments, options);
+        EXPECT_NE(why.find(c.says), std::string::npos) << ::testing::PrintToString(c.arguments) << ": " << why;
+    }
+}
+
+TEST(OptionsTest, UsageNamesEveryOption) {
+    const std::string usage = UsageText();
+    for (const char* name : {"--help", "--version", "--fullscreen", "--windowed", "--scale N", "--mute",
+                             "--flash full|soft|off", "--no-pause-on-focus-loss"})
+        EXPECT_NE(usage.find(name), std::string::npos) << name;
+}
+
+// Runs the program with arguments in a folder; returns its exit code, with its standard output
+// and standard error in out and err.
+int RunProgram(const std::string& arguments, std::string& out, std::string& err, const std::string& folder = ".",
+               const std::string& environment = "") {
+    test::CScratchDir outputs;
+    const std::string command = "cd '" + folder + "' && env " + environment + " " + TORNELLE_BINARY + " " + arguments +
+                                " >" + outputs.File("out") + " 2>" + outputs.File("err");
+    const int status = std::system(command.c_str());
+    out = test::ReadFile(outputs.File("out"));
+    err = test::ReadFile(outputs.File("err"));
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+TEST(OptionsTest, ProgramAnswersHelpVersionAndBadLines) {
+    std::string out, err;
+    EXPECT_EQ(RunProgram("--help", out, err), 0);
+    EXPECT_EQ(out, UsageText());
+    EXPECT_EQ(RunProgram("--version", out, err), 0);
+    EXPECT_EQ(out.rfind("tornelle ", 0), 0u) << out;
+    EXPECT_EQ(RunProgram("--scale 99", out, err), 2);
+    EXPECT_TRUE(out.empty());
+    EXPECT_NE(err.find("--scale takes"), std::string::npos) << err;
+    EXPECT_NE(err.find(UsageText()), std::string::npos) << "the usage goes to standard error";
+    EXPECT_EQ(RunProgram("--nonsense", out, err), 2);
+}
+
+TEST(OptionsTest, BadSettingsFileDoesNotStopTheGame) {
+    // The game runs on the offscreen driver until it is asked to end (SIGTERM, which SDL turns
+    // into a quit); the bad lines are named and the mute toggled by nothing stays unwritten.
+    test::CScratchDir game, config;
+    test::PrepareGameDir(game.path);
+    const std::string bad = "mute=true\nthis is not a setting\nscale=zero\n";
+    test::WriteFile(config.File("tornelle/settings.ini"), bad);
+    const std::string command = "cd '" + game.path + "' && exec env SDL_VIDEODRIVER=offscreen XDG_CONFIG_HOME='" +
+                                config.path + "' " + TORNELLE_BINARY + " --flash soft 2>" + config.File("err");
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        execl("/bin/sh", "sh", "-c", command.c_str(), static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    // Loading creates the score file, after SDL has set up its signal handling.
+    for (int waited = 0; waited < 400 && !std::filesystem::exists(game.File("score.dat")); ++waited) usleep(50 * 1000);
+    usleep(300 * 1000);
+    kill(child, SIGTERM);
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    const std::string err = test::ReadFile(config.File("err"));
+    EXPECT_NE(err.find("line 2 (\"this is not a setting\")"), std::string::npos) << err;
+    EXPECT_NE(err.find("line 3 (\"scale=zero\")"), std::string::npos) << err;
+    EXPECT_EQ(test::ReadFile(config.File("tornelle/settings.ini")), bad) << "nothing changed in play: not rewritten";
+}
+
+}  // namespace

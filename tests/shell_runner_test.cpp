@@ -1,0 +1,212 @@
+// The runner's part of each frame through the recording kit: the pause in the background, the
+// story skip, the shell keys and the player's settings handed to the kit and the scene.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+
+#include "game/game_main.h"
+#include "kit/recording/recording_kit.h"
+#include "shell/frame_loop.h"
+#include "test_support.h"
+
+namespace {
+
+CKitEvents FocusLost() {
+    CKitEvents events;
+    events.focusLost = true;
+    return events;
+}
+CKitEvents FocusGained() {
+    CKitEvents events;
+    events.focusGained = true;
+    return events;
+}
+CKitEvents Pressed(bool CKitEvents::*key) {
+    CKitEvents events;
+    events.*key = true;
+    return events;
+}
+
+int Count(const std::vector<CSoundCall>& calls, CSoundCall::Kind kind, int frame) {
+    return static_cast<int>(std::count_if(calls.begin(), calls.end(), [&](const CSoundCall& call) {
+        return call.kind == kind && call.frame == frame;
+    }));
+}
+
+// A game in a scratch folder run by a runner on the recording kit, one Step per frame.
+class ShellRunnerTest : public ::testing::Test {
+protected:
+    void SetUp() override { test::PrepareGameDir(dir.path); }
+    void Start(const CPlayerSettings& settings = CPlayerSettings()) {
+        runner = std::make_unique<CGameRunner>(kit, nullptr, settings);
+        ASSERT_EQ(runner->Start(), 0);
+    }
+    // Steps up to and including frame `last` (frames count from 1, as the kit's scripts do).
+    void StepTo(int last) {
+        while (kit.Frame() <= last) ASSERT_TRUE(runner->Step());
+    }
+    CGameMain& Game() { return *runner->Game(); }
+
+    test::CScratchDir dir;
+    test::CWorkingDir cwd{dir.path};
+    CRecordingKit kit;
+    std::unique_ptr<CGameRunner> runner;
+};
+
+TEST_F(ShellRunnerTest, FocusLossPausesUntilAPressWithTheFocusBack) {
+    Start();
+    StepTo(3);
+    ASSERT_EQ(Game().state, Title);
+    const std::int32_t drawn = drawCounter;
+    kit.ScriptEvents(4, FocusLost());
+    kit.PressMouseAt(6);  // without the focus: no resume
+    kit.ScriptEvents(8, FocusGained());
+    kit.HoldMouse(9, 11);  // the press that resumes, held on into the running game
+    StepTo(4);
+    EXPECT_TRUE(runner->Paused());
+    EXPECT_EQ(Count(kit.sounds, CSoundCall::Kind::PauseAll, 4), 1) << "sound and music pause";
+    // The paused frame is drawn over the last one, never cleared: the whole screen dimmed, a
+    // darker band and the caption on it, the blend reset after each translucent rectangle.
+    const std::vector<CDrawCall>& pauseFrame = kit.lastPresented;
+    ASSERT_EQ(pauseFrame.size(), 3u);
+    EXPECT_EQ(pauseFrame[0].kind, CDrawCall::Kind::Rect);
+    EXPECT_EQ(pauseFrame[0].blendMode, kBlendAlpha);
+    EXPECT_EQ(pauseFrame[0].colour, CKit::Colour(0, 0, 0));
+    EXPECT_EQ(pauseFrame[0].x2 - pauseFrame[0].x1, 640);
+    EXPECT_EQ(pauseFrame[1].kind, CDrawCall::Kind::Rect);
+    EXPECT_EQ(pauseFrame[1].blendMode, kBlendAlpha);
+    EXPECT_LT(pauseFrame[1].x1, pauseFrame[2].x1) << "the band surrounds the caption";
+    EXPECT_GT(pauseFrame[1].y2, pauseFrame[2].y1);
+    EXPECT_EQ(pauseFrame[2].kind, CDrawCall::Kind::Text);
+    EXPECT_EQ(pauseFrame[2].blendMode, kBlendNone);
+    EXPECT_EQ(pauseFrame[2].text, "Paused \x81\x5C click to continue");
+
+    StepTo(8);
+    EXPECT_TRUE(runner->Paused()) << "a press without the focus, or the focus alone, does not resume";
+    EXPECT_TRUE(kit.lastPresented.empty()) << "the paused frame stays as it was";
+    StepTo(9);
+    EXPECT_FALSE(runner->Paused());
+    EXPECT_EQ(Count(kit.sounds, CSoundCall::Kind::ResumeAll, 9), 1);
+    EXPECT_EQ(drawCounter, drawn) << "no scene frame ran while paused";
+    EXPECT_EQ(runner->Frames(), 3);
+    StepTo(12);
+    EXPECT_EQ(Game().state, Title) << "the press that resumed is not a click in the game";
+    EXPECT_EQ(drawCounter, drawn + 3);
+    kit.PressMouseAt(13);
+    StepTo(13);
+    EXPECT_EQ(Game().state, Story) << "the next press is";
+}
+
+TEST_F(ShellRunnerTest, PausingCanBeSwitchedOff) {
+    CPlayerSettings settings;
+    settings.pauseOnFocusLoss = false;
+    Start(settings);
+    kit.ScriptEvents(3, FocusLost());
+    kit.PressMouseAt(5);
+    StepTo(5);
+    EXPECT_FALSE(runner->Paused());
+    EXPECT_EQ(Game().state, Story);
+    EXPECT_EQ(Count(kit.sounds, CSoundCall::Kind::PauseAll, 3), 0);
+}
+
+TEST_F(ShellRunnerTest, SkipDuringTheStoryGoesToTheFirstStartPicture) {
+    Start();
+    kit.PressMouseAt(3);                                        // title to story
+    kit.ScriptEvents(2, Pressed(&CKitEvents::skipPressed));     // on the title: nothing
+    kit.PressMouseAt(10);                                       // to the second page
+    kit.ScriptEvents(20, Pressed(&CKitEvents::skipPressed));
+    StepTo(19);
+    ASSERT_EQ(Game().state, Story);
+    ASSERT_EQ(storyPage, 1);
+    StepTo(20);
+    EXPECT_EQ(Game().state, StartPrompt);
+    EXPECT_EQ(storyPage, 0);
+    EXPECT_EQ(Game().messageWindow.currentEvent, CMessageWindow::kBlank);
+    EXPECT_EQ(Game().frameCount, kStoryPages * kStoryPageFrames) << "as the last page leaves it";
+    // Only the left button plays on.
+    kit.ScriptEvents(22, Pressed(&CKitEvents::skipPressed));
+    StepTo(23);
+    EXPECT_EQ(Game().state, StartPrompt);
+    kit.PressMouseAt(24);
+    StepTo(24);
+    EXPECT_EQ(Game().state, Spinning);
+}
+
+TEST_F(ShellRunnerTest, SkippingEndsTheStoryAsClickingThroughItDoes) {
+    // Clicking through every page and skipping leave the scene the same.
+    CRecordingKit otherKit;
+    Start();
+    kit.PressMouseAt(3);
+    for (int page = 0; page < kStoryPages; ++page) kit.PressMouseAt(5 + 2 * page);
+    StepTo(5 + 2 * kStoryPages);
+    ASSERT_EQ(Game().state, StartPrompt);
+    const std::int32_t frameCount = Game().frameCount, page = storyPage, event = Game().messageWindow.currentEvent;
+
+    runner.reset();
+    CGameRunner skipper(otherKit);
+    ASSERT_EQ(skipper.Start(), 0);
+    otherKit.PressMouseAt(3);
+    otherKit.ScriptEvents(5, Pressed(&CKitEvents::skipPressed));
+    for (int frame = 1; frame <= 5; ++frame) ASSERT_TRUE(skipper.Step());
+    EXPECT_EQ(skipper.Game()->state, StartPrompt);
+    EXPECT_EQ(skipper.Game()->frameCount, frameCount);
+    EXPECT_EQ(storyPage, page);
+    EXPECT_EQ(skipper.Game()->messageWindow.currentEvent, event);
+}
+
+TEST_F(ShellRunnerTest, ShellKeysSwitchFullScreenMuteAndQuit) {
+    Start();
+    EXPECT_TRUE(kit.IsWindowed());
+    EXPECT_FALSE(kit.Muted());
+    kit.ScriptEvents(2, Pressed(&CKitEvents::fullScreenPressed));
+    kit.ScriptEvents(3, Pressed(&CKitEvents::mutePressed));
+    kit.ScriptEvents(4, Pressed(&CKitEvents::leaveFullScreenPressed));
+    kit.ScriptEvents(5, Pressed(&CKitEvents::leaveFullScreenPressed));  // already windowed
+    kit.ScriptEvents(6, Pressed(&CKitEvents::fullScreenPressed));
+    kit.ScriptEvents(7, Pressed(&CKitEvents::fullScreenPressed));
+    kit.ScriptEvents(8, Pressed(&CKitEvents::mutePressed));
+    struct CExpected {
+        int frame;
+        bool windowed, muted;
+    } const expected[] = {{2, false, false}, {3, false, true}, {4, true, true}, {5, true, true},
+                          {6, false, true},  {7, true, true},  {8, true, false}};
+    for (const CExpected& e : expected) {
+        StepTo(e.frame);
+        EXPECT_EQ(kit.IsWindowed(), e.windowed) << e.frame;
+        EXPECT_EQ(kit.Muted(), e.muted) << e.frame;
+    }
+    kit.ScriptEvents(9, Pressed(&CKitEvents::quitPressed));
+    EXPECT_FALSE(runner->Step()) << "Ctrl+Q ends the run as closing the window does";
+    EXPECT_EQ(kit.presentedFrames, 8);
+    EXPECT_FALSE(runner->Step());
+}
+
+TEST_F(ShellRunnerTest, PlayerSettingsReachTheKitAndTheScene) {
+    struct CCase {
+        FlashMode flash;
+        std::int32_t opacity;
+    } const cases[] = {{FlashMode::Full, 255}, {FlashMode::Soft, 85}, {FlashMode::Off, 0}};
+    std::filesystem::create_directories(dir.File("file/gra"));
+    std::filesystem::copy_file(test::SourcePath("file/gra/chara.png"), dir.File("file/gra/chara.png"));
+    for (const CCase& c : cases) {
+        CRecordingKit fresh;
+        CPlayerSettings settings;
+        settings.fullScreen = true;
+        settings.scale = 3;
+        settings.muted = true;
+        settings.flash = c.flash;
+        CGameRunner other(fresh, nullptr, settings);
+        ASSERT_EQ(other.Start(), 0);
+        EXPECT_FALSE(fresh.windowed);
+        EXPECT_EQ(fresh.requestedScale, 3);
+        EXPECT_TRUE(fresh.Muted());
+        EXPECT_EQ(other.Game()->flashOpacity, c.opacity);
+        EXPECT_EQ(fresh.iconPath, "file/gra/chara.png");
+        fresh.windowScale = 2;
+        EXPECT_EQ(other.Settings().scale, 2) << "the window's size as the kit last saw it";
+        EXPECT_TRUE(other.Settings().fullScreen);
+    }
+}
+
+}  // namespace

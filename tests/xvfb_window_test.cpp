@@ -1,0 +1,193 @@
+// Real-window checks on an X server: the game on the SDL kit's X11 driver inside Xvfb (with
+// the small window manager evilwm for full screen), driven by xdotool as a player would. Each
+// test starts its own server; without Xvfb or xdotool (or evilwm, for full screen) it is
+// skipped.
+#include <gtest/gtest.h>
+
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#ifdef __SANITIZE_ADDRESS__
+#include <sanitizer/lsan_interface.h>
+#endif
+
+#include "game/game_main.h"
+#include "kit/sdl/sdl_kit.h"
+#include "shell/frame_loop.h"
+#include "test_support.h"
+
+namespace {
+
+bool Installed(const char* program) {
+    return std::system((std::string("command -v ") + program + " >/dev/null 2>&1").c_str()) == 0;
+}
+
+// Starts a program in the background with the arguments given; its process id, -1 on failure.
+pid_t Spawn(const std::vector<std::string>& arguments) {
+    const pid_t child = fork();
+    if (child != 0) return child;
+    std::vector<char*> argv;
+    for (const std::string& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
+    argv.push_back(nullptr);
+    execvp(argv[0], argv.data());
+    _exit(127);
+}
+
+// Xvfb on a free display of 1920 x 1080 and, where installed, evilwm on it; both stopped at the
+// end. DISPLAY and SDL's video driver point at it meanwhile.
+class CXServer {
+public:
+    bool Start() {
+        int fds[2];
+        if (pipe(fds) != 0) return false;
+        xvfb = Spawn({"Xvfb", "-displayfd", std::to_string(fds[1]), "-screen", "0", "1920x1080x24", "-nolisten", "tcp"});
+        close(fds[1]);
+        char number[16] = {};
+        const ssize_t got = read(fds[0], number, sizeof number - 1);  // written once the server is ready
+        close(fds[0]);
+        if (xvfb < 0 || got <= 0) return false;
+        display = ":" + std::string(number, static_cast<std::size_t>(got - (number[got - 1] == '\n')));
+        setenv("DISPLAY", display.c_str(), 1);
+        previousDriver = getenv("SDL_VIDEODRIVER") ? getenv("SDL_VIDEODRIVER") : "";
+        setenv("SDL_VIDEODRIVER", "x11", 1);
+        if (Installed("evilwm")) {
+            windowManager = Spawn({"evilwm", "-fn", "cursor"});  // the server's own font
+            usleep(200 * 1000);
+        }
+        return true;
+    }
+    ~CXServer() {
+        for (pid_t pid : {windowManager, xvfb})
+            if (pid > 0) {
+                kill(pid, SIGTERM);
+                waitpid(pid, nullptr, 0);
+            }
+        if (!display.empty()) setenv("SDL_VIDEODRIVER", previousDriver.c_str(), 1);
+    }
+    bool HasWindowManager() const { return windowManager > 0; }
+
+private:
+    pid_t xvfb = -1;
+    pid_t windowManager = -1;
+    std::string display;
+    std::string previousDriver;
+};
+
+// The X11 client libraries that SDL loads and unloads at run time keep caches that
+// LeakSanitizer reports without a name to suppress them by: in the sanitizer build, what these
+// tests allocate is left out of its leak check (memory errors are still caught).
+void LeaveOutOfLeakCheck(bool out) {
+#ifdef __SANITIZE_ADDRESS__
+    if (out)
+        __lsan_disable();
+    else
+        __lsan_enable();
+#else
+    (void)out;
+#endif
+}
+
+// Runs xdotool with arguments; its first line of output.
+std::string XDoTool(const std::string& arguments) {
+    FILE* pipe = popen(("xdotool " + arguments + " 2>/dev/null").c_str(), "r");
+    if (!pipe) return "";
+    char line[256] = {};
+    const bool got = std::fgets(line, sizeof line, pipe) != nullptr;
+    pclose(pipe);
+    std::string text = got ? line : "";
+    if (!text.empty() && text.back() == '\n') text.pop_back();
+    return text;
+}
+
+class XvfbWindowTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (!Installed("Xvfb") || !Installed("xdotool")) GTEST_SKIP() << "Xvfb or xdotool is not installed";
+        LeaveOutOfLeakCheck(true);
+        leftOut = true;
+        ASSERT_TRUE(server.Start());
+        test::PrepareGameDir(dir.path);
+        cwd = std::make_unique<test::CWorkingDir>(dir.path);
+        CPlayerSettings settings;
+        settings.pauseOnFocusLoss = false;  // the window manager moves the focus as it likes
+        runner = std::make_unique<CGameRunner>(kit, nullptr, settings);
+        ASSERT_EQ(runner->Start(), 0);
+        window = XDoTool("search --sync --onlyvisible --name '^Tornelle$'");
+        ASSERT_FALSE(window.empty());
+    }
+    void TearDown() override {
+        if (runner) runner->Finish();
+        if (leftOut) LeaveOutOfLeakCheck(false);
+    }
+    // Steps frames until the condition holds, for at most two seconds of frames.
+    template <typename Condition>
+    bool StepUntil(Condition condition) {
+        for (int frame = 0; frame < 120; ++frame) {
+            if (condition()) return true;
+            if (!runner->Step()) return false;
+        }
+        return condition();
+    }
+    bool WindowIs(int width, int height) {
+        int w = 0, h = 0, dw = 0, dh = 0;
+        const bool sized = kit.WindowSizes(&w, &h, &dw, &dh);
+        last = std::to_string(w) + " x " + std::to_string(h) + " (drawable " + std::to_string(dw) + " x " + std::to_string(dh) + ")";
+        return sized && w == width && h == height && dw == width && dh == height;
+    }
+
+    CXServer server;
+    test::CScratchDir dir;
+    std::unique_ptr<test::CWorkingDir> cwd;
+    CSdlKit kit;
+    std::unique_ptr<CGameRunner> runner;
+    std::string window;
+    std::string last;  // the sizes WindowIs saw last
+    bool leftOut = false;
+};
+
+TEST_F(XvfbWindowTest, QuickClickAdvancesTheTitle) {
+    EXPECT_TRUE(WindowIs(1280, 960)) << "2x on a 1920 x 1080 screen: " << last;
+    ASSERT_TRUE(StepUntil([&] { return runner->Game()->state == Title; }));
+    // Press and release reach the program together, between two frames.
+    XDoTool("mousemove --window " + window + " 640 480 click 1");
+    EXPECT_TRUE(StepUntil([&] { return runner->Game()->state == Story; }));
+}
+
+TEST_F(XvfbWindowTest, ResizedWindowShowsThePictureAtTwice) {
+    XDoTool("windowsize " + window + " 1400 1000");
+    ASSERT_TRUE(StepUntil([&] { return WindowIs(1400, 1000); }));
+    std::vector<std::uint32_t> screen, shown;
+    int width = 0, height = 0;
+    ASSERT_TRUE(kit.ReadBackBuffer(screen));
+    ASSERT_TRUE(kit.ReadWindow(shown, &width, &height));
+    ASSERT_EQ(width, 1400);
+    auto at = [&](int x, int y) { return shown[static_cast<std::size_t>(y) * 1400 + static_cast<std::size_t>(x)]; };
+    // 1280 x 960 centred: bars of 60 on the sides, 20 above and below.
+    for (int y : {0, 500, 999}) {
+        EXPECT_EQ(at(59, y), 0u) << y;
+        EXPECT_EQ(at(1340, y), 0u) << y;
+    }
+    EXPECT_EQ(at(700, 19), 0u);
+    EXPECT_EQ(at(700, 980), 0u);
+    for (int y = 0; y < 480; y += 37)
+        for (int x = 0; x < 640; x += 41) {
+            const std::uint32_t pixel = screen[static_cast<std::size_t>(y) * 640 + static_cast<std::size_t>(x)];
+            for (int dy = 0; dy < 2; ++dy)
+                for (int dx = 0; dx < 2; ++dx) ASSERT_EQ(at(60 + 2 * x + dx, 20 + 2 * y + dy), pixel) << x << ", " << y;
+        }
+}
+
+TEST_F(XvfbWindowTest, F11GivesAFullScreenWindowAndEscLeavesIt) {
+    if (!server.HasWindowManager()) GTEST_SKIP() << "evilwm is not installed";
+    XDoTool("key --window " + window + " F11");
+    EXPECT_TRUE(StepUntil([&] { return !kit.IsWindowed() && WindowIs(1920, 1080); }));
+    XDoTool("key --window " + window + " Escape");
+    EXPECT_TRUE(StepUntil([&] { return kit.IsWindowed() && WindowIs(1280, 960); }));
+}
+
+}  // namespace

@@ -52,6 +52,7 @@ int CGameRunner::Start() {
     if (StartKit(kit, settings) == -1) return -1;
     ResetSceneVariables();
     game = std::make_unique<CGameMain>();
+    if (!scoreFile.empty()) game->scoreFile = scoreFile;
     if (!game->Load()) {
         // The player has been told why; running a scene without its tables would be no game.
         kit.Shutdown();

@@ -5,6 +5,7 @@
 
 #include <functional>
 #include <memory>
+#include <string>
 
 #include "game/left_button.h"
 #include "shell/pause.h"
@@ -39,6 +40,9 @@ public:
     CGameRunner(const CGameRunner&) = delete;
     CGameRunner& operator=(const CGameRunner&) = delete;
 
+    // Where the scene keeps its high scores ("score.dat" in the working directory unless set);
+    // set before Start.
+    void SetScoreFile(const std::string& path) { scoreFile = path; }
     // Starts the kit, makes and loads the scene, gives the window its icon and starts a new
     // game. Returns 0, or -1 when the kit cannot start or the game cannot run (the player has
     // been told; the kit is shut down).
@@ -67,6 +71,7 @@ private:
     CFrameObserver observer;
     CPlayerSettings settings;
     CFocusPause pause;
+    std::string scoreFile;
     std::unique_ptr<CGameMain> game;
     int frame = 0;
     bool running = false;

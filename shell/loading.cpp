@@ -1,7 +1,5 @@
 // Loading at start-up: the dialogue scripts, the font, the stage table, the high scores, the
 // pictures, the sounds and the music, which starts at once.
-#include <unistd.h>
-
 #include <climits>
 #include <cstdio>
 #include <string>
@@ -12,29 +10,31 @@
 #include "game/game_main.h"
 #include "kit/kit.h"
 #include "shell/asset_catalogue.h"
+#include "shell/start_messages.h"
 
 namespace {
 // The face the game's numbers are drawn in: "メイリオ" in Shift-JIS.
 const std::string kFaceName = "\x83\x81\x83\x43\x83\x8A\x83\x49";
-// "フォント読込失敗" (font loading failed) in Shift-JIS.
-const std::string kFontFailed = "\x83\x74\x83\x48\x83\x93\x83\x67\x93\xC7\x8D\x9E\x8E\xB8\x94\x73";
 
 // The largest font file loading reads, in bytes (the shipped one is about 4 MiB).
 constexpr std::int64_t kMaxFontFileBytes = std::int64_t{32} << 20;
 // What the numbers' font must draw besides the script's text.
 const std::string kDigits = "-0123456789";
 
-// Reads a whole file through the kit's file layer; false when it cannot or it is over limit bytes.
-bool ReadThroughKit(const char* path, std::vector<char>& bytes, std::int64_t limit) {
+// Reads a whole file through the kit's file layer. Returns "", or why it could not: missing,
+// empty, over limit bytes or unreadable.
+std::string ReadThroughKit(const char* path, std::vector<char>& bytes, std::int64_t limit) {
     CFileLayer& files = Kit().files;
     const std::int64_t size = files.Size(path);
-    if (size <= 0 || size > limit || size > INT_MAX) return false;
+    if (size < 0) return "it is missing";
+    if (size == 0) return "it is empty";
+    if (size > limit || size > INT_MAX) return "it is larger than " + std::to_string(limit >> 20) + " MiB";
     const int handle = files.Open(path);
-    if (handle == 0) return false;
+    if (handle == 0) return "it cannot be read";
     bytes.resize(static_cast<std::size_t>(size));
     const std::int64_t read = files.Read(bytes.data(), size, handle);
     files.Close(handle);
-    return read == size;
+    return read == size ? "" : "it cannot be read";
 }
 
 // Tells the player, on standard error, which asset could not be loaded and why; the game goes
@@ -73,11 +73,6 @@ void LoadAsset(CGameMain& game, const CAsset& asset) {
     if (handle == -1) ReportLoadFailure(asset, kit.LastLoadFailure());
 }
 
-std::string WorkingDirectory() {
-    char buffer[4096];
-    return getcwd(buffer, sizeof buffer) ? std::string(buffer) : std::string(".");
-}
-
 // Every row of every message of a script, run together: the characters the window will draw.
 std::string ScriptText(const CMessageWindow& window) {
     std::string text;
@@ -87,13 +82,6 @@ std::string ScriptText(const CMessageWindow& window) {
     return text;
 }
 
-// Shows the message that stops the game, after naming any archive that could not be read:
-// a damaged file.dat is the cause of whatever then seems missing.
-void TellPlayer(const std::string& message) {
-    std::string text;
-    for (const std::string& problem : Kit().files.ArchiveProblems()) text += problem + "\n";
-    Kit().ShowMessageBox(text + message, "");
-}
 }  // namespace
 
 void CGameMain::LoadStages() { LoadStages(kStageTablePath); }
@@ -111,9 +99,10 @@ bool CGameMain::Load() {
 
     // The font file is registered for this process; the font then asks for its face by name.
     std::vector<char> fontBytes;
-    if (!ReadThroughKit(kFontPath, fontBytes, kMaxFontFileBytes) ||
-        kit.RegisterFontMemory(fontBytes.data(), fontBytes.size()) == 0) {
-        TellPlayer(kFontFailed);
+    std::string why = ReadThroughKit(kFontPath, fontBytes, kMaxFontFileBytes);
+    if (why.empty() && kit.RegisterFontMemory(fontBytes.data(), fontBytes.size()) == 0) why = "it is not a font file";
+    if (!why.empty()) {
+        TellPlayer(FontFailureMessage(kFontPath, why));
         return false;
     }
     font = kit.CreateFont(kFaceName, 24, 2, kFontEdge | kFontAntialias, 0, -1, false);
@@ -121,7 +110,7 @@ bool CGameMain::Load() {
     // A font file cut short still registers, with its glyphs' outlines gone: every digit would
     // be invisible. It is a font that failed to load.
     if (!kit.FontCanDraw(font, kDigits + ScriptText(messageWindow))) {
-        TellPlayer(kFontFailed);
+        TellPlayer(FontFailureMessage(kFontPath, "it cannot draw the game's text (cut short or damaged?)"));
         return false;
     }
 
@@ -131,12 +120,12 @@ bool CGameMain::Load() {
         problem = CheckStageTable(stages, stageLines);
     }
     if (!problem.empty()) {
-        TellPlayer(problem);
+        TellPlayer(StageTableFailureMessage(problem));
         return false;
     }
 
     if (!ReadScoreFile()) {
-        TellPlayer("score.dat can be neither read nor created in " + WorkingDirectory());
+        TellPlayer(ScoreFileFailureMessage(scoreFile));
         return false;
     }
 

@@ -43,6 +43,12 @@ const COptionSpec kOptions[] = {
          o.flash = mode;
          return std::string();
      }},
+    {"--data", "DIR", "read the game's content from DIR (or set TORNELLE_DATA)",
+     [](COptions& o, const std::string& value) {
+         if (value.empty()) return std::string("--data takes a folder");
+         o.dataFolder = value;
+         return std::string();
+     }},
     {"--no-pause-on-focus-loss", nullptr, "keep playing while the window is in the background",
      [](COptions& o, const std::string&) { o.noPauseOnFocusLoss = true; return std::string(); }},
 };

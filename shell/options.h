@@ -17,6 +17,7 @@ struct COptions {
     std::optional<bool> muted;
     std::optional<FlashMode> flash;
     bool noPauseOnFocusLoss = false;
+    std::string dataFolder;  // --data DIR: where the content is; "" to look for it
 };
 
 // Reads the arguments that follow the program's name: "--name", "--name value" or

@@ -2,11 +2,28 @@
 // changed while playing written back to the file.
 #include "shell/program.h"
 
-#include <cstdio>
+#include <unistd.h>
 
+#include <cstdio>
+#include <cstdlib>
+
+#include "shell/content_location.h"
 #include "shell/frame_loop.h"
 #include "shell/options.h"
 #include "shell/settings_file.h"
+
+namespace {
+// The lines of --help that say where this run finds its content and keeps its files.
+std::string WhereText(const CContentPlace& place, const std::string& scoreFile, const std::string& settingsFile) {
+    std::string text = "\nThis run:\n  content   ";
+    text += place.folder.empty() ? "not found (looked in " + JoinPlaces(place.tried) + ")" : place.folder;
+    text += "\n  scores    ";
+    if (scoreFile.empty()) text += "not kept (neither XDG_DATA_HOME nor HOME is set)";
+    else text += scoreFile == "score.dat" ? place.folder + "/score.dat" : scoreFile;
+    text += "\n  settings  " + (settingsFile.empty() ? std::string("not kept (neither XDG_CONFIG_HOME nor HOME is set)") : settingsFile);
+    return text + "\n";
+}
+}  // namespace
 
 int RunProgram(const std::vector<std::string>& arguments, CKit& kit) {
     COptions options;
@@ -15,13 +32,23 @@ int RunProgram(const std::vector<std::string>& arguments, CKit& kit) {
         std::fprintf(stderr, "tornelle: %s\n%s", problem.c_str(), UsageText().c_str());
         return 2;
     }
+    // The content: found before anything else, so --help can say where everything is.
+    const CContentPlace place = FindContent(ProgramContentSearch(options.dataFolder));
+    SetContentPlace(place);
+    const std::string scoreFile = ScoreFilePath(place, std::getenv("XDG_DATA_HOME"), std::getenv("HOME"));
+    const std::string path = SettingsFilePath();
     if (options.help || options.version) {
-        std::fputs((options.help ? UsageText() : VersionText()).c_str(), stdout);
+        std::fputs((options.help ? UsageText() + WhereText(place, scoreFile, path) : VersionText()).c_str(), stdout);
         return 0;
     }
+    // The game reads its content relative to the folder it was found in. Where none was found
+    // it stays here, and loading says where it looked.
+    if (!place.folder.empty() && !place.inWorkingDirectory && chdir(place.folder.c_str()) != 0)
+        std::fprintf(stderr, "tornelle: cannot enter %s\n", place.folder.c_str());
+    if (!place.inWorkingDirectory && !scoreFile.empty() && !MakeScoreFolder(scoreFile))
+        std::fprintf(stderr, "tornelle: cannot make the folder of %s\n", scoreFile.c_str());
 
     // A bad settings file is reported and otherwise ignored: the game starts whatever it holds.
-    const std::string path = SettingsFilePath();
     CPlayerSettings fileSettings;
     std::vector<std::string> warnings;
     LoadSettingsFile(path, fileSettings, warnings);
@@ -31,6 +58,7 @@ int RunProgram(const std::vector<std::string>& arguments, CKit& kit) {
     ApplyOptions(options, settings);
 
     CGameRunner runner(kit, nullptr, settings);
+    runner.SetScoreFile(scoreFile.empty() ? "score.dat" : scoreFile);
     if (runner.Start() == -1) return -1;
     const CPlayerSettings atStart = runner.Settings();
     while (runner.Step()) {

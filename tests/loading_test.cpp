@@ -9,6 +9,7 @@
 
 #include "game/game_main.h"
 #include "kit/recording/recording_kit.h"
+#include "shell/content_location.h"
 #include "shell/frame_loop.h"
 #include "test_support.h"
 
@@ -126,36 +127,48 @@ struct CBrokenCase {
     const char* name;
     void (*breakIt)(const test::CScratchDir& dir, CRecordingKit& kit);
     std::string message;  // the start of the box's text
+    std::string english;  // the English line that says what failed and what to do ("@" is the game's folder)
 };
 
 TEST(LoadingTest, FailuresShowAMessageAndEndTheGame) {
     const CBrokenCase cases[] = {
         {"missing font",
          [](const test::CScratchDir& dir, CRecordingKit&) { std::filesystem::remove(dir.File("file/font/font.ttf")); },
-         kFontFailed},
+         kFontFailed,
+         "Cannot load the font file/font/font.ttf from @: it is missing; reinstall the game, or pass --data DIR with "
+         "a folder that holds all its content"},
+        {"no content folder anywhere",
+         [](const test::CScratchDir& dir, CRecordingKit&) {
+             std::filesystem::remove_all(dir.File("file"));
+             SetContentPlace(CContentPlace{"", false, {"/nowhere", "/usr/share/games/tornelle"}});
+         },
+         kFontFailed,
+         "Cannot load the font file/font/font.ttf: no content folder found; looked in /nowhere and "
+         "/usr/share/games/tornelle; run the game from its folder or pass --data DIR"},
         {"font file that is no font",
          [](const test::CScratchDir& dir, CRecordingKit&) { test::WriteFile(dir.File("file/font/font.ttf"), "not a font"); },
-         kFontFailed},
+         kFontFailed, "Cannot load the font file/font/font.ttf from @: it is not a font file;"},
         {"font file cut short: it registers but draws nothing", [](const test::CScratchDir&, CRecordingKit& kit) { kit.fontsDraw = false; },
-         kFontFailed},
+         kFontFailed, "from @: it cannot draw the game's text (cut short or damaged?);"},
         {"damaged archive named before the font it was to hold",
          [](const test::CScratchDir& dir, CRecordingKit&) {
              std::filesystem::remove(dir.File("file/font/font.ttf"));
              test::WriteFile(dir.File("file.dat"), std::string("PK\x03\x04 cut short", 17));
          },
-         "file.dat: not a valid archive (truncated?)\n" + kFontFailed},
+         "file.dat: not a valid archive (truncated?)\n" + kFontFailed, "Cannot load the font file/font/font.ttf from @: it is missing"},
         {"nine stages",
          [](const test::CScratchDir& dir, CRecordingKit&) {
              std::string table = test::ReadFile(dir.File("file/stage.csv"));
              table.erase(table.rfind("1,4", table.size() - 3));
              test::WriteFile(dir.File("file/stage.csv"), table);
          },
-         "file/stage.csv"},
+         "file/stage.csv", "Cannot start with the stage table of @; correct it, or pass --data DIR with another content folder"},
         {"stage table over a megabyte, refused before it is read",
          [](const test::CScratchDir& dir, CRecordingKit&) {
              test::WriteFile(dir.File("file/stage.csv"), std::string(2 << 20, '1'));
          },
-         "file/stage.csv: 2097152 bytes, more than the 1048576 bytes a text file of the game may have"},
+         "file/stage.csv: 2097152 bytes, more than the 1048576 bytes a text file of the game may have",
+         "Cannot start with the stage table of @;"},
         {"score file neither readable nor creatable",
          [](const test::CScratchDir&, CRecordingKit&) {
              // No file may grow past 0 bytes: creating the score file fails (even for root).
@@ -163,7 +176,8 @@ TEST(LoadingTest, FailuresShowAMessageAndEndTheGame) {
              const rlimit none{0, RLIM_INFINITY};
              setrlimit(RLIMIT_FSIZE, &none);
          },
-         "score.dat can be neither read nor created in "},
+         "score.dat can be neither read nor created in ",
+         "Cannot keep the high scores in @/score.dat; make that folder writable, or set XDG_DATA_HOME to one that is"},
     };
     rlimit saved{};
     getrlimit(RLIMIT_FSIZE, &saved);
@@ -177,9 +191,15 @@ TEST(LoadingTest, FailuresShowAMessageAndEndTheGame) {
         EXPECT_EQ(RunGame(kit), -1) << c.name;
         setrlimit(RLIMIT_FSIZE, &saved);
         std::signal(SIGXFSZ, SIG_DFL);
+        ClearContentPlace();
         ASSERT_EQ(kit.messageBoxes.size(), 1u) << c.name;
-        EXPECT_EQ(kit.messageBoxes[0].first.substr(0, c.message.size()), c.message) << c.name;
-        EXPECT_EQ(kit.messageBoxes[0].second, "") << c.name;
+        const std::string& text = kit.messageBoxes[0].first;
+        EXPECT_EQ(text.substr(0, c.message.size()), c.message) << c.name;
+        std::string english = c.english;
+        const std::size_t at = english.find('@');
+        if (at != std::string::npos) english.replace(at, 1, std::filesystem::current_path().string());
+        EXPECT_NE(text.find(english), std::string::npos) << c.name << ": " << text;
+        EXPECT_EQ(kit.messageBoxes[0].second, "Tornelle") << c.name;
         EXPECT_EQ(kit.presentedFrames, 0) << c.name;
         EXPECT_TRUE(kit.shutDown) << c.name;
     }

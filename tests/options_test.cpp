@@ -119,8 +119,14 @@ int RunProgram(const std::string& arguments, std::string& out, std::string& err,
 
 TEST(OptionsTest, ProgramAnswersHelpVersionAndBadLines) {
     std::string out, err;
-    EXPECT_EQ(RunProgram("--help", out, err), 0);
-    EXPECT_EQ(out, UsageText());
+    test::CScratchDir game;
+    test::PrepareGameDir(game.path);
+    EXPECT_EQ(RunProgram("--help", out, err, game.path), 0);
+    EXPECT_EQ(out.rfind(UsageText(), 0), 0u) << out;
+    EXPECT_NE(out.find("\nThis run:\n  content   " + game.path + "\n  scores    " + game.path + "/score.dat\n"),
+              std::string::npos)
+        << "where this run finds its content and keeps its scores and settings: " << out;
+    EXPECT_NE(out.find("\n  settings  "), std::string::npos) << out;
     EXPECT_EQ(RunProgram("--version", out, err), 0);
     EXPECT_EQ(out.rfind("tornelle ", 0), 0u) << out;
     EXPECT_EQ(RunProgram("--scale 99", out, err), 2);

@@ -273,6 +273,5 @@ void CRecordingKit::ShowMessageBox(const std::string& text, const std::string& c
     messageBoxes.emplace_back(text, caption);
     if (!echoMessageBoxes) return;
     CSjisConverter sjis;
-    std::fprintf(stderr, "tornelle: %s%s%s\n", sjis.ToUtf8(caption).c_str(), caption.empty() ? "" : ": ",
-                 sjis.ToUtf8(text).c_str());
+    std::fprintf(stderr, "tornelle: %s\n", sjis.ToUtf8(text).c_str());
 }

@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "kit/sdl/heap_tuning.h"
+#include "kit/sdl/message_box.h"
 
 std::unique_ptr<CKit> MakeSdlKit() { return std::make_unique<CSdlKit>(); }
 
@@ -122,8 +123,9 @@ bool CSdlKit::SaveBackBuffer(const std::string& path) {
 void CSdlKit::ShowMessageBox(const std::string& text, const std::string& caption) {
     const std::string utf8Text = sjis.ToUtf8(text);
     const std::string utf8Caption = sjis.ToUtf8(caption);
-    std::fprintf(stderr, "tornelle: %s%s%s\n", utf8Caption.c_str(), utf8Caption.empty() ? "" : ": ", utf8Text.c_str());
+    // Standard error gets the text itself; the caption is the window's title.
+    std::fprintf(stderr, "tornelle: %s\n", utf8Text.c_str());
     std::fflush(stderr);
     // One OK button and no owner window. Where no display exists SDL fails at once.
-    SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_INFORMATION, utf8Caption.c_str(), utf8Text.c_str(), nullptr);
+    ShowMessageBoxEndingOnSignals(utf8Caption, utf8Text);
 }

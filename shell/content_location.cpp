@@ -1,0 +1,123 @@
+// The content folder's lookup and the score file's place.
+#include "shell/content_location.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+
+#ifndef TORNELLE_INSTALLED_DATA
+#define TORNELLE_INSTALLED_DATA "/usr/local/share/games/tornelle"
+#endif
+
+namespace fs = std::filesystem;
+
+namespace {
+// An absolute, tidied path ("" stays ""): lookups compare folders by these.
+std::string Tidy(const std::string& path, const std::string& base) {
+    if (path.empty()) return path;
+    fs::path p(path);
+    if (p.is_relative()) p = fs::path(base) / p;
+    std::string text = p.lexically_normal().string();
+    while (text.size() > 1 && text.back() == '/') text.pop_back();
+    return text;
+}
+
+CContentPlace lastPlace;
+bool placeSet = false;
+}  // namespace
+
+bool HoldsContent(const std::string& folder) {
+    std::error_code error;
+    return fs::is_directory(fs::path(folder) / "file", error) || fs::is_regular_file(fs::path(folder) / "file.dat", error);
+}
+
+CContentPlace FindContent(const CContentSearch& search, bool (*holds)(const std::string& folder)) {
+    const std::string& cwd = search.workingDirectory;
+    std::vector<std::string> candidates;
+    const std::string given = !search.dataOption.empty() ? search.dataOption : search.dataEnvironment;
+    if (!given.empty()) {
+        candidates.push_back(Tidy(given, cwd));
+    } else {
+        candidates.push_back(Tidy(cwd, cwd));
+        if (!search.programPath.empty()) {
+            const fs::path programFolder = fs::path(Tidy(search.programPath, cwd)).parent_path();
+            candidates.push_back(programFolder.string());
+            candidates.push_back(Tidy(programFolder.parent_path().string(), cwd));
+            candidates.push_back(Tidy((programFolder / ".." / "share" / "games" / "tornelle").string(), cwd));
+        }
+        candidates.push_back(Tidy(search.installedData, cwd));
+    }
+    CContentPlace place;
+    for (const std::string& folder : candidates) {
+        if (folder.empty()) continue;
+        bool seen = false;
+        for (const std::string& earlier : place.tried) seen = seen || earlier == folder;
+        if (seen) continue;
+        place.tried.push_back(folder);
+        if (holds(folder)) {
+            place.folder = folder;
+            place.inWorkingDirectory = folder == Tidy(cwd, cwd);
+            break;
+        }
+    }
+    return place;
+}
+
+CContentSearch ProgramContentSearch(const std::string& dataOption) {
+    CContentSearch search;
+    search.dataOption = dataOption;
+    if (const char* data = std::getenv("TORNELLE_DATA")) search.dataEnvironment = data;
+    std::error_code error;
+    search.workingDirectory = fs::current_path(error).string();
+    search.programPath = fs::read_symlink("/proc/self/exe", error).string();
+    if (error) search.programPath.clear();
+    search.installedData = TORNELLE_INSTALLED_DATA;
+    return search;
+}
+
+std::string ScoreFilePath(const CContentPlace& place, const char* xdgDataHome, const char* home) {
+    if (place.inWorkingDirectory) return "score.dat";
+    if (xdgDataHome && xdgDataHome[0] == '/') return std::string(xdgDataHome) + "/tornelle/score.dat";
+    if (home && home[0] == '/') return std::string(home) + "/.local/share/tornelle/score.dat";
+    return "";
+}
+
+bool MakeScoreFolder(const std::string& scoreFile) {
+    const fs::path folder = fs::path(scoreFile).parent_path();
+    if (folder.empty()) return true;
+    std::error_code error;
+    if (fs::is_directory(folder, error)) return true;
+    fs::create_directories(folder.parent_path(), error);
+    if (error) return false;
+    // The game's own folder is the player's alone.
+    return ::mkdir(folder.c_str(), 0700) == 0 || fs::is_directory(folder, error);
+}
+
+void SetContentPlace(const CContentPlace& place) {
+    lastPlace = place;
+    placeSet = true;
+}
+
+void ClearContentPlace() {
+    lastPlace = CContentPlace();
+    placeSet = false;
+}
+
+const CContentPlace& ContentPlace() {
+    if (!placeSet) {
+        std::error_code error;
+        lastPlace.folder = fs::current_path(error).string();
+        lastPlace.inWorkingDirectory = true;
+        lastPlace.tried = {lastPlace.folder};
+    }
+    return lastPlace;
+}
+
+std::string JoinPlaces(const std::vector<std::string>& places) {
+    std::string text;
+    for (std::size_t i = 0; i < places.size(); ++i)
+        text += (i == 0 ? "" : (i + 1 == places.size() ? " and " : ", ")) + places[i];
+    return text;
+}

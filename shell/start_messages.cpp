@@ -1,0 +1,43 @@
+// The start-up messages, worded from where the content was looked for and found.
+#include "shell/start_messages.h"
+
+#include <filesystem>
+
+#include "kit/kit.h"
+#include "shell/content_location.h"
+
+namespace {
+// "フォント読込失敗" (font loading failed) in Shift-JIS: the game's own words for it.
+const std::string kFontFailed = "\x83\x74\x83\x48\x83\x93\x83\x67\x93\xC7\x8D\x9E\x8E\xB8\x94\x73";
+
+// Where the content was found, for a message; "" when nowhere.
+std::string Found() { return ContentPlace().folder; }
+}  // namespace
+
+std::string FontFailureMessage(const std::string& fontPath, const std::string& reason) {
+    const CContentPlace& place = ContentPlace();
+    if (place.folder.empty())
+        return kFontFailed + "\nCannot load the font " + fontPath + ": no content folder found; looked in " +
+               JoinPlaces(place.tried) + "; run the game from its folder or pass --data DIR";
+    return kFontFailed + "\nCannot load the font " + fontPath + " from " + Found() + ": " + reason +
+           "; reinstall the game, or pass --data DIR with a folder that holds all its content";
+}
+
+std::string StageTableFailureMessage(const std::string& problem) {
+    return problem + "\nCannot start with the stage table of " + Found() +
+           "; correct it, or pass --data DIR with another content folder";
+}
+
+std::string ScoreFileFailureMessage(const std::string& scoreFile) {
+    std::error_code error;
+    const std::filesystem::path absolute = std::filesystem::absolute(scoreFile, error);
+    const std::string folder = (error ? std::filesystem::path(scoreFile) : absolute).parent_path().string();
+    return "score.dat can be neither read nor created in " + folder + "\nCannot keep the high scores in " +
+           (error ? scoreFile : absolute.string()) + "; make that folder writable, or set XDG_DATA_HOME to one that is";
+}
+
+void TellPlayer(const std::string& message) {
+    std::string text;
+    for (const std::string& problem : Kit().files.ArchiveProblems()) text += problem + "\n";
+    Kit().ShowMessageBox(text + message, kMessageCaption);
+}

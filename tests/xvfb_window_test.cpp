@@ -190,4 +190,45 @@ TEST_F(XvfbWindowTest, F11GivesAFullScreenWindowAndEscLeavesIt) {
     EXPECT_TRUE(StepUntil([&] { return kit.IsWindowed() && WindowIs(1280, 960); }));
 }
 
+// The processes a process has started and not yet reaped, from /proc.
+std::string ChildrenOf(pid_t pid) {
+    return test::ReadFile("/proc/" + std::to_string(pid) + "/task/" + std::to_string(pid) + "/children");
+}
+
+TEST(XvfbMessageBoxTest, SigtermEndsTheGameWhileItsMessageBoxIsUp) {
+    if (!Installed("Xvfb")) GTEST_SKIP() << "Xvfb is not installed";
+    CXServer server;
+    ASSERT_TRUE(server.Start());
+    test::CScratchDir empty;  // no content: the game stops with its font message
+    const pid_t game = Spawn({TORNELLE_BINARY, "--data", empty.path});
+    ASSERT_GT(game, 0);
+    // SDL shows the box through a helper process; wait for it (at most five seconds).
+    bool boxUp = false;
+    int status = 0;
+    for (int i = 0; i < 100 && !boxUp; ++i) {
+        if (waitpid(game, &status, WNOHANG) == game)
+            GTEST_SKIP() << "no message box could be shown on this X server (its fonts?); the game ended with "
+                         << WEXITSTATUS(status);
+        boxUp = !ChildrenOf(game).empty();
+        usleep(50 * 1000);
+    }
+    ASSERT_TRUE(boxUp);
+    const std::string helpers = ChildrenOf(game);
+    usleep(300 * 1000);
+    kill(game, SIGTERM);
+    bool ended = false;
+    for (int i = 0; i < 40 && !ended; ++i) {
+        ended = waitpid(game, &status, WNOHANG) == game;
+        if (!ended) usleep(50 * 1000);
+    }
+    if (!ended) kill(game, SIGKILL);
+    ASSERT_TRUE(ended) << "still up two seconds after SIGTERM";
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 255);
+    const pid_t helper = static_cast<pid_t>(std::atoi(helpers.c_str()));
+    usleep(100 * 1000);
+    EXPECT_TRUE(helper <= 0 || kill(helper, 0) != 0 || test::ReadFile("/proc/" + std::to_string(helper) + "/stat").find(" Z ") != std::string::npos)
+        << "the box's helper " << helper << " went with the game";
+}
+
 }  // namespace

@@ -10,10 +10,10 @@ packages=(
   libphysfs-dev libzip-dev zlib1g-dev
   libgtest-dev libbenchmark-dev
 )
-# The real-window checks of the tests (an X server, input driven from outside, a window manager
-# for full screen). Installed as root like the rest; without root their absence only skips
-# those checks.
-optional=(xvfb xdotool evilwm)
+# The real-window checks of the tests (an X server with the fonts SDL's message box draws with,
+# input driven from outside, a window manager for full screen). Installed as root like the rest;
+# without root their absence only skips those checks.
+optional=(xvfb xfonts-base xdotool evilwm)
 # Extra packages for CI-only work (fuzzing with clang's libFuzzer).
 if [ "${1:-}" = "--ci" ]; then
   packages+=(clang libclang-rt-14-dev)

@@ -1,25 +1,41 @@
 # Tornelle's entry points: `make run` plays, `make test` tests, `make bench` measures,
-# `make fuzz` fuzzes. Each installs missing Debian packages first (as root).
+# `make fuzz` fuzzes, `make install` installs (PREFIX, DESTDIR) and `make package` builds a
+# Debian package. Each installs missing Debian packages first (as root).
 BUILD ?= build
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=
 FUZZ_BUILD ?= build-fuzz
 FUZZ_SECONDS ?= 30
+PREFIX ?= /usr/local
 HEADLESS := SDL_VIDEODRIVER=offscreen SDL_RENDER_DRIVER=software SDL_VIDEO_EGL_DRIVER=none SDL_AUDIODRIVER=dummy XDG_CACHE_HOME=$(CURDIR)/$(BUILD)/cache
 
-.PHONY: all deps build run test bench fuzz screenshots clean
+.PHONY: all deps configure build run test bench fuzz install package screenshots clean
 all: build
 
 deps:
 	./tools/install-deps.sh
 
-build: deps
+configure: deps
 	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=Release $(CMAKE_FLAGS)
+
+build: configure
 	cmake --build $(BUILD) -j$(JOBS)
 
-# The game runs with the repository root as its working directory, where file/ is.
-run: build
+# Only the game is built; it runs with the repository root as its working directory, where
+# file/ is.
+run: configure
+	cmake --build $(BUILD) --target tornelle -j$(JOBS)
 	./$(BUILD)/tornelle
+
+# The program, its packed content, desktop entry, icons, metadata and manual page, under
+# $(DESTDIR)$(PREFIX).
+install: build
+	cmake --install $(BUILD) --prefix $(PREFIX)
+
+# A Debian package in $(BUILD)/package/, its dependencies found by dpkg-shlibdeps.
+package: build
+	./tools/install-deps.sh --package
+	cd $(BUILD) && cpack --config CPackConfig.cmake
 
 test: build
 	cd $(BUILD) && ctest --output-on-failure -j$(JOBS)

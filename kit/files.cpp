@@ -14,6 +14,12 @@ CFileLayer::~CFileLayer() = default;
 
 void CFileLayer::SetArchiveLookup(bool on) { archiveLookup = on; }
 
+void CFileLayer::SetContentRoot(const std::string& folder) {
+    contentRoot = folder;
+    archives.clear();
+    archiveProblems.clear();
+}
+
 void CFileLayer::SetArchiveExtension(const std::string& extension) {
     archiveExtension = extension;
     archives.clear();
@@ -57,7 +63,7 @@ bool CFileLayer::ReadAll(const std::string& path, std::vector<std::uint8_t>& byt
     if (!archiveLookup) return ReadPlainFile(path, bytes);
     bytes.clear();
     if (!CArchive::IsContentPath(path)) return false;
-    if (ReadPlainFile(path, bytes)) return true;
+    if (ReadPlainFile(Located(path), bytes)) return true;
     return ForEachArchive(path, [&](const CArchive& archive, const std::string& entry) {
         return archive.Read(entry, bytes);
     });
@@ -74,7 +80,7 @@ bool CFileLayer::ForEachArchive(const std::string& path, F take) const {
 }
 
 const CArchive& CFileLayer::ArchiveOf(const std::string& folder) const {
-    const std::string file = folder + "." + archiveExtension;
+    const std::string file = Located(folder + "." + archiveExtension);
     std::unique_ptr<CArchive>& archive = archives[file];
     if (!archive) {
         std::vector<std::uint8_t> scrambled;
@@ -99,9 +105,10 @@ std::vector<std::string> CFileLayer::ArchiveProblems() const {
 std::int64_t CFileLayer::Size(const std::string& path) const {
     // A plain file's size comes from the file system, an archive entry's from its archive.
     if (!archiveLookup || CArchive::IsContentPath(path)) {
+        const std::string file = archiveLookup ? Located(path) : path;
         std::error_code error;
-        if (!path.empty() && std::filesystem::is_regular_file(path, error)) {
-            const std::uintmax_t size = std::filesystem::file_size(path, error);
+        if (!file.empty() && std::filesystem::is_regular_file(file, error)) {
+            const std::uintmax_t size = std::filesystem::file_size(file, error);
             if (!error && size <= static_cast<std::uintmax_t>(INT64_MAX)) return static_cast<std::int64_t>(size);
         }
     }

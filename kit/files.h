@@ -25,6 +25,9 @@ public:
     // deeper path the innermost folder's archive is tried first). Each archive file is read
     // once, at its first use, and kept in memory until the settings change or the layer goes.
     void SetArchiveLookup(bool on);
+    // The folder that content paths are found in when archive lookup is on ("" at first: the
+    // working directory). Archives are looked for there too.
+    void SetContentRoot(const std::string& folder);
     // The archive file extension, without the dot ("dat" at first).
     void SetArchiveExtension(const std::string& extension);
     // The key string that archives are scrambled with; at most its first 12 characters count.
@@ -70,6 +73,8 @@ private:
         std::size_t position = 0;
     };
 
+    // Where a content path lies on disk: under the content root.
+    std::string Located(const std::string& path) const { return contentRoot.empty() ? path : contentRoot + "/" + path; }
     // The archive standing for a folder, read and mounted at its first use.
     const CArchive& ArchiveOf(const std::string& folder) const;
     // Calls take(archive, entry) for each archive that may hold a content path, innermost
@@ -78,6 +83,7 @@ private:
     bool ForEachArchive(const std::string& path, F take) const;
 
     bool archiveLookup = false;
+    std::string contentRoot;
     std::string archiveExtension = "dat";
     std::string archiveKey;
     mutable std::map<std::string, std::unique_ptr<CArchive>> archives;  // by archive file path

@@ -2,11 +2,10 @@
 // changed while playing written back to the file.
 #include "shell/program.h"
 
-#include <unistd.h>
-
 #include <cstdio>
 #include <cstdlib>
 
+#include "kit/kit.h"
 #include "shell/content_location.h"
 #include "shell/frame_loop.h"
 #include "shell/options.h"
@@ -41,10 +40,10 @@ int RunProgram(const std::vector<std::string>& arguments, CKit& kit) {
         std::fputs((options.help ? UsageText() + WhereText(place, scoreFile, path) : VersionText()).c_str(), stdout);
         return 0;
     }
-    // The game reads its content relative to the folder it was found in. Where none was found
-    // it stays here, and loading says where it looked.
-    if (!place.folder.empty() && !place.inWorkingDirectory && chdir(place.folder.c_str()) != 0)
-        std::fprintf(stderr, "tornelle: cannot enter %s\n", place.folder.c_str());
+    // The game reads its content from the folder it was found in. Where none was found, from
+    // the first place looked (which holds none), and loading says where it looked.
+    if (!place.inWorkingDirectory && !place.tried.empty())
+        kit.files.SetContentRoot(place.folder.empty() ? place.tried.front() : place.folder);
     if (!place.inWorkingDirectory && !scoreFile.empty() && !MakeScoreFolder(scoreFile))
         std::fprintf(stderr, "tornelle: cannot make the folder of %s\n", scoreFile.c_str());
 

@@ -257,6 +257,26 @@ TEST(ArchiveTest, PlainFilesComeFirstThenTheFoldersArchive) {
     EXPECT_EQ(Read(files, "file/b.txt"), "<missing>");
 }
 
+TEST(ArchiveTest, AContentRootHoldsThePlainFilesAndTheArchives) {
+    test::CScratchDir dir;
+    test::WriteFile(dir.File("install/file.dat"), Pack({{"b.txt", "packed b"}, {"c.txt", "packed c"}}));
+    test::WriteFile(dir.File("install/file/c.txt"), "plain c");
+    test::WriteFile(dir.File("here/file/b.txt"), "from the working directory");
+    test::CWorkingDir inDir(dir.File("here"));
+    CFileLayer files;
+    files.SetArchiveLookup(true);
+    files.SetArchiveKey("tornel");
+    EXPECT_EQ(Read(files, "file/b.txt"), "from the working directory");
+    files.SetContentRoot(dir.File("install"));
+    EXPECT_EQ(Read(files, "file/b.txt"), "packed b") << "nothing of the working directory is read";
+    EXPECT_EQ(files.Size("file/b.txt"), 8);
+    EXPECT_EQ(Read(files, "file/c.txt"), "plain c");
+    EXPECT_EQ(files.Size("file/c.txt"), 7);
+    files.SetContentRoot(dir.File("empty"));
+    EXPECT_EQ(Read(files, "file/b.txt"), "<missing>") << "a root without content holds nothing";
+    EXPECT_EQ(files.Size("file/b.txt"), -1);
+}
+
 TEST(ArchiveTest, EachLayerReadsAnArchiveOnceAndKeepsItsOwn) {
     test::CScratchDir dir;
     test::CWorkingDir inDir(dir.path);

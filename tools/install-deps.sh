@@ -14,10 +14,12 @@ packages=(
 # input driven from outside, a window manager for full screen). Installed as root like the rest;
 # without root their absence only skips those checks.
 optional=(xvfb xfonts-base xdotool evilwm)
-# Extra packages for CI-only work (fuzzing with clang's libFuzzer).
-if [ "${1:-}" = "--ci" ]; then
-  packages+=(clang libclang-rt-14-dev)
-fi
+# Making and checking the Debian package and its desktop files (make package, CI).
+packaging=(dpkg-dev desktop-file-utils appstream lintian)
+case "${1:-}" in
+  --ci) packages+=(clang libclang-rt-14-dev "${packaging[@]}") ;;  # CI also fuzzes with clang's libFuzzer
+  --package) packages+=("${packaging[@]}") ;;
+esac
 
 installed() { dpkg-query -W -f='${Status}' "$1" 2>/dev/null | grep -q "install ok installed"; }
 missing=()

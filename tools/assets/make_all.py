@@ -64,13 +64,14 @@ def write_font():
 
 
 def main():
-    import sounds, music, stages, story   # noqa: E401
+    import icons, sounds, music, stages, story   # noqa: E401
     write_pictures()
     sounds.write_all(os.path.join(OUT_DIR, "se"))
     music.write(os.path.join(OUT_DIR, "bgm", "bgm1.mp3"))
     write_font()
     stages.write(os.path.join(OUT_DIR, "stage.csv"))
     story.write(os.path.join(OUT_DIR, "mes.txt"))
+    icons.write(os.path.join(ROOT, "packaging", "icons"))
     print("assets written to", OUT_DIR)
 
 

@@ -16,5 +16,7 @@ public:
     std::string ToUtf8(const std::string& sjis) const;
 
 private:
-    void* descriptor;  // the iconv descriptor, or nullptr when iconv has no CP932
+    // The iconv descriptor, or nullptr when iconv has no CP932 (and always in the browser
+    // build, which converts through CSjisTable).
+    [[maybe_unused]] void* descriptor;
 };

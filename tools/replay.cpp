@@ -9,20 +9,19 @@
 #include <cstdlib>
 #include <cstring>
 #include <map>
-#include <set>
 #include <string>
-#include <vector>
 
 #include "game/game_main.h"
 #include "kit/recording/recording_kit.h"
 #include "shell/frame_loop.h"
+#include "shell/press_script.h"
 
 namespace {
 
 struct COptions {
     std::string dir = ".";
     unsigned long long seed = 0;
-    std::vector<int> presses;
+    CPressScript presses;
     int frames = -1;  // not given
     std::string trace;
     std::map<int, std::string> shots;  // frame -> PNG path
@@ -50,22 +49,6 @@ std::string MakeAbsolute(const char* path) {
     return getcwd(here, sizeof here) ? std::string(here) + "/" + path : std::string(path);
 }
 
-bool ParsePresses(const std::string& list, std::vector<int>& presses) {
-    std::size_t start = 0;
-    while (start <= list.size()) {
-        std::size_t comma = list.find(',', start);
-        std::string item = list.substr(start, comma == std::string::npos ? std::string::npos : comma - start);
-        long long frame = 0;
-        if (!item.empty()) {
-            if (!ParseInt(item.c_str(), frame) || frame < 1 || frame > 100000000) return false;
-            presses.push_back(static_cast<int>(frame));
-        }
-        if (comma == std::string::npos) break;
-        start = comma + 1;
-    }
-    return true;
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -81,7 +64,7 @@ int main(int argc, char** argv) {
             if (!ParseInt(value, number) || number < 0) return Usage("--seed takes a whole number");
             options.seed = static_cast<unsigned long long>(number);
         } else if (flag == "--press") {
-            if (!ParsePresses(value, options.presses)) return Usage("--press takes frame numbers from 1, comma-separated");
+            if (!options.presses.Parse(value)) return Usage("--press takes frame numbers from 1, comma-separated");
         } else if (flag == "--frames") {
             if (!ParseInt(value, number) || number < 0 || number > 100000000) return Usage("--frames takes a whole number");
             options.frames = static_cast<int>(number);
@@ -129,8 +112,6 @@ int main(int argc, char** argv) {
         kit->SetPacing(false);
     }
     kit->SeedRandom(options.seed);
-    const std::set<int> presses(options.presses.begin(), options.presses.end());
-    auto mouseIn = [&presses](int frame) { return presses.count(frame) ? kMouseLeft : 0; };
     bool shotsSaved = true;
     CKit& k = *kit;
     CGameRunner runner(k, [&](const CGameMain& game, int frame) {
@@ -146,7 +127,7 @@ int main(int argc, char** argv) {
     const bool started = runner.Start() == 0;
     // The mouse is set for each frame before it runs; the run ends after the last frame asked for.
     for (int frame = 1; started && frame <= options.frames; ++frame) {
-        k.OverrideMouse(mouseIn(frame));
+        k.OverrideMouse(options.presses.ButtonsAt(frame));
         if (!runner.Step()) break;
     }
     runner.Finish();

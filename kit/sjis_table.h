@@ -1,0 +1,25 @@
+// Shift-JIS (code page 932) to UTF-8 through a table made at build time from glibc's iconv, for C
+// libraries without a CP932 converter (the browser build's); both builds compile it.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+class CSjisTable {
+public:
+    // Converts as CSjisConverter does with iconv, character for character: a byte or pair that
+    // does not convert becomes one U+FFFD (the pair when it is shaped like one, else the byte).
+    static std::string ToUtf8(const std::string& sjis);
+
+private:
+    // What each byte is alone: its character, kNotACharacter, or kLead (the first of a pair).
+    static const std::uint16_t kSingle[256];
+    // For a lead byte, its row of kPairs (kNoRow for other bytes).
+    static const std::uint8_t kLeadRow[256];
+    // The character of each lead and trail pair, 0 where iconv refuses the pair.
+    static const std::uint16_t kPairs[][256];
+
+    static constexpr std::uint16_t kNotACharacter = 0xFFFE;
+    static constexpr std::uint16_t kLead = 0xFFFF;
+    static constexpr std::uint8_t kNoRow = 0xFF;
+};

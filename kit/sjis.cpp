@@ -9,13 +9,10 @@
 #include <cstdint>
 
 #include "kit/files.h"
+#include "kit/sjis_table.h"
 
 namespace {
-const char kReplacement[] = "\xEF\xBF\xBD";  // U+FFFD in UTF-8
-
 iconv_t Handle(void* descriptor) { return static_cast<iconv_t>(descriptor); }
-
-bool IsTrailByte(std::uint8_t byte) { return byte >= 0x40 && byte <= 0xFC && byte != 0x7F; }
 }  // namespace
 
 CSjisConverter::CSjisConverter() {
@@ -38,7 +35,7 @@ std::string CSjisConverter::ToUtf8(const std::string& sjis) const {
                 out += static_cast<char>(byte);
                 continue;
             }
-            out += kReplacement;
+            out += kSjisReplacement;
             if (CFileLayer::IsLeadByte(byte) && i + 1 < sjis.size()) ++i;
         }
         return out;
@@ -55,13 +52,9 @@ std::string CSjisConverter::ToUtf8(const std::string& sjis) const {
         const std::size_t result = iconv(handle, &in, &inLeft, &outPos, &outLeft);
         out.append(chunk, static_cast<std::size_t>(outPos - chunk));
         if (result != static_cast<std::size_t>(-1) || errno == E2BIG) continue;
-        // EILSEQ (no such character) or EINVAL (a lead byte at the very end): one replacement
-        // for the whole pair when it is shaped like one, else for the single byte.
-        std::size_t skip = 1;
-        if (inLeft >= 2 && CFileLayer::IsLeadByte(static_cast<std::uint8_t>(in[0])) &&
-            IsTrailByte(static_cast<std::uint8_t>(in[1])))
-            skip = 2;
-        out += kReplacement;
+        // EILSEQ (no such character) or EINVAL (a lead byte at the very end).
+        const std::size_t skip = SjisFaultLength(in, inLeft);
+        out += kSjisReplacement;
         in += skip;
         inLeft -= skip;
         iconv(handle, nullptr, nullptr, nullptr, nullptr);

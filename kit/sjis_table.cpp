@@ -3,25 +3,17 @@
 #include "kit/sjis_table.h"
 
 #include "kit/files.h"
+#include "kit/utf8.h"
 
-namespace {
-const char kReplacement[] = "\xEF\xBF\xBD";  // U+FFFD in UTF-8
+const char kSjisReplacement[4] = "\xEF\xBF\xBD";
 
-bool IsTrailByte(std::uint8_t byte) { return byte >= 0x40 && byte <= 0xFC && byte != 0x7F; }
-
-void AppendUtf8(std::string& out, std::uint32_t c) {
-    if (c < 0x80) {
-        out += static_cast<char>(c);
-    } else if (c < 0x800) {
-        out += static_cast<char>(0xC0 | (c >> 6));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    } else {
-        out += static_cast<char>(0xE0 | (c >> 12));
-        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    }
+std::size_t SjisFaultLength(const char* at, std::size_t left) {
+    const auto trail = [](std::uint8_t byte) { return byte >= 0x40 && byte <= 0xFC && byte != 0x7F; };
+    return left >= 2 && CFileLayer::IsLeadByte(static_cast<std::uint8_t>(at[0])) &&
+                   trail(static_cast<std::uint8_t>(at[1]))
+               ? 2
+               : 1;
 }
-}  // namespace
 
 std::string CSjisTable::ToUtf8(const std::string& sjis) {
     std::string out;
@@ -44,12 +36,9 @@ std::string CSjisTable::ToUtf8(const std::string& sjis) {
                 continue;
             }
         }
-        // Refused, or a lead byte at the very end: one replacement for the whole pair when it is
-        // shaped like one, else for the single byte (as the iconv converter does).
-        out += kReplacement;
-        const bool pairShaped = i + 1 < size && CFileLayer::IsLeadByte(byte) &&
-                                IsTrailByte(static_cast<std::uint8_t>(sjis[i + 1]));
-        i += pairShaped ? 2 : 1;
+        // Refused, or a lead byte at the very end.
+        out += kSjisReplacement;
+        i += SjisFaultLength(sjis.data() + i, size - i);
     }
     return out;
 }

@@ -2,8 +2,16 @@
 // libraries without a CP932 converter (the browser build's); both builds compile it.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
+
+// U+FFFD in UTF-8: what a byte or pair that does not convert becomes, in either converter.
+extern const char kSjisReplacement[4];
+// The replacement rule both converters share: where conversion fails at a byte (of left bytes
+// from at), one U+FFFD stands for it and, when the two are shaped like a lead and a trail byte,
+// for the next one too. Returns how many bytes it stands for, 1 or 2.
+std::size_t SjisFaultLength(const char* at, std::size_t left);
 
 class CSjisTable {
 public:

@@ -210,14 +210,15 @@ TEST_F(SdlInputTest, ShellKeysAndWindowEventsAreReportedOnce) {
 }
 
 TEST_F(SdlInputTest, WindowEventsThatLoseOrRegainTheFocus) {
-    // A browser tab put in the background hides the page's canvas: it counts as a minimised window.
+    // A window shown or hidden says nothing of the focus (SDL hides and shows windows of its own
+    // accord while it makes them).
     const struct {
         Uint8 event;
         bool lost, gained;
     } cases[] = {
         {SDL_WINDOWEVENT_FOCUS_LOST, true, false}, {SDL_WINDOWEVENT_MINIMIZED, true, false},
-        {SDL_WINDOWEVENT_HIDDEN, true, false},     {SDL_WINDOWEVENT_FOCUS_GAINED, false, true},
-        {SDL_WINDOWEVENT_SHOWN, false, false},     {SDL_WINDOWEVENT_RESTORED, false, false},
+        {SDL_WINDOWEVENT_FOCUS_GAINED, false, true}, {SDL_WINDOWEVENT_RESTORED, false, false},
+        {SDL_WINDOWEVENT_HIDDEN, false, false},    {SDL_WINDOWEVENT_SHOWN, false, false},
     };
     for (const auto& c : cases) {
         SDL_Event window{};

@@ -16,9 +16,18 @@ packages=(
 optional=(xvfb xfonts-base xdotool evilwm)
 # Making and checking the Debian package and its desktop files (make package, CI).
 packaging=(dpkg-dev desktop-file-utils appstream lintian)
+# The browser build (make web, web-test, web-bench): Emscripten, and what builds its libraries
+# (tools/web/build-deps.sh checks its own list too), cuts the font down, and tests the page in a
+# headless browser with node.
+web=(emscripten dpkg-dev python3 python3-fonttools nodejs chromium)
 case "${1:-}" in
   --ci) packages+=(clang libclang-rt-14-dev "${packaging[@]}") ;;  # CI also fuzzes with clang's libFuzzer
   --package) packages+=("${packaging[@]}") ;;
+  --web)
+    packages+=("${web[@]}")
+    # Debian's nodejs comes without npm; other builds of node bring their own.
+    command -v npm >/dev/null 2>&1 || packages+=(npm)
+    ;;
 esac
 
 installed() { dpkg-query -W -f='${Status}' "$1" 2>/dev/null | grep -q "install ok installed"; }

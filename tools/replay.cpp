@@ -1,7 +1,9 @@
 // tornelle-replay: runs the real game as fast as it goes, with the left button pressed in given
 // frames, and writes one trace line per frame. Without --shot it runs on the recording kit (no
-// window); with --shot it draws for real on SDL's offscreen driver and saves frames as PNGs.
+// window); with --shot it draws for real on SDL's offscreen driver and saves frames as PNGs, with
+// the system's fonts or (--system-fonts off) as on a machine without any, as the browser draws.
 //   tornelle-replay --dir DIR --seed N --press F1,F2,... --frames N --trace FILE [--shot F:PATH]...
+//                   [--system-fonts on|off]
 #include <unistd.h>
 
 #include <cerrno>
@@ -13,6 +15,7 @@
 
 #include "game/game_main.h"
 #include "kit/recording/recording_kit.h"
+#include "kit/sdl/sdl_kit.h"
 #include "shell/frame_loop.h"
 #include "shell/press_script.h"
 
@@ -25,13 +28,14 @@ struct COptions {
     int frames = -1;  // not given
     std::string trace;
     std::map<int, std::string> shots;  // frame -> PNG path
+    bool systemFonts = true;
 };
 
 int Usage(const char* why) {
     std::fprintf(stderr, "tornelle-replay: %s\n", why);
     std::fprintf(stderr,
                  "usage: tornelle-replay --dir DIR --seed N --press F1,F2,... --frames N --trace FILE "
-                 "[--shot F:PATH.png]...\n");
+                 "[--shot F:PATH.png]... [--system-fonts on|off]\n");
     return 2;
 }
 
@@ -76,6 +80,10 @@ int main(int argc, char** argv) {
                 !colon[1])
                 return Usage("--shot takes FRAME:PATH.png, FRAME from 1 to the last frame");
             options.shots[static_cast<int>(number)] = MakeAbsolute(colon + 1);
+        } else if (flag == "--system-fonts") {
+            if (std::strcmp(value, "on") != 0 && std::strcmp(value, "off") != 0)
+                return Usage("--system-fonts takes on or off");
+            options.systemFonts = std::strcmp(value, "on") == 0;
         } else {
             return Usage(("unknown option " + flag).c_str());
         }
@@ -108,8 +116,10 @@ int main(int argc, char** argv) {
         setenv("SDL_RENDER_DRIVER", "software", 0);
         setenv("SDL_VIDEO_EGL_DRIVER", "none", 0);
         setenv("SDL_AUDIODRIVER", "dummy", 0);
-        kit = MakeSdlKit();
-        kit->SetPacing(false);
+        auto sdl = std::make_unique<CSdlKit>();
+        sdl->SetPacing(false);
+        sdl->UseSystemFonts(options.systemFonts);
+        kit = std::move(sdl);
     }
     kit->SeedRandom(options.seed);
     bool shotsSaved = true;

@@ -53,7 +53,6 @@ void CSdlKit::HandleWindowEvent(const SDL_WindowEvent& event) {
             break;
         case SDL_WINDOWEVENT_FOCUS_LOST:
         case SDL_WINDOWEVENT_MINIMIZED:
-        case SDL_WINDOWEVENT_HIDDEN:  // also a browser tab put in the background
             events.focusLost = true;
             // Keys and buttons held now will not be seen going up.
             gamepads.ForgetHeld();

@@ -68,3 +68,24 @@ std::string CSjisConverter::ToUtf8(const std::string& sjis) const {
     }
     return out;
 }
+
+std::size_t CSjisConverter::FirstBadByte(const std::string& sjis) const {
+    if (!descriptor) {
+        for (std::size_t i = 0; i < sjis.size(); ++i)
+            if (static_cast<std::uint8_t>(sjis[i]) >= 0x80) return i;
+        return std::string::npos;
+    }
+    iconv_t handle = Handle(descriptor);
+    iconv(handle, nullptr, nullptr, nullptr, nullptr);
+    char* in = const_cast<char*>(sjis.data());  // iconv's signature; it does not write the input
+    std::size_t inLeft = sjis.size();
+    char chunk[512];
+    while (inLeft > 0) {
+        char* outPos = chunk;
+        std::size_t outLeft = sizeof chunk;
+        const std::size_t result = iconv(handle, &in, &inLeft, &outPos, &outLeft);
+        if (result != static_cast<std::size_t>(-1) || errno == E2BIG) continue;
+        return static_cast<std::size_t>(in - sjis.data());
+    }
+    return std::string::npos;
+}

@@ -53,7 +53,8 @@ TEST(PackToolTest, PacksAFolderThatTheGameReadsWithoutIt) {
     };
     for (const auto& file : files) test::WriteFile(dir.File("file/" + file.first), file.second);
 
-    CRun packed = Pack(dir.path, "file");
+    // Not content the game could play: packed all the same when told to.
+    CRun packed = Pack(dir.path, "--force file");
     ASSERT_EQ(packed.exitCode, 0) << packed.output;
     EXPECT_NE(packed.output.find("file.dat: 4 files"), std::string::npos) << packed.output;
     // A standard zip archive, scrambled with the game's key setting.
@@ -73,7 +74,7 @@ TEST(PackToolTest, PacksAFolderThatTheGameReadsWithoutIt) {
 
     // Packing again (the folder named with a trailing slash) gives the same archive.
     Bytes first = ReadBytes(dir.File("file.dat"));
-    ASSERT_EQ(Pack(dir.path, "file/").exitCode, 0);
+    ASSERT_EQ(Pack(dir.path, "--force file/").exitCode, 0);
     EXPECT_EQ(ReadBytes(dir.File("file.dat")), first);
 
     // The plain folder gone, the game's file layer finds everything in the archive.
@@ -99,7 +100,7 @@ TEST(PackToolTest, RefusesWhatItCannotPackOrList) {
         const char* arguments;
         int exitCode;
     } cases[] = {
-        {"", 2}, {"--list", 2}, {"--bogus file", 2},
+        {"", 2}, {"--list", 2}, {"--bogus file", 2}, {"--force", 2}, {"--force --list file", 2},
         {"missing", 1}, {"text.txt", 1}, {"empty", 1}, {"odd", 1}, {".", 1},
         {"--list missing.dat", 1}, {"--list text.txt", 1}, {"--list empty", 1},
     };
@@ -122,7 +123,7 @@ TEST(PackToolTest, LinksOutOfTheFolderAreSkippedAndHugeFilesRefused) {
     test::WriteFile(dir.File("file/a.txt"), "content");
     std::filesystem::create_symlink(dir.File("secret"), dir.File("file/out.txt"));
     std::filesystem::create_symlink("a.txt", dir.File("file/in.txt"));
-    CRun run = Pack(dir.path, "file");
+    CRun run = Pack(dir.path, "--force file");
     EXPECT_EQ(run.exitCode, 0) << run.output;
     EXPECT_NE(run.output.find("file/out.txt: a link out of the folder, not packed"), std::string::npos) << run.output;
     run = Pack(dir.path, "--list file.dat");

@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Installs the Debian packages that building, running and testing Tornelle need.
+# Installs the Debian packages that building, running and testing Tornelle need; --ci adds what CI
+# fuzzes with, --assets what the content generator (tools/assets/make_all.py) needs.
 # As root it runs apt-get for whatever is missing; otherwise it prints the exact command and stops.
 set -euo pipefail
 
@@ -10,10 +11,16 @@ packages=(
   libphysfs-dev libzip-dev zlib1g-dev
   libgtest-dev libbenchmark-dev
 )
-# Extra packages for CI-only work (fuzzing with clang's libFuzzer).
-if [ "${1:-}" = "--ci" ]; then
-  packages+=(clang libclang-rt-14-dev)
-fi
+for option in "$@"; do
+  case "$option" in
+    # CI-only work: fuzzing with clang's libFuzzer.
+    --ci) packages+=(clang libclang-rt-14-dev) ;;
+    # The content generator, run with Debian's /usr/bin/python3: Pillow, numpy and the lame MP3
+    # encoder (the font it copies and measures with comes with fonts-vlgothic above).
+    --assets) packages+=(python3 python3-pil python3-numpy lame) ;;
+    *) echo "usage: $0 [--ci] [--assets]" >&2; exit 2 ;;
+  esac
+done
 
 missing=()
 for p in "${packages[@]}"; do

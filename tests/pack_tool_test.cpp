@@ -2,8 +2,6 @@
 // key setting, lists archives, and refuses what it cannot pack.
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-
 #include <algorithm>
 #include <cstdio>
 
@@ -17,22 +15,11 @@ namespace {
 
 using Bytes = std::vector<std::uint8_t>;
 
-struct CRun {
-    int exitCode = -1;
-    std::string output;
-};
+using test::CRun;
 
 // Runs tornelle-pack with arguments (already quoted for the shell) in a folder.
 CRun Pack(const std::string& folder, const std::string& arguments) {
-    CRun run;
-    std::string command = "cd '" + folder + "' && " + TORNELLE_PACK + " " + arguments + " 2>&1";
-    FILE* pipe = popen(command.c_str(), "r");
-    if (!pipe) return run;
-    char buffer[256];
-    while (std::fgets(buffer, sizeof buffer, pipe)) run.output += buffer;
-    int status = pclose(pipe);
-    if (WIFEXITED(status)) run.exitCode = WEXITSTATUS(status);
-    return run;
+    return test::RunIn(folder, std::string(TORNELLE_PACK) + " " + arguments);
 }
 
 Bytes ReadBytes(const std::string& path) {
@@ -137,6 +124,37 @@ TEST(PackToolTest, LinksOutOfTheFolderAreSkippedAndHugeFilesRefused) {
     EXPECT_EQ(run.exitCode, 1);
     EXPECT_NE(run.output.find("big/huge.bin: 268435457 bytes, too large to pack"), std::string::npos) << run.output;
     EXPECT_FALSE(std::filesystem::exists(dir.File("big.dat")));
+}
+
+}  // namespace
+
+namespace {
+
+TEST(PackToolTest, ContentWithErrorsIsRefusedUnlessForced) {
+    test::CScratchDir dir;
+    std::filesystem::copy(test::SourcePath("file"), dir.File("file"), std::filesystem::copy_options::recursive);
+
+    // The shipped content passes the check: packed without a word from it.
+    CRun run = Pack(dir.path, "file");
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    EXPECT_EQ(run.output.find("error"), std::string::npos) << run.output;
+    EXPECT_EQ(run.output.find("warning"), std::string::npos) << run.output;
+    std::filesystem::remove(dir.File("file.dat"));
+
+    // A picture gone: the checker's line, the refusal, and no archive.
+    std::filesystem::remove(dir.File("file/gra/cook.png"));
+    run = Pack(dir.path, "file");
+    EXPECT_EQ(run.exitCode, 1) << run.output;
+    EXPECT_NE(run.output.find("file/gra/cook.png: error: not found"), std::string::npos) << run.output;
+    EXPECT_NE(run.output.find("file: the content check found 1 error, 0 warnings; not packed"), std::string::npos)
+        << run.output;
+    EXPECT_FALSE(std::filesystem::exists(dir.File("file.dat")));
+
+    // Told to, it packs all the same, after saying what is wrong.
+    run = Pack(dir.path, "--force file");
+    EXPECT_EQ(run.exitCode, 0) << run.output;
+    EXPECT_NE(run.output.find("file/gra/cook.png: error: not found"), std::string::npos) << run.output;
+    EXPECT_TRUE(std::filesystem::exists(dir.File("file.dat")));
 }
 
 }  // namespace

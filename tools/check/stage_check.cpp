@@ -43,10 +43,13 @@ void CheckWinnable(CCheckReport& report, const CStage& stage, std::int32_t index
     for (std::int32_t kind : stage.recipe) ++need[kind];
     for (std::int32_t kind = kFirstIngredient; kind <= kLastIngredient; ++kind) {
         if (need[kind] <= count[kind]) continue;
+        const std::string name = kIngredientNames[kind];
         report.Error(kStageTablePath, line,
-                     StageName(index) + "the recipe needs " + std::to_string(need[kind]) + " " +
-                         kIngredientNames[kind] + " but the ring has " + std::to_string(count[kind]) +
-                         " such squares, and each gives its ingredient once; add squares or take it out of the recipe");
+                     StageName(index) + "the recipe needs " + name + " " +
+                         (need[kind] == 1 ? std::string("once") : std::to_string(need[kind]) + " times") +
+                         ", the ring has " + std::to_string(count[kind]) + " " + name +
+                         (count[kind] == 1 ? " square" : " squares") +
+                         ", and each gives its ingredient once; add squares or take it out of the recipe");
     }
     if (count[kCookingSpot] == 0)
         report.Error(kStageTablePath, line, StageName(index) + "no cooking spot (kind 0): the dish can never be cooked");

@@ -99,6 +99,19 @@ TEST_F(ContentCheckTest, EachKindOfBrokenContentIsNamedWithItsLine) {
          "file/stage.csv:9: warning: stage 7: one cooking spot: a stop on it before the recipe is complete uses it "
          "up and the stage can no longer be won; add a second",
          "file: 0 errors, 1 warning", 0},
+        {"ring without a cooking spot", "stage.csv", Table(3, "1,100,1" + std::string(OneSpotRing()).substr(1)), false,
+         "file/stage.csv:5: error: stage 3: no cooking spot (kind 0): the dish can never be cooked",
+         "file: 1 error, 0 warnings", 1},
+        {"field that is not a number", "stage.csv", Table(1, "1,2,100,0x" + kRing.substr(1)), false,
+         "file/stage.csv:3: warning: field \"0x\" is not a whole number; the game reads it as 0",
+         "file: 0 errors, 1 warning", 0},
+        {"header left out", "stage.csv", "1,2,100," + kRing + "\r\n" + Table().substr(Table().find('\n') + 1), false,
+         "file/stage.csv:1: warning: the first line is the header, which the game skips, but this one looks like a "
+         "stage; add a header line above it",
+         "file: 0 errors, 1 warning", 0},
+        {"stage never played", "stage.csv", Table() + "1,2,100," + kRing + "\r\n", false,
+         "file/stage.csv:12: warning: stage 10: never played: a game has 10 stages, 0 to 9", "file: 0 errors, 1 warning",
+         0},
         {"UTF-8 script", "mes.txt", Script(2, "<face>-1\r\n\xE3\x81\x93\xE3\x82\x93\r\n"), false,
          "file/mes.txt:9: error: the text is UTF-8, not Shift-JIS (CP932): the game shows it garbled; save the file "
          "as Shift-JIS (CP932)",
@@ -115,6 +128,24 @@ TEST_F(ContentCheckTest, EachKindOfBrokenContentIsNamedWithItsLine) {
          "file/mes.txt: error: 12 events, the game starts 21: 0 to 10 are the story's pages, 11 to 20 the stages' "
          "messages; add <event> lines",
          "file: 1 error, 0 warnings", 1},
+        {"tag not at the start of its line", "mes.txt", Script(4, "<face>-1\r\nsee <w> here\r\n"), false,
+         "file/mes.txt:15: error: the tag <w> is not at the start of the line: the game reads the line as that tag "
+         "all the same and cuts its first 3 bytes; text cannot hold a tag",
+         "file: 1 error, 0 warnings", 1},
+        {"text before the event's first message", "mes.txt", Script(6, "stray\r\n<face>-1\r\nrow\r\n"), false,
+         "file/mes.txt:20: warning: before the event's first <face> line, which starts a message: the game skips it",
+         "file: 0 errors, 1 warning", 0},
+        {"event without a message", "mes.txt", Script(9, ""), false,
+         "file/mes.txt:28: error: event 9 has no message (a <face> line starts one): the window stays empty when the "
+         "game shows it",
+         "file: 1 error, 0 warnings", 1},
+        {"event never shown", "mes.txt", Script(-1, "", 22), false,
+         "file/mes.txt:64: warning: event 21 is never shown: the game starts events 0 to 20", "file: 0 errors, 1 warning",
+         0},
+        {"line over 599 bytes", "mes.txt", Script(5, "<face>-1\r\n" + std::string(700, 'a') + "\r\n"), false,
+         "file/mes.txt:18: error: longer than the 599 bytes the game reads at once: the rest is read as a line of its "
+         "own; break it with a new line",
+         "", 1},
         {"row 30 px too wide", "mes.txt", Script(20, "<face>-1\r\n<w>100,280,430,110,-1,-1\r\n" + std::string(40, '0') + "\r\n"),
          false,
          "file/mes.txt:64: error: event 20, message 1, row 1: 440 px wide, 30 px over the 410 px its box holds; "

@@ -19,5 +19,9 @@ public:
     std::size_t FirstBadByte(const std::string& sjis) const;
 
 private:
+    // Converts into out (when given), replacing what does not convert; returns the offset of the
+    // first byte that did not, std::string::npos when every one did. Without out it stops there.
+    std::size_t Convert(const std::string& sjis, std::string* out) const;
+
     void* descriptor;  // the iconv descriptor, or nullptr when iconv has no CP932
 };

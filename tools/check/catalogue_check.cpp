@@ -65,7 +65,8 @@ void CheckPicture(CCheckReport& report, const CAsset& asset) {
             asset.tiles > 0 ? "its " + std::to_string(asset.tiles) + " tiles of " + Size(kTileSize, kTileSize) + " need "
                             : "the square it fills is ";
         report.Error(asset.path, 0,
-                     "too small for its tiles: " + size + ", " + need + Size(layout.width, layout.height) +
+                     std::string(asset.tiles > 0 ? "too small for its tiles: " : "too small: ") + size + ", " + need +
+                         Size(layout.width, layout.height) +
                          (handle == -1 ? ", so the game draws nothing" : "") + "; draw it at " +
                          Size(layout.width, layout.height));
         return;
@@ -87,7 +88,6 @@ void CheckSound(CCheckReport& report, const CAsset& asset) {
         ReportRefused(report, asset, kit.LastLoadFailure());
         return;
     }
-    kit.StopSound(handle);
     std::vector<std::uint8_t> bytes;
     if (!kit.files.ReadAll(asset.path, bytes)) return;
     const std::string cut = Mp3CutShort(bytes);

@@ -53,9 +53,10 @@ std::string OneSpotRing() {
     return ring;
 }
 
-// Half of a small MP3 file: it stops in the middle of a frame.
-std::string CutMp3() {
-    const std::string whole = test::ReadFile(test::SourcePath("tests/fixtures/sounds/tone.mp3"));
+// The first half of a file of the source tree: a small MP3 file stops in the middle of a frame,
+// a font keeps its character map and loses its outlines.
+std::string HalfOf(const std::string& path) {
+    const std::string whole = test::ReadFile(test::SourcePath(path));
     return whole.substr(0, whole.size() / 2);
 }
 
@@ -77,8 +78,8 @@ TEST_F(ContentCheckTest, EachKindOfBrokenContentIsNamedWithItsLine) {
         const char* file;  // under file/; "" leaves everything as it is
         std::string bytes;
         bool remove;
-        std::string line;     // the line the checker must print
-        std::string summary;  // its last line
+        std::string line;     // a line the checker must print
+        std::string summary;  // its summary line; "" where one fault brings others with it
         int exitCode;
     } cases[] = {
         {"fixtures pass", "", "", false, "file: no problems", "file: no problems", 0},
@@ -146,6 +147,11 @@ TEST_F(ContentCheckTest, EachKindOfBrokenContentIsNamedWithItsLine) {
          "file/mes.txt:18: error: longer than the 599 bytes the game reads at once: the rest is read as a line of its "
          "own; break it with a new line",
          "", 1},
+        {"box past the screen", "mes.txt", Script(7, "<face>-1\r\n<w>300,400,420,110,-1,-1\r\nrow\r\n"), false,
+         "file/mes.txt:23: warning: event 7, message 1: its <w> box reaches past the 640 x 480 screen",
+         "file: 0 errors, 1 warning", 0},
+        {"font cut short", "font/font.ttf", HalfOf("file/font/font.ttf"), false,
+         "file/font/font.ttf: error: cannot draw the digits of the score: the game refuses to start", "", 1},
         {"row 30 px too wide", "mes.txt", Script(20, "<face>-1\r\n<w>100,280,430,110,-1,-1\r\n" + std::string(40, '0') + "\r\n"),
          false,
          "file/mes.txt:64: error: event 20, message 1, row 1: 440 px wide, 30 px over the 410 px its box holds; "
@@ -166,7 +172,7 @@ TEST_F(ContentCheckTest, EachKindOfBrokenContentIsNamedWithItsLine) {
          "file/gra/haikei.png: warning: 320 x 240, the layouts assume 640 x 480; it is drawn at its own size all the "
          "same",
          "file: 0 errors, 1 warning", 0},
-        {"truncated MP3", "se/basi.mp3", CutMp3(), false,
+        {"truncated MP3", "se/basi.mp3", HalfOf("tests/fixtures/sounds/tone.mp3"), false,
          "file/se/basi.mp3: error: cut short: it ends 36 bytes into a frame of 72: the game plays it only up to where "
          "it ends; copy or remake the file",
          "file: 1 error, 0 warnings", 1},

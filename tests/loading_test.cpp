@@ -182,7 +182,7 @@ TEST(LoadingTest, FailuresShowAMessageAndEndTheGame) {
         {"damaged archive named before the font it was to hold",
          [](const test::CScratchDir& dir, CRecordingKit&) {
              std::filesystem::remove(dir.File("file/font/font.ttf"));
-             test::WriteFile(dir.File("file.dat"), std::string("PK\x03\x04 cut short", 17));
+             test::WriteFile(dir.File("file.dat"), std::string("PK\x03\x04 cut short"));
          },
          "file.dat: not a valid archive (truncated?)\n" + kFontFailed},
         {"nine stages",

@@ -79,10 +79,12 @@ bool CheckContentAt(const std::string& target, CCheckReport& report, std::string
         return false;
     }
     // Headless: pictures decode and text measures without a display, sounds decode without a
-    // sound device. Drivers the user chose are kept.
+    // sound device, on the software renderer, which needs no EGL library (its drivers would be
+    // loaded and unloaded for nothing). Drivers the user chose are kept.
     setenv("SDL_VIDEODRIVER", "offscreen", 0);
     setenv("SDL_AUDIODRIVER", "dummy", 0);
     setenv("SDL_RENDER_DRIVER", "software", 0);
+    setenv("SDL_VIDEO_EGL_DRIVER", "none", 0);
     std::unique_ptr<CKit> kit = MakeSdlKit();
     if (StartKit(*kit) == -1) {
         UseKit(nullptr);

@@ -30,18 +30,28 @@ CSjisConverter::~CSjisConverter() {
 std::string CSjisConverter::ToUtf8(const std::string& sjis) const {
     std::string out;
     out.reserve(sjis.size() * 3 / 2 + 4);
+    Convert(sjis, &out);
+    return out;
+}
+
+std::size_t CSjisConverter::FirstBadByte(const std::string& sjis) const { return Convert(sjis, nullptr); }
+
+std::size_t CSjisConverter::Convert(const std::string& sjis, std::string* out) const {
+    std::size_t firstBad = std::string::npos;
     if (!descriptor) {
         // Without iconv only ASCII survives; every other character shows as a replacement.
         for (std::size_t i = 0; i < sjis.size(); ++i) {
             const auto byte = static_cast<std::uint8_t>(sjis[i]);
             if (byte < 0x80) {
-                out += static_cast<char>(byte);
+                if (out) *out += static_cast<char>(byte);
                 continue;
             }
-            out += kReplacement;
+            if (!out) return i;
+            if (firstBad == std::string::npos) firstBad = i;
+            *out += kReplacement;
             if (CFileLayer::IsLeadByte(byte) && i + 1 < sjis.size()) ++i;
         }
-        return out;
+        return firstBad;
     }
 
     iconv_t handle = Handle(descriptor);
@@ -53,18 +63,20 @@ std::string CSjisConverter::ToUtf8(const std::string& sjis) const {
         char* outPos = chunk;
         std::size_t outLeft = sizeof chunk;
         const std::size_t result = iconv(handle, &in, &inLeft, &outPos, &outLeft);
-        out.append(chunk, static_cast<std::size_t>(outPos - chunk));
+        if (out) out->append(chunk, static_cast<std::size_t>(outPos - chunk));
         if (result != static_cast<std::size_t>(-1) || errno == E2BIG) continue;
+        if (firstBad == std::string::npos) firstBad = static_cast<std::size_t>(in - sjis.data());
+        if (!out) return firstBad;
         // EILSEQ (no such character) or EINVAL (a lead byte at the very end): one replacement
         // for the whole pair when it is shaped like one, else for the single byte.
         std::size_t skip = 1;
         if (inLeft >= 2 && CFileLayer::IsLeadByte(static_cast<std::uint8_t>(in[0])) &&
             IsTrailByte(static_cast<std::uint8_t>(in[1])))
             skip = 2;
-        out += kReplacement;
+        *out += kReplacement;
         in += skip;
         inLeft -= skip;
         iconv(handle, nullptr, nullptr, nullptr, nullptr);
     }
-    return out;
+    return firstBad;
 }

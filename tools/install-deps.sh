@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Installs the Debian packages that building, running and testing Tornelle need.
+# Installs the Debian packages that building, running and testing Tornelle need; --ci adds what CI
+# fuzzes with, --assets what the content generator (tools/assets/make_all.py) needs.
 # As root it runs apt-get for whatever is missing; otherwise it prints the exact command and stops.
 set -euo pipefail
 
@@ -16,10 +17,17 @@ packages=(
 optional=(xvfb xfonts-base xdotool evilwm)
 # Making and checking the Debian package and its desktop files (make package, CI).
 packaging=(dpkg-dev desktop-file-utils appstream lintian)
-case "${1:-}" in
-  --ci) packages+=(clang libclang-rt-14-dev "${packaging[@]}") ;;  # CI also fuzzes with clang's libFuzzer
-  --package) packages+=("${packaging[@]}") ;;
-esac
+for option in "$@"; do
+  case "$option" in
+    # CI-only work: fuzzing with clang's libFuzzer, and the package.
+    --ci) packages+=(clang libclang-rt-14-dev "${packaging[@]}") ;;
+    --package) packages+=("${packaging[@]}") ;;
+    # The content generator, run with Debian's /usr/bin/python3: Pillow, numpy and the lame MP3
+    # encoder (the font it copies and measures with comes with fonts-vlgothic above).
+    --assets) packages+=(python3 python3-pil python3-numpy lame) ;;
+    *) echo "usage: $0 [--ci] [--package] [--assets]" >&2; exit 2 ;;
+  esac
+done
 
 installed() { dpkg-query -W -f='${Status}' "$1" 2>/dev/null | grep -q "install ok installed"; }
 missing=()

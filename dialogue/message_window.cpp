@@ -1,5 +1,17 @@
-// The message window's event operations.
+// The message window's event operations and its place as the dialogue.
 #include "dialogue/message_window.h"
+
+#include "dialogue/message_layout.h"
+#include "kit/kit.h"
+
+void CMessageWindow::PlaceAsDialogue() {
+    messageBox.x = kDialogueBoxX;
+    messageBox.y = kDialogueBoxY;
+    messageBox.width = kDialogueBoxWidth;
+    messageBox.height = kDialogueBoxHeight;
+    messageBox.fillColour = CKit::Colour(0, 0, 0);
+    messageBox.fillAlpha = kDialogueBoxAlpha;
+}
 
 bool CMessageWindow::Showable(int e) const {
     return e >= 0 && e < static_cast<int>(events.size()) && !events[static_cast<std::size_t>(e)].messages.empty();

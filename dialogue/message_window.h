@@ -33,12 +33,15 @@ struct CMessageData {
     std::vector<std::unique_ptr<CGraphic>> graphics;
     std::int32_t background = -1;   // -1 keep, 0 none; nothing else exists in this game
     std::int32_t optionBox = -1;    // -1 none
+    std::int32_t line = 0;          // the script's file line of its "<face>" line
+    std::vector<std::int32_t> rowLines;  // the file line each row was written on
 };
 
 // One event: the messages shown for one "<event>" of the script.
 struct CEvent {
     std::int32_t number = 0;  // as written in the script; events are addressed by position
     std::vector<CMessageData> messages;
+    std::int32_t line = 0;    // the script's file line of its "<event>" line
 };
 
 class CMessageWindow {
@@ -61,6 +64,8 @@ public:
     void NextMessage();
     // Switches to blank mode: the box alone, no text.
     void ShowBlank() { currentEvent = kBlank; }
+    // Puts messageBox where the scene shows the dialogue (message_layout.h), filled black.
+    void PlaceAsDialogue();
 
     static constexpr std::int32_t kIdle = -1;
     static constexpr std::int32_t kBlank = -2;
@@ -70,7 +75,7 @@ public:
     CWindowBox faceBox;
     std::int32_t textFont = -1;
     std::uint32_t textColour = 0xFFFFFF;
-    std::int32_t lineHeight = 24;
+    std::int32_t lineHeight = 24;  // pixels from one row to the next
     std::int32_t currentEvent = kIdle;
     std::int32_t messageTimer = 0;
     std::int32_t advanceKey = 57;  // the space bar's DirectInput code

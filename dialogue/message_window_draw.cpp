@@ -1,5 +1,6 @@
 // The message window's frame: key polling, drawing the current message or the blank box, and
 // stepping on by the advance key or after a very long wait.
+#include "dialogue/message_layout.h"
 #include "dialogue/message_window.h"
 #include "kit/kit.h"
 
@@ -8,8 +9,6 @@ namespace {
 constexpr std::int32_t kTimedStep = 10060;
 // The advance key only steps while the timer is below this.
 constexpr std::int32_t kKeyStepLimit = 10000;
-constexpr int kTextLeft = 10;
-constexpr int kTextTop = 15;
 }  // namespace
 
 void CWindowBox::Draw() const {

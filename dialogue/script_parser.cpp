@@ -4,42 +4,15 @@
 #include <cstdio>
 
 #include "content/text_file.h"
+#include "dialogue/message_layout.h"
 #include "dialogue/message_window.h"
+#include "dialogue/script_line.h"
 #include "kit/kit.h"
 
 namespace {
 
-// The kinds of script line, in the order their tags are looked for.
-enum class LineKind { Event, Face, Box, Graphic, Background, Option, Text };
-
-struct CTag {
-    const char* text;
-    LineKind kind;
-};
-
-const CTag kTags[] = {
-    {"<event>", LineKind::Event}, {"<face>", LineKind::Face},      {"<w>", LineKind::Box},
-    {"<g>", LineKind::Graphic},   {"<bg>", LineKind::Background}, {"<option>", LineKind::Option},
-};
-
-// The row break of text lines; it may appear anywhere in text.
-const std::string kRowBreak = "<p>";
-
 // Defaults of a message and of the window's boxes.
 constexpr std::int32_t kDefaultAlpha = 150;
-constexpr std::int32_t kTextSize = 22;
-
-// The kind of a line: the first tag of kTags found anywhere in it, and its length in tagLength.
-LineKind Classify(const std::string& line, std::size_t& tagLength) {
-    for (const CTag& tag : kTags) {
-        if (line.find(tag.text) != std::string::npos) {
-            tagLength = std::char_traits<char>::length(tag.text);
-            return tag.kind;
-        }
-    }
-    tagLength = 0;
-    return LineKind::Text;
-}
 
 CWindowBox BlackBox(std::int32_t x, std::int32_t y, std::int32_t width, std::int32_t height, std::int32_t alpha) {
     const std::uint32_t black = CKit::Colour(0, 0, 0);
@@ -70,12 +43,14 @@ void ApplyGraphic(CMessageData& message, const std::vector<std::string>& fields)
 }
 
 // Adds the rows of a text line: the text between "<p>" breaks, the last one even when empty.
-void AddRows(CMessageData& message, const std::string& line) {
+void AddRows(CMessageData& message, const std::string& line, std::int32_t fileLine) {
+    const std::string rowBreak = kRowBreak;
     std::size_t start = 0;
-    for (std::size_t found; (found = line.find(kRowBreak, start)) != std::string::npos;
-         start = found + kRowBreak.size())
+    for (std::size_t found; (found = line.find(rowBreak, start)) != std::string::npos;
+         start = found + rowBreak.size())
         message.rows.push_back(line.substr(start, found - start));
     message.rows.push_back(line.substr(start));
+    message.rowLines.resize(message.rows.size(), fileLine);
 }
 
 }  // namespace
@@ -86,7 +61,7 @@ void CMessageWindow::Load(const std::string& path, int screenWidth, int screenHe
     // The kit's default face, charset and edge size (-1), anti-aliased, not italic.
     textFont = Kit().CreateFont("", kTextSize, 0, kFontAntialias, -1, -1, false);
     textColour = CKit::Colour(255, 255, 255);
-    lineHeight = 24;
+    lineHeight = kRowPitch;
     currentEvent = kIdle;
     messageTimer = 0;
     advanceKey = kKeySpace;
@@ -99,38 +74,38 @@ void CMessageWindow::Load(const std::string& path, int screenWidth, int screenHe
     std::ptrdiff_t messageCursor = -1;
     const std::string tooLarge = path.empty() ? "" : TextFileSizeProblem(path);
     if (!tooLarge.empty()) std::fprintf(stderr, "tornelle: warning: %s; the dialogue stays empty\n", tooLarge.c_str());
-    for (const std::string& line : ReadLines(path)) {
-        std::size_t tagLength = 0;
-        const LineKind kind = Classify(line, tagLength);
-        const std::string argument = line.substr(tagLength);
-        if (kind == LineKind::Event) {
-            events.push_back(CEvent{ToInt32(argument), {}});
+    ForEachLine(path, kScriptLineBuffer, [&](const std::string& line, std::int32_t fileLine) {
+        const CScriptLine kind = ClassifyScriptLine(line);
+        const std::string argument = line.substr(kind.tagLength);
+        if (kind.kind == ScriptLineKind::Event) {
+            events.push_back(CEvent{ToInt32(argument), {}, fileLine});
             eventCursor = static_cast<std::ptrdiff_t>(events.size()) - 1;
             messageCursor = -1;
-            continue;
+            return;
         }
-        if (eventCursor < 0) continue;
+        if (eventCursor < 0) return;
         std::vector<CMessageData>& messages = events[static_cast<std::size_t>(eventCursor)].messages;
-        if (kind == LineKind::Face) {
+        if (kind.kind == ScriptLineKind::Face) {
             messages.emplace_back();
             CMessageData& added = messages.back();
             added.face = ToInt32(argument);
             added.box = &messageBox;
             added.background = -1;
             added.optionBox = -1;
+            added.line = fileLine;
             messageCursor = static_cast<std::ptrdiff_t>(messages.size()) - 1;
-            continue;
+            return;
         }
-        if (messageCursor < 0) continue;
+        if (messageCursor < 0) return;
         CMessageData& message = messages[static_cast<std::size_t>(messageCursor)];
-        switch (kind) {
-            case LineKind::Box: ApplyBox(message, Split(argument, ",")); break;
-            case LineKind::Graphic: ApplyGraphic(message, Split(argument, ",")); break;
-            case LineKind::Background: message.background = ToInt32(argument); break;
-            case LineKind::Option: message.optionBox = ToInt32(argument); break;
-            case LineKind::Text: AddRows(message, line); break;
-            case LineKind::Event:
-            case LineKind::Face: break;
+        switch (kind.kind) {
+            case ScriptLineKind::Box: ApplyBox(message, Split(argument, ",")); break;
+            case ScriptLineKind::Graphic: ApplyGraphic(message, Split(argument, ",")); break;
+            case ScriptLineKind::Background: message.background = ToInt32(argument); break;
+            case ScriptLineKind::Option: message.optionBox = ToInt32(argument); break;
+            case ScriptLineKind::Text: AddRows(message, line, fileLine); break;
+            case ScriptLineKind::Event:
+            case ScriptLineKind::Face: break;
         }
-    }
+    });
 }

@@ -15,12 +15,7 @@ void CGameMain::Init() {
     for (CObject& effect : effects) effect.active = false;
 
     messageWindow.inputMode = 2;  // only the scene moves the dialogue on
-    messageWindow.messageBox.x = 100;
-    messageWindow.messageBox.y = 280;
-    messageWindow.messageBox.width = 420;
-    messageWindow.messageBox.height = 110;
-    messageWindow.messageBox.fillColour = CKit::Colour(0, 0, 0);
-    messageWindow.messageBox.fillAlpha = 100;
+    messageWindow.PlaceAsDialogue();
     messageWindow.StartEvent(0);
 
     const std::int32_t dishes[kStages] = {0, 1, 1, 2, 2, 4, 1, 1, 1, 3};

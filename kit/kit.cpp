@@ -5,6 +5,8 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "kit/sjis.h"
+
 namespace {
 CKit* current = nullptr;
 
@@ -19,6 +21,11 @@ CKit& Kit() {
         std::abort();
     }
     return *current;
+}
+
+std::size_t FirstNonSjisByte(const std::string& text) {
+    static const CSjisConverter converter;
+    return converter.FirstBadByte(text);
 }
 
 const char* LoadFailureText(LoadFailure failure) {

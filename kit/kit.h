@@ -74,6 +74,10 @@ enum class LoadFailure { None, NotFound, NotAPicture, TooSmall, NotASound, TooLa
 // "not a sound", "larger than the game allows" ("" for None).
 const char* LoadFailureText(LoadFailure failure);
 
+// The offset of the first byte of Shift-JIS text that is not code page 932 (a byte or pair the
+// kit would draw as U+FFFD), or std::string::npos when all of it is.
+std::size_t FirstNonSjisByte(const std::string& text);
+
 // The largest sound file the kit reads, in bytes: an hour of music at 128 kbit/s fits.
 constexpr std::int64_t kMaxSoundFileBytes = std::int64_t{64} << 20;
 

@@ -27,18 +27,28 @@ CSjisConverter::~CSjisConverter() {
 std::string CSjisConverter::ToUtf8(const std::string& sjis) const {
     std::string out;
     out.reserve(sjis.size() * 3 / 2 + 4);
+    Convert(sjis, &out);
+    return out;
+}
+
+std::size_t CSjisConverter::FirstBadByte(const std::string& sjis) const { return Convert(sjis, nullptr); }
+
+std::size_t CSjisConverter::Convert(const std::string& sjis, std::string* out) const {
+    std::size_t firstBad = std::string::npos;
     if (!descriptor) {
         // Without iconv only ASCII survives; every other character shows as a replacement.
         for (std::size_t i = 0; i < sjis.size(); ++i) {
             const auto byte = static_cast<std::uint8_t>(sjis[i]);
             if (byte < 0x80) {
-                out += static_cast<char>(byte);
+                if (out) *out += static_cast<char>(byte);
                 continue;
             }
-            out += kSjisReplacement;
+            if (!out) return i;
+            if (firstBad == std::string::npos) firstBad = i;
+            *out += kSjisReplacement;
             if (CFileLayer::IsLeadByte(byte) && i + 1 < sjis.size()) ++i;
         }
-        return out;
+        return firstBad;
     }
 
     iconv_t handle = Handle(descriptor);
@@ -50,14 +60,16 @@ std::string CSjisConverter::ToUtf8(const std::string& sjis) const {
         char* outPos = chunk;
         std::size_t outLeft = sizeof chunk;
         const std::size_t result = iconv(handle, &in, &inLeft, &outPos, &outLeft);
-        out.append(chunk, static_cast<std::size_t>(outPos - chunk));
+        if (out) out->append(chunk, static_cast<std::size_t>(outPos - chunk));
         if (result != static_cast<std::size_t>(-1) || errno == E2BIG) continue;
+        if (firstBad == std::string::npos) firstBad = static_cast<std::size_t>(in - sjis.data());
+        if (!out) return firstBad;
         // EILSEQ (no such character) or EINVAL (a lead byte at the very end).
         const std::size_t skip = SjisFaultLength(in, inLeft);
-        out += kSjisReplacement;
+        *out += kSjisReplacement;
         in += skip;
         inLeft -= skip;
         iconv(handle, nullptr, nullptr, nullptr, nullptr);
     }
-    return out;
+    return firstBad;
 }

@@ -18,12 +18,18 @@ std::size_t SjisFaultLength(const char* at, std::size_t left) {
 std::string CSjisTable::ToUtf8(const std::string& sjis) {
     std::string out;
     out.reserve(sjis.size() * 3 / 2 + 4);
+    Convert(sjis, &out);
+    return out;
+}
+
+std::size_t CSjisTable::Convert(const std::string& sjis, std::string* out) {
+    std::size_t firstBad = std::string::npos;
     const std::size_t size = sjis.size();
     for (std::size_t i = 0; i < size;) {
         const auto byte = static_cast<std::uint8_t>(sjis[i]);
         const std::uint16_t alone = kSingle[byte];
         if (alone != kLead && alone != kNotACharacter) {
-            AppendUtf8(out, alone);
+            if (out) AppendUtf8(*out, alone);
             ++i;
             continue;
         }
@@ -31,14 +37,16 @@ std::string CSjisTable::ToUtf8(const std::string& sjis) {
             const std::uint8_t row = kLeadRow[byte];
             const std::uint16_t pair = row != kNoRow ? kPairs[row][static_cast<std::uint8_t>(sjis[i + 1])] : 0;
             if (pair != 0) {
-                AppendUtf8(out, pair);
+                if (out) AppendUtf8(*out, pair);
                 i += 2;
                 continue;
             }
         }
         // Refused, or a lead byte at the very end.
-        out += kSjisReplacement;
+        if (firstBad == std::string::npos) firstBad = i;
+        if (!out) return firstBad;
+        *out += kSjisReplacement;
         i += SjisFaultLength(sjis.data() + i, size - i);
     }
-    return out;
+    return firstBad;
 }

@@ -18,6 +18,9 @@ public:
     // Converts as CSjisConverter does with iconv, character for character: a byte or pair that
     // does not convert becomes one U+FFFD (the pair when it is shaped like one, else the byte).
     static std::string ToUtf8(const std::string& sjis);
+    // Converts into out (when given) as ToUtf8 does; returns the offset of the first byte that
+    // does not convert, std::string::npos when every one does. Without out it stops there.
+    static std::size_t Convert(const std::string& sjis, std::string* out);
 
 private:
     // What each byte is alone: its character, kNotACharacter, or kLead (the first of a pair).

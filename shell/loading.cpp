@@ -1,42 +1,19 @@
 // Loading at start-up: the dialogue scripts, the font, the stage table, the high scores, the
 // pictures, the sounds and the music, which starts at once.
-#include <climits>
 #include <cstdio>
 #include <string>
 #include <vector>
 
 #include "content/stage_table.h"
+#include "content/text_faults.h"
 #include "content/text_file.h"
 #include "game/game_main.h"
 #include "kit/kit.h"
 #include "shell/asset_catalogue.h"
+#include "shell/game_font.h"
 #include "shell/start_messages.h"
 
 namespace {
-// The face the game's numbers are drawn in: "メイリオ" in Shift-JIS.
-const std::string kFaceName = "\x83\x81\x83\x43\x83\x8A\x83\x49";
-
-// The largest font file loading reads, in bytes (the shipped one is about 4 MiB).
-constexpr std::int64_t kMaxFontFileBytes = std::int64_t{32} << 20;
-// What the numbers' font must draw besides the script's text.
-const std::string kDigits = "-0123456789";
-
-// Reads a whole file through the kit's file layer. Returns "", or why it could not: missing,
-// empty, over limit bytes or unreadable.
-std::string ReadThroughKit(const char* path, std::vector<char>& bytes, std::int64_t limit) {
-    CFileLayer& files = Kit().files;
-    const std::int64_t size = files.Size(path);
-    if (size < 0) return "it is missing";
-    if (size == 0) return "it is empty";
-    if (size > limit || size > INT_MAX) return "it is larger than " + std::to_string(limit >> 20) + " MiB";
-    const int handle = files.Open(path);
-    if (handle == 0) return "it cannot be read";
-    bytes.resize(static_cast<std::size_t>(size));
-    const std::int64_t read = files.Read(bytes.data(), size, handle);
-    files.Close(handle);
-    return read == size ? "" : "it cannot be read";
-}
-
 // Tells the player, on standard error, which asset could not be loaded and why; the game goes
 // on without it, the picture invisible or the sound silent.
 void ReportLoadFailure(const CAsset& asset, LoadFailure failure) {
@@ -82,6 +59,26 @@ std::string ScriptText(const CMessageWindow& window) {
     return text;
 }
 
+// Warns on standard error about a script that the dialogue cannot show as written: line ends
+// other than CR LF, text that is not Shift-JIS, fewer events than the game starts. The game goes
+// on with what it could read.
+void WarnAboutScript(const CMessageWindow& window) {
+    std::vector<std::uint8_t> bytes;
+    if (TextFileSizeProblem(kScriptPath).empty() && Kit().files.ReadAll(kScriptPath, bytes)) {
+        const CLineEndSurvey lineEnds = SurveyLineEnds(bytes);
+        if (lineEnds.Faulty())
+            std::fprintf(stderr, "tornelle: warning: %s: %s, so its lines run together\n", kScriptPath,
+                         LineEndFault(lineEnds, "script").c_str());
+        const CEncodingFault encoding = FindEncodingFault(bytes);
+        if (encoding.kind != CEncodingFault::None)
+            std::fprintf(stderr, "tornelle: warning: %s: %s; the dialogue shows it garbled\n", kScriptPath,
+                         EncodingFaultText(encoding).c_str());
+    }
+    if (window.events.size() < static_cast<std::size_t>(kScriptEvents))
+        std::fprintf(stderr, "tornelle: warning: %s: %zu events, the game shows %d; the others stay empty\n",
+                     kScriptPath, window.events.size(), kScriptEvents);
+}
+
 }  // namespace
 
 void CGameMain::LoadStages() { LoadStages(kStageTablePath); }
@@ -89,7 +86,6 @@ void CGameMain::LoadStages() { LoadStages(kStageTablePath); }
 void CGameMain::LoadStages(const std::string& path) { ReadStageTable(path, stages, stageLines); }
 
 bool CGameMain::Load() {
-    CKit& kit = Kit();
     messageWindow.Load(kScriptPath, kScreenWidth, kScreenHeight);
     scoreWindow.Load("", 100, 100);
     scoreWindow.messageBox.x = 50;
@@ -97,19 +93,17 @@ bool CGameMain::Load() {
     scoreWindow.messageBox.width = 150;
     scoreWindow.messageBox.height = 200;
 
-    // The font file is registered for this process; the font then asks for its face by name.
-    std::vector<char> fontBytes;
-    std::string why = ReadThroughKit(kFontPath, fontBytes, kMaxFontFileBytes);
-    if (why.empty() && kit.RegisterFontMemory(fontBytes.data(), fontBytes.size()) == 0) why = "it is not a font file";
-    if (!why.empty()) {
+    WarnAboutScript(messageWindow);
+
+    std::string why;
+    font = LoadGameFont(&why);
+    if (font == -1) {
         TellPlayer(FontFailureMessage(kFontPath, why));
         return false;
     }
-    font = kit.CreateFont(kFaceName, 24, 2, kFontEdge | kFontAntialias, 0, -1, false);
-    kit.SetDefaultFontFace(kFaceName);
     // A font file cut short still registers, with its glyphs' outlines gone: every digit would
     // be invisible. It is a font that failed to load.
-    if (!kit.FontCanDraw(font, kDigits + ScriptText(messageWindow))) {
+    if (!GameFontCanDraw(font, ScriptText(messageWindow))) {
         TellPlayer(FontFailureMessage(kFontPath, "it cannot draw the game's text (cut short or damaged?)"));
         return false;
     }
@@ -117,7 +111,7 @@ bool CGameMain::Load() {
     std::string problem = TextFileSizeProblem(kStageTablePath);
     if (problem.empty()) {
         LoadStages();
-        problem = CheckStageTable(stages, stageLines);
+        problem = CheckStageTable(stages, stageLines, kStageTablePath, FileLineEnds(kStageTablePath));
     }
     if (!problem.empty()) {
         TellPlayer(StageTableFailureMessage(problem));

@@ -6,6 +6,8 @@
 
 #include "content/stage_table.h"
 #include "game/game_main.h"
+#include "game/rules.h"
+#include "shell/asset_catalogue.h"
 #include "content/text_file.h"
 #include "kit/recording/recording_kit.h"
 #include "test_support.h"
@@ -35,7 +37,8 @@ TEST_F(ShippedContentTest, StageTablePassesTheCheckAndEveryStageCanBeWon) {
             return std::count_if(stage.panels.begin(), stage.panels.end(),
                                  [kind](const CGameMain::CPanel& p) { return p.kind == kind; });
         };
-        EXPECT_GE(squares(0), 1) << "stage " << s << " needs a cooking spot";
+        // One spot alone: a stop on it before the recipe is complete would end the stage's hope.
+        EXPECT_GE(squares(0), 2) << "stage " << s << " needs two cooking spots";
         for (std::int32_t kind : stage.recipe)
             EXPECT_GE(squares(kind), std::count(stage.recipe.begin(), stage.recipe.end(), kind))
                 << "stage " << s << " lacks squares of kind " << kind;
@@ -74,6 +77,42 @@ TEST_F(ShippedContentTest, PicturesOfTheCatalogueLoadWithTheirSizes) {
     for (const char* sound : {"file/se/basi.mp3", "file/se/goro.mp3", "file/se/syaran.mp3", "file/se/pi.mp3",
                               "file/se/tin.mp3", "file/se/bi.mp3", "file/bgm/bgm1.mp3", "file/font/font.ttf"})
         EXPECT_GT(kit.files.Size(test::SourcePath(sound)), 0) << sound;
+}
+
+TEST(ShippedScriptTest, EachStagesFirstMessageNamesTheStage) {
+    test::CInstalledKit installed;
+    CMessageWindow window;
+    window.Load(test::SourcePath("file/mes.txt"), 640, 480);
+    ASSERT_GE(window.events.size(), static_cast<std::size_t>(kScriptEvents));
+    // "ステージ " in Shift-JIS, then the stage's number from 1.
+    const std::string stageWord = "\x83\x58\x83\x65\x81\x5B\x83\x57 ";
+    for (int s = 0; s < kStages; ++s) {
+        const CEvent& event = window.events[static_cast<std::size_t>(kFirstStageEvent + s)];
+        ASSERT_FALSE(event.messages.empty()) << "stage " << s;
+        const std::vector<std::string>& rows = event.messages[0].rows;
+        ASSERT_GE(rows.size(), 2u) << "stage " << s;
+        const std::string number = std::to_string(s + 1) + " ";
+        EXPECT_EQ(rows.front().rfind(stageWord + number, 0), 0u) << "stage " << s << ": " << rows.front();
+        EXPECT_EQ(rows.back().rfind("Stage " + std::to_string(s + 1) + ":", 0), 0u) << "stage " << s << ": " << rows.back();
+    }
+}
+
+TEST(ShippedContentDocsTest, ListEveryAssetOfTheCatalogueWithItsSize) {
+    const std::string docs = test::ReadFile(test::SourcePath("docs/content.md"));
+    for (const CAsset& asset : AssetCatalogue()) {
+        const std::size_t row = docs.find("| `" + std::string(asset.path) + "` |");
+        ASSERT_NE(row, std::string::npos) << asset.path;
+        const std::string line = docs.substr(row, docs.find('\n', row) - row);
+        const CLayoutSize size = LayoutSize(asset);
+        if (size.width > 0) {
+            const std::string shown = std::string(size.atMost ? "at most " : "") + std::to_string(size.width) +
+                                      " \u00D7 " + std::to_string(size.height);
+            EXPECT_NE(line.find("| " + shown + " |"), std::string::npos) << line;
+        }
+        if (asset.tiles > 0) {
+            EXPECT_NE(line.find("| " + std::to_string(asset.tiles) + " |"), std::string::npos) << line;
+        }
+    }
 }
 
 TEST(ShippedScriptTest, HasEveryEventAndItsRowsFitTheDialogueBox) {

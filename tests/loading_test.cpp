@@ -122,6 +122,47 @@ TEST(LoadingTest, AssetsThatCannotLoadAreNamedOnStandardErrorAndTheGameGoesOn) {
     }
 }
 
+TEST(LoadingTest, AScriptTheDialogueCannotShowIsWarnedAboutAndTheGameGoesOn) {
+    // The fixture's script: 21 events of one ASCII message each, CR LF line ends.
+    const std::string script = test::ReadFile(test::SourcePath("tests/fixtures/replay/file/mes.txt"));
+    std::string lfOnly = script;
+    for (std::size_t at; (at = lfOnly.find("\r\n")) != std::string::npos;) lfOnly.erase(at, 1);
+    std::string twelveEvents = script.substr(0, script.find("<event>12"));
+    struct Case {
+        const char* name;
+        std::string bytes;
+        std::vector<std::string> warnings;
+    } cases[] = {
+        {"as it is", script, {}},
+        {"LF line ends", lfOnly,
+         {"tornelle: warning: file/mes.txt: lines end with LF only; the script needs CR LF line ends, so its lines "
+          "run together",
+          // Read as pieces of 599 bytes, the script has few events.
+          "tornelle: warning: file/mes.txt: 2 events, the game shows 21; the others stay empty"}},
+        {"UTF-8 text", "\xEF\xBB\xBF" + script,
+         {"tornelle: warning: file/mes.txt: the text is UTF-8, not Shift-JIS (CP932); the dialogue shows it garbled"}},
+        {"a byte that is not Shift-JIS", script.substr(0, 30) + "\xFF" + script.substr(30),
+         {"tornelle: warning: file/mes.txt: byte 0xFF at column 11 of line 3 is not Shift-JIS (CP932); the dialogue "
+          "shows it garbled"}},
+        {"twelve events", twelveEvents,
+         {"tornelle: warning: file/mes.txt: 12 events, the game shows 21; the others stay empty"}},
+    };
+    for (const Case& c : cases) {
+        test::CScratchDir dir;
+        test::PrepareGameDir(dir.path);
+        test::WriteFile(dir.File("file/mes.txt"), c.bytes);
+        test::CWorkingDir cwd(dir.path);
+        CRecordingKit kit;
+        kit.closeAfterFrames = 3;
+        testing::internal::CaptureStderr();
+        const int result = RunGame(kit);
+        const std::string err = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(result, 0) << c.name;
+        EXPECT_EQ(kit.presentedFrames, 3) << c.name << ": the game starts all the same";
+        EXPECT_EQ(LinesNaming(err, "file/mes.txt"), c.warnings) << c.name;
+    }
+}
+
 // A game folder with one thing broken; the game must say so and end with -1 before any frame.
 struct CBrokenCase {
     const char* name;
@@ -153,7 +194,7 @@ TEST(LoadingTest, FailuresShowAMessageAndEndTheGame) {
         {"damaged archive named before the font it was to hold",
          [](const test::CScratchDir& dir, CRecordingKit&) {
              std::filesystem::remove(dir.File("file/font/font.ttf"));
-             test::WriteFile(dir.File("file.dat"), std::string("PK\x03\x04 cut short", 17));
+             test::WriteFile(dir.File("file.dat"), std::string("PK\x03\x04 cut short"));
          },
          "file.dat: not a valid archive (truncated?)\n" + kFontFailed, "Cannot load the font file/font/font.ttf from @: it is missing"},
         {"nine stages",
@@ -163,6 +204,23 @@ TEST(LoadingTest, FailuresShowAMessageAndEndTheGame) {
              test::WriteFile(dir.File("file/stage.csv"), table);
          },
          "file/stage.csv", "Cannot start with the stage table of @; correct it, or pass --data DIR with another content folder"},
+        {"stage table with LF line ends",
+         [](const test::CScratchDir& dir, CRecordingKit&) {
+             std::string table = test::ReadFile(dir.File("file/stage.csv"));
+             for (std::size_t at; (at = table.find("\r\n")) != std::string::npos;) table.erase(at, 1);
+             test::WriteFile(dir.File("file/stage.csv"), table);
+         },
+         "file/stage.csv: lines end with LF only; the table needs CR LF line ends (0 stages found, 10 needed)",
+         "Cannot start with the stage table of @;"},
+        {"empty recipe",
+         [](const test::CScratchDir& dir, CRecordingKit&) {
+             std::string table = test::ReadFile(dir.File("file/stage.csv"));
+             const std::size_t stage0 = table.find("\r\n") + 2;
+             table.erase(stage0, table.find("100,", stage0) - stage0);
+             test::WriteFile(dir.File("file/stage.csv"), table);
+         },
+         "file/stage.csv line 2 (stage 0): empty recipe: with nothing to collect the dish can never be cooked",
+         "Cannot start with the stage table of @;"},
         {"stage table over a megabyte, refused before it is read",
          [](const test::CScratchDir& dir, CRecordingKit&) {
              test::WriteFile(dir.File("file/stage.csv"), std::string(2 << 20, '1'));

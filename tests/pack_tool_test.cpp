@@ -2,8 +2,6 @@
 // key setting, lists archives, and refuses what it cannot pack.
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-
 #include <algorithm>
 #include <cstdio>
 
@@ -17,22 +15,11 @@ namespace {
 
 using Bytes = std::vector<std::uint8_t>;
 
-struct CRun {
-    int exitCode = -1;
-    std::string output;
-};
+using test::CRun;
 
 // Runs tornelle-pack with arguments (already quoted for the shell) in a folder.
 CRun Pack(const std::string& folder, const std::string& arguments) {
-    CRun run;
-    std::string command = "cd '" + folder + "' && " + TORNELLE_PACK + " " + arguments + " 2>&1";
-    FILE* pipe = popen(command.c_str(), "r");
-    if (!pipe) return run;
-    char buffer[256];
-    while (std::fgets(buffer, sizeof buffer, pipe)) run.output += buffer;
-    int status = pclose(pipe);
-    if (WIFEXITED(status)) run.exitCode = WEXITSTATUS(status);
-    return run;
+    return test::RunIn(folder, std::string(TORNELLE_PACK) + " " + arguments);
 }
 
 Bytes ReadBytes(const std::string& path) {
@@ -53,7 +40,8 @@ TEST(PackToolTest, PacksAFolderThatTheGameReadsWithoutIt) {
     };
     for (const auto& file : files) test::WriteFile(dir.File("file/" + file.first), file.second);
 
-    CRun packed = Pack(dir.path, "file");
+    // Not content the game could play: packed all the same when told to.
+    CRun packed = Pack(dir.path, "--force file");
     ASSERT_EQ(packed.exitCode, 0) << packed.output;
     EXPECT_NE(packed.output.find("file.dat: 4 files"), std::string::npos) << packed.output;
     // A standard zip archive, scrambled with the game's key setting.
@@ -73,7 +61,7 @@ TEST(PackToolTest, PacksAFolderThatTheGameReadsWithoutIt) {
 
     // Packing again (the folder named with a trailing slash) gives the same archive.
     Bytes first = ReadBytes(dir.File("file.dat"));
-    ASSERT_EQ(Pack(dir.path, "file/").exitCode, 0);
+    ASSERT_EQ(Pack(dir.path, "--force file/").exitCode, 0);
     EXPECT_EQ(ReadBytes(dir.File("file.dat")), first);
 
     // The plain folder gone, the game's file layer finds everything in the archive.
@@ -99,7 +87,7 @@ TEST(PackToolTest, RefusesWhatItCannotPackOrList) {
         const char* arguments;
         int exitCode;
     } cases[] = {
-        {"", 2}, {"--list", 2}, {"--bogus file", 2},
+        {"", 2}, {"--list", 2}, {"--bogus file", 2}, {"--force", 2}, {"--force --list file", 2},
         {"missing", 1}, {"text.txt", 1}, {"empty", 1}, {"odd", 1}, {".", 1},
         {"--list missing.dat", 1}, {"--list text.txt", 1}, {"--list empty", 1},
     };
@@ -122,7 +110,7 @@ TEST(PackToolTest, LinksOutOfTheFolderAreSkippedAndHugeFilesRefused) {
     test::WriteFile(dir.File("file/a.txt"), "content");
     std::filesystem::create_symlink(dir.File("secret"), dir.File("file/out.txt"));
     std::filesystem::create_symlink("a.txt", dir.File("file/in.txt"));
-    CRun run = Pack(dir.path, "file");
+    CRun run = Pack(dir.path, "--force file");
     EXPECT_EQ(run.exitCode, 0) << run.output;
     EXPECT_NE(run.output.find("file/out.txt: a link out of the folder, not packed"), std::string::npos) << run.output;
     run = Pack(dir.path, "--list file.dat");
@@ -136,6 +124,37 @@ TEST(PackToolTest, LinksOutOfTheFolderAreSkippedAndHugeFilesRefused) {
     EXPECT_EQ(run.exitCode, 1);
     EXPECT_NE(run.output.find("big/huge.bin: 268435457 bytes, too large to pack"), std::string::npos) << run.output;
     EXPECT_FALSE(std::filesystem::exists(dir.File("big.dat")));
+}
+
+}  // namespace
+
+namespace {
+
+TEST(PackToolTest, ContentWithErrorsIsRefusedUnlessForced) {
+    test::CScratchDir dir;
+    std::filesystem::copy(test::SourcePath("file"), dir.File("file"), std::filesystem::copy_options::recursive);
+
+    // The shipped content passes the check: packed without a word from it.
+    CRun run = Pack(dir.path, "file");
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    EXPECT_EQ(run.output.find("error"), std::string::npos) << run.output;
+    EXPECT_EQ(run.output.find("warning"), std::string::npos) << run.output;
+    std::filesystem::remove(dir.File("file.dat"));
+
+    // A picture gone: the checker's line, the refusal, and no archive.
+    std::filesystem::remove(dir.File("file/gra/cook.png"));
+    run = Pack(dir.path, "file");
+    EXPECT_EQ(run.exitCode, 1) << run.output;
+    EXPECT_NE(run.output.find("file/gra/cook.png: error: not found"), std::string::npos) << run.output;
+    EXPECT_NE(run.output.find("file: the content check found 1 error, 0 warnings; not packed"), std::string::npos)
+        << run.output;
+    EXPECT_FALSE(std::filesystem::exists(dir.File("file.dat")));
+
+    // Told to, it packs all the same, after saying what is wrong.
+    run = Pack(dir.path, "--force file");
+    EXPECT_EQ(run.exitCode, 0) << run.output;
+    EXPECT_NE(run.output.find("file/gra/cook.png: error: not found"), std::string::npos) << run.output;
+    EXPECT_TRUE(std::filesystem::exists(dir.File("file.dat")));
 }
 
 }  // namespace

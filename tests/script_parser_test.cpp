@@ -241,6 +241,30 @@ TEST_F(ScriptParserTest, TextLinesAddRowsSplitAtP) {
     }
 }
 
+TEST_F(ScriptParserTest, EventsMessagesAndRowsKeepTheirFileLines) {
+    // Blank lines, skipped lines and a line cut into pieces all count as the file counts them.
+    Load("stray\r\n"                        // 1: before any event, skipped
+         "<event>0\r\n"                     // 2
+         "<face>-1\r\n"                     // 3
+         "one<p>two\r\n"                    // 4: two rows
+         "\r\n"                             // 5: an empty row
+         "<w>0,0,100,100,-1,-1\r\n"         // 6
+         "<event>1\r\n"                     // 7
+         "<face>-1\r\n"                     // 8
+         + std::string(700, 'x') + "\r\n"   // 9: two pieces, two rows
+         "last\r\n");                       // 10
+    ASSERT_EQ(window.events.size(), 2u);
+    EXPECT_EQ(window.events[0].line, 2);
+    EXPECT_EQ(window.events[1].line, 7);
+    const CMessageData& first = window.events[0].messages.at(0);
+    EXPECT_EQ(first.line, 3);
+    EXPECT_EQ(first.rowLines, (std::vector<std::int32_t>{4, 4, 5}));
+    const CMessageData& second = window.events[1].messages.at(0);
+    EXPECT_EQ(second.line, 8);
+    EXPECT_EQ(second.rows.size(), 3u);
+    EXPECT_EQ(second.rowLines, (std::vector<std::int32_t>{9, 9, 10}));
+}
+
 TEST_F(ScriptParserTest, TagsAreLookedForInOrderAnywhereInTheLine) {
     // "<event>" wins over "<face>" and "<w>"; the cut removes seven bytes from the front.
     Load("<event>0\r\n<face>-1\r\nab<w>cd<event>7\r\n<face>1 <w>\r\nsay <bg>\r\n");

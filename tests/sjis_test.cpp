@@ -77,7 +77,8 @@ TEST(SjisTest, TheTableGivesWhatIconvGivesForEveryByteAndPair) {
 
 TEST(SjisTest, TheTableGivesWhatIconvGivesForMixedText) {
     // Runs of lead bytes, trail bytes, ASCII and bytes that are no character, in every order,
-    // so that each converter's resynchronisation after a fault is compared too.
+    // so that each converter's resynchronisation after a fault, and the first fault each finds,
+    // are compared too.
     const CSjisConverter iconvConverter;
     const std::uint8_t kinds[][2] = {{0x20, 0x7E}, {0x81, 0x9F}, {0xE0, 0xFC}, {0x40, 0xFC}, {0xA1, 0xDF},
                                      {0x80, 0x80}, {0xFD, 0xFF}, {0x00, 0x1F}};
@@ -90,6 +91,7 @@ TEST(SjisTest, TheTableGivesWhatIconvGivesForMixedText) {
             sjis += static_cast<char>(kind[0] + random.Below(kind[1] - kind[0]));
         }
         ASSERT_EQ(CSjisTable::ToUtf8(sjis), iconvConverter.ToUtf8(sjis)) << "text " << text;
+        ASSERT_EQ(CSjisTable::Convert(sjis, nullptr), iconvConverter.FirstBadByte(sjis)) << "text " << text;
     }
 }
 

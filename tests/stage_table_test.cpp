@@ -196,7 +196,8 @@ TEST_F(StageTableTest, CheckNamesTheFirstFaultWithItsStageAndLine) {
         {"recipe 0", 2, StageLine({1, 0}), "file/stage.csv line 4 (stage 2): recipe entry 1 is 0, 1 to 5 allowed"},
         {"recipe 1000", 8, StageLine({1000}), "file/stage.csv line 10 (stage 8): recipe entry 0 is 1000, 1 to 5 allowed"},
         {"recipe 6", 5, StageLine({6}), "file/stage.csv line 7 (stage 5): recipe entry 0 is 6, 1 to 5 allowed"},
-        {"empty recipe is playable", 6, StageLine({}), ""},
+        {"empty recipe", 6, StageLine({}),
+         "file/stage.csv line 8 (stage 6): empty recipe: with nothing to collect the dish can never be cooked"},
     };
     for (const Case& c : cases) {
         std::vector<std::string> lines = PlayableLines();
@@ -217,6 +218,52 @@ TEST_F(StageTableTest, CheckCountsStagesFirst) {
     EXPECT_EQ(CheckStageTable(game.stages, game.stageLines), "file/stage.csv: 9 stages, 10 needed");
     EXPECT_EQ(CheckStageTable({}, {}), "file/stage.csv: 0 stages, 10 needed");
     EXPECT_EQ(CheckStageTable({}, {}, "other.csv"), "other.csv: 0 stages, 10 needed");
+}
+
+TEST_F(StageTableTest, CheckNamesWrongLineEndsAsTheCause) {
+    // The playable table with its CR LF line ends replaced.
+    auto withEnds = [](const std::string& end) {
+        std::string bytes = Table(PlayableLines());
+        std::string out;
+        for (std::size_t at = 0, next; at < bytes.size(); at = next + 2) {
+            next = bytes.find("\r\n", at);
+            out += bytes.substr(at, next - at) + end;
+        }
+        return out;
+    };
+    std::string mixed = Table(PlayableLines());
+    mixed.replace(mixed.find("\r\n", mixed.find("\r\n") + 2), 2, "\n");  // line 2 ends with LF alone
+    struct Case {
+        const char* name;
+        std::string bytes;
+        std::string message;
+    } cases[] = {
+        {"LF only", withEnds("\n"),
+         "file/stage.csv: lines end with LF only; the table needs CR LF line ends (0 stages found, 10 needed)"},
+        {"CR only", withEnds("\r"),
+         "file/stage.csv: lines end with CR only; the table needs CR LF line ends (0 stages found, 10 needed)"},
+        {"one LF alone", mixed,
+         "file/stage.csv: line 2 ends with LF alone; the table needs CR LF line ends (9 stages found, 10 needed)"},
+        {"CR LF", Table(PlayableLines()), ""},
+    };
+    for (const Case& c : cases) {
+        CGameMain scene;
+        test::WriteFile(dir.File("stage.csv"), c.bytes);
+        scene.LoadStages(dir.File("stage.csv"));
+        EXPECT_EQ(CheckStageTable(scene.stages, scene.stageLines, kStageTablePath, FileLineEnds(dir.File("stage.csv"))),
+                  c.message)
+            << c.name;
+    }
+    // A fault in a stage, not the count, goes in the brackets with its stage: the header runs
+    // into stage line 0, and the eleventh line makes up the count.
+    std::vector<std::string> lines = PlayableLines();
+    lines.push_back(lines[0]);
+    lines[4] = "1,100,0\r\n";
+    std::string bytes = Table(lines);
+    bytes.replace(bytes.find("\r\n"), 2, "\r");  // the header ends with CR alone
+    Load(bytes);
+    EXPECT_EQ(CheckStageTable(game.stages, game.stageLines, kStageTablePath, FileLineEnds(dir.File("stage.csv"))),
+              "file/stage.csv: line 1 ends with CR alone; the table needs CR LF line ends (stage 3: 1 squares, 28 needed)");
 }
 
 TEST_F(StageTableTest, CheckLooksOnlyAtTheStagesThatArePlayed) {

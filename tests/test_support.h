@@ -2,7 +2,10 @@
 // packing content into archives.
 #pragma once
 
+#include <sys/wait.h>
+
 #include <cstdint>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -78,6 +81,25 @@ inline std::string PackFolder(const std::string& folder, const std::string& arch
     if (!CollectFolder(folder, entries, error) || !PackEntries(entries, kArchiveKey, archive, error)) return error;
     WriteFile(archivePath, archive);
     return "";
+}
+
+// What a program run by RunIn printed (standard output and error together) and its exit code.
+struct CRun {
+    int exitCode = -1;
+    std::string output;
+};
+
+// Runs a shell command line (its arguments already quoted) in a folder.
+inline CRun RunIn(const std::string& folder, const std::string& command) {
+    CRun run;
+    const std::string line = "cd '" + folder + "' && " + command + " 2>&1";
+    FILE* pipe = popen(line.c_str(), "r");
+    if (!pipe) return run;
+    char buffer[256];
+    while (std::fgets(buffer, sizeof buffer, pipe)) run.output += buffer;
+    const int status = pclose(pipe);
+    if (WIFEXITED(status)) run.exitCode = WEXITSTATUS(status);
+    return run;
 }
 
 // A recording kit installed as Kit() for as long as the object lives.

@@ -200,21 +200,23 @@ TEST(XvfbMessageBoxTest, SigtermEndsTheGameWhileItsMessageBoxIsUp) {
     CXServer server;
     ASSERT_TRUE(server.Start());
     test::CScratchDir empty;  // no content: the game stops with its font message
-    const pid_t game = Spawn({TORNELLE_BINARY, "--data", empty.path});
+    const std::string err = empty.File("stderr");
+    const pid_t game = Spawn({"/bin/sh", "-c", std::string("exec ") + TORNELLE_BINARY + " --data " + empty.path + " 2>" + err});
     ASSERT_GT(game, 0);
-    // SDL shows the box through a helper process; wait for it (at most five seconds).
+    // The message goes to standard error just before the box is shown, which SDL does through a
+    // helper process; wait for both (at most five seconds).
     bool boxUp = false;
     int status = 0;
     for (int i = 0; i < 100 && !boxUp; ++i) {
         if (waitpid(game, &status, WNOHANG) == game)
             GTEST_SKIP() << "no message box could be shown on this X server (its fonts?); the game ended with "
                          << WEXITSTATUS(status);
-        boxUp = !ChildrenOf(game).empty();
+        boxUp = test::ReadFile(err).find("no content folder found") != std::string::npos && !ChildrenOf(game).empty();
         usleep(50 * 1000);
     }
-    ASSERT_TRUE(boxUp);
+    ASSERT_TRUE(boxUp) << test::ReadFile(err);
+    usleep(500 * 1000);
     const std::string helpers = ChildrenOf(game);
-    usleep(300 * 1000);
     kill(game, SIGTERM);
     bool ended = false;
     for (int i = 0; i < 40 && !ended; ++i) {

@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Installs the Debian packages that building, running and testing Tornelle need.
+# Installs the Debian packages that building, running and testing Tornelle need; --ci adds what CI
+# fuzzes with, --assets what the content generator (tools/assets/make_all.py) needs.
 # As root it runs apt-get for whatever is missing; otherwise it prints the exact command and stops.
 set -euo pipefail
 
@@ -20,15 +21,22 @@ packaging=(dpkg-dev desktop-file-utils appstream lintian)
 # (tools/web/build-deps.sh checks its own list too), cuts the font down, and tests the page in a
 # headless browser with node.
 web=(emscripten dpkg-dev python3 python3-fonttools nodejs chromium)
-case "${1:-}" in
-  --ci) packages+=(clang libclang-rt-14-dev "${packaging[@]}") ;;  # CI also fuzzes with clang's libFuzzer
-  --package) packages+=("${packaging[@]}") ;;
-  --web)
-    packages+=("${web[@]}")
-    # Debian's nodejs comes without npm; other builds of node bring their own.
-    command -v npm >/dev/null 2>&1 || packages+=(npm)
-    ;;
-esac
+for option in "$@"; do
+  case "$option" in
+    # CI-only work: fuzzing with clang's libFuzzer, and the package.
+    --ci) packages+=(clang libclang-rt-14-dev "${packaging[@]}") ;;
+    --package) packages+=("${packaging[@]}") ;;
+    # The content generator, run with Debian's /usr/bin/python3: Pillow, numpy and the lame MP3
+    # encoder (the font it copies and measures with comes with fonts-vlgothic above).
+    --assets) packages+=(python3 python3-pil python3-numpy lame) ;;
+    --web)
+      packages+=("${web[@]}")
+      # Debian's nodejs comes without npm; other builds of node bring their own.
+      command -v npm >/dev/null 2>&1 || packages+=(npm)
+      ;;
+    *) echo "usage: $0 [--ci] [--package] [--assets] [--web]" >&2; exit 2 ;;
+  esac
+done
 
 installed() { dpkg-query -W -f='${Status}' "$1" 2>/dev/null | grep -q "install ok installed"; }
 missing=()

@@ -1,10 +1,11 @@
-# The game's rule numbers as the C++ code names them (game/rules.h, and the stage table's
-# recipe separator in content/stage_table.h), read from the headers so the tools never repeat them.
+# The game's rule numbers as the C++ code names them (game/rules.h, the stage table's recipe
+# separator in content/stage_table.h and the dialogue's layout in dialogue/message_layout.h),
+# read from the headers so the tools never repeat them.
 import os
 import re
 
 ROOT = os.path.abspath(os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
-HEADERS = ("game/rules.h", "content/stage_table.h")
+HEADERS = ("game/rules.h", "content/stage_table.h", "dialogue/message_layout.h")
 _DEFINITION = re.compile(r"^constexpr std::int32_t (k\w+) = ([^;]+);", re.M)
 
 
@@ -29,6 +30,17 @@ RING_SQUARES = RULES["kRingSquares"]
 RECIPE_END = RULES["kRecipeEnd"]
 COOKING_SPOT = RULES["kCookingSpot"]
 LAST_INGREDIENT = RULES["kLastIngredient"]
+
+
+def row_width_inside(box_width):
+    """The widest row that stays inside a box (RowWidthInside in dialogue/message_layout.h)."""
+    return box_width - 2 * RULES["kTextLeft"]
+
+
+def rows_inside(box_height):
+    """How many rows stay inside a box (RowsInside in dialogue/message_layout.h)."""
+    room = box_height - 2 * RULES["kTextTop"] - RULES["kTextSize"]
+    return 0 if room < 0 else room // RULES["kRowPitch"] + 1
 
 if __name__ == "__main__":
     for key, value in RULES.items():

@@ -45,6 +45,12 @@ void EndWithTheBox(int) {
 }  // namespace
 
 void ShowMessageBoxEndingOnSignals(const std::string& caption, const std::string& text) {
+    // A SIGTERM or SIGINT that came before the box (SDL's handlers queue it as a quit) asked the
+    // program to end: nobody is waiting for the box.
+    if (SDL_WasInit(SDL_INIT_EVENTS)) {
+        SDL_PumpEvents();  // where SDL turns a caught signal into its quit event
+        if (SDL_PeepEvents(nullptr, 0, SDL_PEEKEVENT, SDL_QUIT, SDL_QUIT) > 0) return;
+    }
     struct sigaction end {};
     end.sa_handler = EndWithTheBox;
     sigemptyset(&end.sa_mask);

@@ -8,3 +8,5 @@ CSjisConverter::CSjisConverter() : descriptor(nullptr) {}
 CSjisConverter::~CSjisConverter() = default;
 
 std::string CSjisConverter::ToUtf8(const std::string& sjis) const { return CSjisTable::ToUtf8(sjis); }
+
+std::size_t CSjisConverter::FirstBadByte(const std::string& sjis) const { return CSjisTable::Convert(sjis, nullptr); }

@@ -26,8 +26,8 @@ STAGES = [
     ("pudding",  "EEMS", "KFECMSFEC|MFESC|FCEMKCFSE|CFMCE"),   # 2 spots, two eggs
     ("cookies",  "FSEC", "KMFMSMEMC|MFMSE|CMKMFMSME|MCMEM"),   # 2 spots, milk decoys
     ("cookies",  "FFSC", "KEFMCEMSE|FMEMC|EMSEKMFEM|FEMCE"),   # 2 spots, two flours
-    ("cookies",  "FSCC", "KMESMFEMC|EMCME|MFEMSECME|CEMFM"),   # 1 spot, two chocolates
-    ("cake",     "FSEC", "KMFMSMCME|MEMMM|MMCMEMFMM|EMMMS"),   # 1 spot, scarce squares
+    ("cookies",  "FSCC", "KMESMFEMC|EMCME|MFEKSECME|CEMFM"),   # 2 spots, two chocolates
+    ("cake",     "FSEC", "KMFMSMCME|MEMMM|MMCKEMFMM|EMMMS"),   # 2 spots, scarce squares
 ]
 # The dish of each stage is fixed by the game; the table must agree with it.
 GAME_DISHES = ["bread", "cookies", "cookies", "hotcakes", "hotcakes", "pudding",
@@ -47,7 +47,8 @@ def check(i, dish, recipe, board):
     assert 1 <= len(recipe) <= 4, f"stage {i}: recipe must have 1..4 entries"
     sq = squares(board)
     have, need = Counter(sq), Counter(KIND[c] for c in recipe)
-    assert have[0] >= 1, f"stage {i}: no cooking spot"
+    # one spot alone is a trap: a stop on it before the recipe is complete uses it up
+    assert have[0] >= 2, f"stage {i}: fewer than two cooking spots"
     for kind, n in need.items():
         assert have[kind] >= n + 1, f"stage {i}: {NAME[kind]} needs {n} plus a spare"
     return sq
@@ -75,9 +76,9 @@ def summary():
     return lines
 
 
-def write(path):
+def write(path, table=None):
     with open(path, "wb") as f:
-        f.write(("\r\n".join(rows()) + "\r\n").encode("ascii"))
+        f.write(("\r\n".join(table or rows()) + "\r\n").encode("ascii"))
 
 
 if __name__ == "__main__":

@@ -1,15 +1,20 @@
 # The story script written to file/mes.txt (cp932, CR LF): eleven opening
-# pages, then a few messages per stage; every row is measured against the dialogue box.
+# pages, then a few messages per stage, the first naming the stage; every row is
+# measured against the dialogue box.
 import os
 import sys
-
-from PIL import ImageFont
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
 import rules  # noqa: E402
 
-FONT = "/usr/share/fonts/truetype/vlgothic/VL-PGothic-Regular.ttf"
-MAX_ROW_PX = 390
+# The message window draws its rows in the kit's default face, the system's Japanese one:
+# VL Gothic from fonts-vlgothic on Debian (monospaced; the shipped font.ttf is VL PGothic).
+FONT = "/usr/share/fonts/truetype/vlgothic/VL-Gothic-Regular.ttf"
+# The dialogue box's room, as the message window lays rows out (tornelle-check measures
+# them again with the game's own font and has the last word).
+MAX_ROW_PX = rules.row_width_inside(rules.RULES["kDialogueBoxWidth"])
+MAX_ROWS = rules.rows_inside(rules.RULES["kDialogueBoxHeight"])
+TEXT_SIZE = rules.RULES["kTextSize"]
 TAGS = ("<event>", "<face>", "<w>", "<g>", "<bg>", "<option>", "<p>")
 
 # Each message: one or two Japanese rows, then one English row.
@@ -29,49 +34,49 @@ OPENING = [
 
 STAGE_TALK = [
     [  # 0 bread: flour, milk; four stoves
-        ["「まずはパン。", "小麦粉とミルクだけよ。」", "\"First, bread: flour and milk.\""],
+        ["ステージ 1 「まずはパン。", "小麦粉とミルクだけよ。」", "Stage 1: \"Bread: flour and milk.\""],
         ["「コンロは四つもあるから安心ね。」", "\"Four stoves here. No need to rush.\""],
         ["「まかせて、おばあちゃん!」", "\"Leave it to me, Grandma!\""],
     ],
     [  # 1 cookies: flour, sugar
-        ["「次はクッキー。小麦粉と砂糖よ。」", "\"Next, cookies: flour and sugar.\""],
+        ["ステージ 2 「次はクッキー。", "小麦粉と砂糖よ。」", "Stage 2: \"Cookies: flour and sugar.\""],
         ["「光は少しおくれて止まるの。", "ちょっと早めにクリックしてね。」", "\"The light stops late. Click early.\""],
     ],
     [  # 2 cookies: flour, sugar, egg
-        ["「卵を入れると、さくさくよ。」", "\"An egg makes them crisp.\""],
+        ["ステージ 3 「卵を入れると、", "さくさくよ。」", "Stage 3: \"An egg makes them crisp.\""],
         ["「コンロは三つに減ったわ。」", "\"Only three stoves now.\""],
         ["「さくさく、さくさく…よし!」", "\"Crisp, crisp... right!\""],
     ],
     [  # 3 hotcakes: flour, egg, milk
-        ["「ホットケーキは、", "小麦粉と卵とミルク。」", "\"Hotcakes: flour, egg and milk.\""],
+        ["ステージ 4 「ホットケーキは、", "小麦粉と卵とミルク。」", "Stage 4: \"Egg and milk: hotcakes!\""],
         ["「チョコと砂糖はいらないわよ。」", "\"No chocolate or sugar this time.\""],
         ["「ふわふわにするぞー!」", "\"I'll make them fluffy!\""],
     ],
     [  # 4 hotcakes: flour, egg, milk, sugar
-        ["「今度は砂糖も入れて、あまーく。」", "\"Add sugar this time. Sweet!\""],
+        ["ステージ 5 「今度は砂糖も入れて、", "あまーく。」", "Stage 5: \"Sugar this time. Sweet!\""],
         ["「材料は四つ。チョコはなしよ。」", "\"Four things, and no chocolate.\""],
     ],
     [  # 5 pudding: egg, egg, milk, sugar; two stoves
-        ["「プリンには卵が二つ必要よ。」", "\"Pudding needs two eggs.\""],
+        ["ステージ 6 「プリンには", "卵が二つ必要よ。」", "Stage 6: \"Pudding needs two eggs.\""],
         ["「同じマスは二回使えないからね。」", "\"One square can't be used twice.\""],
         ["「コンロは二つだけ。よく見てね。」", "\"Just two stoves. Watch closely.\""],
     ],
     [  # 6 cookies: flour, sugar, egg, chocolate; milk decoys
-        ["「次はチョコチップクッキー!」", "\"Now, chocolate chip cookies!\""],
+        ["ステージ 7 「次は", "チョコチップクッキー!」", "Stage 7: \"Chocolate chip cookies!\""],
         ["「ミルクだらけの棚にご用心。」", "\"Careful: milk everywhere!\""],
         ["「ミルクさん、今日はお休み!」", "\"No milk today, thank you!\""],
     ],
     [  # 7 cookies: flour, flour, sugar, chocolate
-        ["「小麦粉を二つ。", "大きなクッキーにするの。」", "\"Two flours make big cookies.\""],
+        ["ステージ 8 「小麦粉を二つ。", "大きなクッキーにするの。」", "Stage 8: \"Two flours: big cookies.\""],
         ["「卵とミルクはいらないわよ。」", "\"No eggs and no milk this time.\""],
     ],
-    [  # 8 cookies: flour, sugar, chocolate, chocolate; one stove
-        ["「チョコ二つで、こいめのクッキー!」", "\"Two chocolates: extra rich!\""],
-        ["「コンロはたった一つ。", "よくねらってね。」", "\"Only one stove. Aim well.\""],
+    [  # 8 cookies: flour, sugar, chocolate, chocolate; two stoves
+        ["ステージ 9 「チョコ二つで、", "こいめのクッキー!」", "Stage 9: \"Two chocolates: so rich!\""],
+        ["「コンロは二つだけ。", "よくねらってね。」", "\"Just two stoves. Aim well.\""],
         ["「ねらって…えいっ!」", "\"Aim... and click!\""],
     ],
-    [  # 9 cake: flour, sugar, egg, chocolate; one stove, scarce squares
-        ["「最後は大きなケーキ!」", "\"And last of all: a big cake!\""],
+    [  # 9 cake: flour, sugar, egg, chocolate; two stoves, scarce squares
+        ["ステージ 10 「最後は大きなケーキ!」", "Stage 10: \"Last of all: a big cake!\""],
         ["「材料のマスは少ないわ。", "ミルクに負けないでね。」", "\"Few good squares. Beat the milk!\""],
         ["「おばあちゃん、見ててね!」", "\"Grandma, watch me!\""],
     ],
@@ -87,7 +92,7 @@ def events():
 
 def check(rows, font):
     """Fail loudly on any message that would not fit or encode."""
-    assert 2 <= len(rows) <= 3, f"message must have 2 or 3 rows: {rows}"
+    assert 2 <= len(rows) <= MAX_ROWS, f"message must have 2 to {MAX_ROWS} rows: {rows}"
     assert rows[-1].isascii(), f"last row must be the English line: {rows}"
     for row in rows:
         assert not any(t in row for t in TAGS), f"tag inside text: {row}"
@@ -97,8 +102,19 @@ def check(rows, font):
             raise SystemExit(f"row too wide ({width:.0f} px > {MAX_ROW_PX}): {row}")
 
 
+def check_stage_names():
+    """The first message of each stage names it, on its Japanese and its English row: the
+    screen has no other place for the stage's number."""
+    for i, messages in enumerate(STAGE_TALK):
+        rows = messages[0]
+        assert rows[0].startswith(f"ステージ {i + 1} "), f"stage {i + 1}: {rows[0]}"
+        assert rows[-1].startswith(f"Stage {i + 1}: "), f"stage {i + 1}: {rows[-1]}"
+
+
 def lines():
-    font = ImageFont.truetype(FONT, 22)
+    from PIL import ImageFont   # imported here, so make_all.py can look for it first
+    font = ImageFont.truetype(FONT, TEXT_SIZE)
+    check_stage_names()
     out = []
     for n, messages in enumerate(events()):
         out.append(f"<event>{n}")
@@ -109,13 +125,14 @@ def lines():
     return out
 
 
-def write(path):
+def write(path, script=None):
     with open(path, "wb") as f:
-        f.write(("\r\n".join(lines()) + "\r\n").encode("cp932"))
+        f.write(("\r\n".join(script or lines()) + "\r\n").encode("cp932"))
 
 
 if __name__ == "__main__":
-    font = ImageFont.truetype(FONT, 22)
+    from PIL import ImageFont
+    font = ImageFont.truetype(FONT, TEXT_SIZE)
     for msgs in events():
         for rows in msgs:
             for r in rows:

@@ -2,6 +2,8 @@
 # five-tile sparkle burst effect.
 import math
 
+import numpy as np
+
 from pixel import Layer, OUT, RAMP, SHINE, WHITE
 from pixfont import fit, lettering
 
@@ -58,41 +60,46 @@ def word(text, ramp, size, scale=2, rings=((OUT, 2),), shadow=(OUT, 0, 2), shine
                      rings=rings, shadow=shadow, size=size, **kw)
 
 
+# The burst plays on the square a stop rated Great or Miss, with the rating word centred on the
+# same row beside it: nothing is drawn within BAND pixels above or below the centre row, so the
+# word stays readable. A pale ring of sparkles, open at its sides, that grows and breaks up.
+BAND = 19
+
+
+def clear_of_band(y, reach):
+    """True when a shape reaching reach pixels from its centre row y stays out of the band."""
+    return abs(y - 31.5) - reach >= BAND
+
+
 def burst(tile):
-    """One 64x64 frame of the sparkle burst (tiles 0-2 grow, 3 fades, 4 glints)."""
+    """One 64x64 frame of the burst (tiles 0-2 grow, 3 breaks up, 4 glints)."""
     t = Layer(64, 64)
     c = 31.5
     yel, pink = RAMP["yellow"], RAMP["pink"]
     if tile == 4:
-        twinkle(t, c, c, 6, yel[3])
-        for a in range(4):
-            x = c + 12 * math.cos(a * math.pi / 2 + 0.8)
-            y = c + 12 * math.sin(a * math.pi / 2 + 0.8)
-            t.rect(int(x), int(y), int(x), int(y), yel[2])
-        return t.outline()
-    if tile == 3:
-        # the ring has broken into drifting sparks
-        for i in range(10):
-            a = i * math.pi / 5 + 0.3
-            x, y = c + 27 * math.cos(a), c + 27 * math.sin(a)
-            twinkle(t, x, y, 3 if i % 2 else 4, yel[3] if i % 2 else pink[3])
-        t.outline()
-        t.ellipse(c, c, 3, 3, yel[3])
+        for sx, sy in ((-1, -1), (1, -1), (-1, 1), (1, 1)):
+            t.rect(int(c + 24 * sx), int(c + 26 * sy), int(c + 24 * sx), int(c + 26 * sy), yel[3])
         return t
-    radius = (10, 16, 21)[tile]
+    if tile == 3:
+        # the ring has broken into drifting specks
+        for i in range(8):
+            a = i * math.pi / 4 + math.pi / 8
+            x, y = c + 29 * math.cos(a), c + 28 * math.sin(a)
+            if clear_of_band(y, 2):
+                twinkle(t, x, y, 2, yel[3] if i % 2 else pink[3])
+        return t.outline(yel[1])
+    rx, ry = (16, 23, 29)[tile], (24, 25, 27)[tile]
+    r = (3, 4, 4)[tile]
+    ring = t.ellipse_mask(c, c, rx, ry) & ~t.ellipse_mask(c, c, rx - 1, ry - 1)
+    xs, ys = t.grid()
     if tile >= 1:
-        ring = t.ellipse_mask(c, c, radius + 4, radius + 4) & ~t.ellipse_mask(c, c, radius + 1, radius + 1)
-        t.fill(ring, pink[3] if tile == 2 else yel[3])
-    for i in range(8):
-        a = i * math.pi / 4 + tile * 0.2
-        d = radius + (2 if tile == 0 else 5)
-        r = (2, 3, 4)[tile] + (i % 2)
-        twinkle(t, c + d * math.cos(a), c + d * math.sin(a), r, (yel, pink)[i % 2][3])
-    star(t, c, c + 1, (9, 13, 10)[tile], yel[2])
-    star(t, c, c + 1, (5, 8, 6)[tile], yel[3])
-    t.outline()
-    t.px(30, 29, WHITE)
-    return t
+        t.fill(ring & (np.abs(ys - c) >= BAND + 1), (pink if tile == 2 else yel)[3])
+    for i in range(12):
+        a = i * math.pi / 6 + tile * 0.2
+        x, y = c + rx * math.cos(a), c + ry * math.sin(a)
+        if clear_of_band(y, r):
+            twinkle(t, x, y, r, (yel, pink)[i % 2][3])
+    return t.outline(yel[1])
 
 
 def build():

@@ -1,5 +1,6 @@
 // tornelle-pack: packs a content folder into the archive file the game reads beside it
-// ("tornelle-pack file" writes "file.dat"), or lists an archive's entries (--list).
+// ("tornelle-pack file" writes "file.dat") once the content checker finds no error in it (or
+// when told --force), or lists an archive's entries (--list).
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -7,14 +8,16 @@
 
 #include "kit/files.h"
 #include "shell/settings.h"
+#include "tools/check/content_check.h"
 #include "tools/pack/pack_archive.h"
 
 namespace {
 
 int Usage() {
     std::fprintf(stderr,
-                 "usage: tornelle-pack FOLDER          writes FOLDER.%s beside the folder\n"
-                 "       tornelle-pack --list ARCHIVE  lists the entries of an archive\n",
+                 "usage: tornelle-pack [--force] FOLDER  checks the content and writes FOLDER.%s beside the folder\n"
+                 "                                      (--force: even when the check finds errors)\n"
+                 "       tornelle-pack --list ARCHIVE    lists the entries of an archive\n",
                  kArchiveExtension);
     return 2;
 }
@@ -43,7 +46,19 @@ bool WriteWhole(const std::string& path, const std::vector<std::uint8_t>& bytes)
     return !error;
 }
 
-int Pack(std::string folder) {
+// Checks the folder as the game will read it, printing what the checker finds. True when it
+// may be packed: no errors, or force.
+bool CheckedForPacking(const std::string& folder, bool force, std::string& error) {
+    CCheckReport report;
+    if (!CheckContentAt(folder, report, error)) return false;
+    if (report.Errors() + report.Warnings() > 0) PrintReport(report, folder, stderr);
+    if (report.Errors() == 0 || force) return true;
+    error = folder + ": the content check found " + report.Summary() +
+            "; not packed (mend them, or pack it all the same with --force)";
+    return false;
+}
+
+int Pack(std::string folder, bool force) {
     while (folder.size() > 1 && folder.back() == '/') folder.pop_back();
     const std::string last = std::filesystem::path(folder).filename().string();
     if (last.empty() || last == "." || last == ".." || folder == "/")
@@ -55,6 +70,7 @@ int Pack(std::string folder) {
     const bool collected = CollectFolder(folder, entries, error, &warnings);
     for (const std::string& warning : warnings) std::fprintf(stderr, "tornelle-pack: warning: %s\n", warning.c_str());
     if (!collected) return Fail(error);
+    if (!CheckedForPacking(folder, force, error)) return Fail(error);
     if (!PackEntries(entries, kArchiveKey, archive, error)) return Fail(error);
     if (!VerifyArchive(archive, kArchiveKey, entries, error)) return Fail(error);
     const std::string path = folder + "." + kArchiveExtension;
@@ -77,7 +93,8 @@ int List(const std::string& path) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc == 2 && argv[1][0] != '-') return Pack(argv[1]);
+    if (argc == 2 && argv[1][0] != '-') return Pack(argv[1], false);
+    if (argc == 3 && std::string(argv[1]) == "--force" && argv[2][0] != '-') return Pack(argv[2], true);
     if (argc == 3 && std::string(argv[1]) == "--list") return List(argv[2]);
     return Usage();
 }

@@ -1,0 +1,104 @@
+// Setting the content checker up as the game reads content: the folder or archive given made the
+// game's "file" (or "file.dat") in a scratch folder, the SDL kit started headless with the
+// game's settings, and the checks run on it.
+#include "tools/check/content_check.h"
+
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <filesystem>
+
+#include "kit/kit.h"
+#include "shell/frame_loop.h"
+#include "shell/settings.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// The folder the game's content paths start with.
+constexpr const char* kContentFolder = "file";
+
+// A scratch folder made the working directory, holding one link named as the game looks for its
+// content; everything is put back and removed when it goes.
+class CContentStage {
+public:
+    CContentStage(const fs::path& target, const std::string& linkName) {
+        std::string pattern = (fs::temp_directory_path() / "tornelle-check-XXXXXX").string();
+        if (!mkdtemp(pattern.data())) return;
+        folder = pattern;
+        std::error_code error;
+        previous = fs::current_path(error);
+        if (error) return;
+        fs::create_symlink(target, folder / linkName, error);
+        if (error) return;
+        fs::current_path(folder, error);
+        ready = !error;
+    }
+    ~CContentStage() {
+        std::error_code ignored;
+        if (!previous.empty()) fs::current_path(previous, ignored);
+        if (!folder.empty()) fs::remove_all(folder, ignored);
+    }
+    CContentStage(const CContentStage&) = delete;
+    CContentStage& operator=(const CContentStage&) = delete;
+
+    bool ready = false;
+
+private:
+    fs::path folder;
+    fs::path previous;
+};
+
+}  // namespace
+
+void CheckContent(CCheckReport& report) {
+    CheckCatalogue(report);
+    CheckStageTableFile(report);
+    CheckScriptAndFont(report);
+    for (const std::string& problem : Kit().files.ArchiveProblems()) {
+        // "file.dat: not a valid archive (truncated?)": the archive as a whole.
+        const std::size_t colon = problem.find(": ");
+        report.Error(colon == std::string::npos ? problem : problem.substr(0, colon), 0,
+                     colon == std::string::npos ? "cannot be read" : problem.substr(colon + 2));
+    }
+}
+
+bool CheckContentAt(const std::string& target, CCheckReport& report, std::string& error) {
+    std::error_code failure;
+    const fs::path absolute = fs::absolute(target, failure);
+    const bool folder = fs::is_directory(absolute, failure);
+    if (!folder && !fs::is_regular_file(absolute, failure)) {
+        error = target + ": no such folder or archive";
+        return false;
+    }
+    const std::string archiveName = std::string(kContentFolder) + "." + kArchiveExtension;
+    CContentStage stage(absolute, folder ? kContentFolder : archiveName);
+    if (!stage.ready) {
+        error = target + ": cannot set up a scratch folder to read it from";
+        return false;
+    }
+    // Headless: pictures decode and text measures without a display, sounds decode without a
+    // sound device, on the software renderer, which needs no EGL library (its drivers would be
+    // loaded and unloaded for nothing). Drivers the user chose are kept.
+    setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    setenv("SDL_AUDIODRIVER", "dummy", 0);
+    setenv("SDL_RENDER_DRIVER", "software", 0);
+    setenv("SDL_VIDEO_EGL_DRIVER", "none", 0);
+    std::unique_ptr<CKit> kit = MakeSdlKit();
+    if (StartKit(*kit) == -1) {
+        UseKit(nullptr);
+        error = "cannot start the SDL kit to decode pictures and sounds";
+        return false;
+    }
+    CheckContent(report);
+    kit->Shutdown();
+    UseKit(nullptr);
+    return true;
+}
+
+void PrintReport(const CCheckReport& report, const std::string& target, std::FILE* out) {
+    for (const CCheckProblem& problem : report.Problems())
+        std::fprintf(out, "%s\n", CCheckReport::Format(problem, target).c_str());
+    std::fprintf(out, "%s: %s\n", target.c_str(), report.Summary().c_str());
+}

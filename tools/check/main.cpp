@@ -1,0 +1,38 @@
+// tornelle-check: checks a content folder or its archive the way the game reads it and prints one
+// line per problem, "path:line: error|warning: what is wrong and what to do", then a summary.
+// Exit 0 without errors (warnings allowed), 1 with errors, 2 for bad usage.
+#include <cstdio>
+#include <filesystem>
+#include <string>
+
+#include "shell/settings.h"
+#include "tools/check/content_check.h"
+
+namespace {
+
+int Usage() {
+    std::fprintf(stderr,
+                 "usage: tornelle-check [FOLDER | ARCHIVE.%s]\n"
+                 "  checks the content folder (file when none is named, else file.%s) as the game reads it\n",
+                 kArchiveExtension, kArchiveExtension);
+    return 2;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc > 2 || (argc == 2 && argv[1][0] == '-')) return Usage();
+    std::string target = argc == 2 ? argv[1] : "file";
+    std::error_code error;
+    if (argc < 2 && !std::filesystem::is_directory(target, error)) target = std::string("file.") + kArchiveExtension;
+    while (target.size() > 1 && target.back() == '/') target.pop_back();
+
+    CCheckReport report;
+    std::string problem;
+    if (!CheckContentAt(target, report, problem)) {
+        std::fprintf(stderr, "tornelle-check: %s\n", problem.c_str());
+        return 1;
+    }
+    PrintReport(report, target, stdout);
+    return report.Errors() > 0 ? 1 : 0;
+}

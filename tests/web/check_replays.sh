@@ -33,7 +33,8 @@ check() {
   local name=$1 how=$2 dir=$scratch/$1-$2
   prepare "$dir"
   if [ "$how" = archive ]; then
-    "$desktop/tornelle-pack" "$dir/file" >/dev/null
+    # --force: the fixture has no pictures or sounds, which the content check counts as errors.
+    "$desktop/tornelle-pack" --force "$dir/file" >/dev/null 2>&1
     rm -rf "$dir/file"
   fi
   if ! replay "node --no-experimental-fetch $web/tornelle-replay.js" "$dir" "$name"; then

@@ -1,15 +1,23 @@
 # Tornelle's entry points: `make run` plays, `make test` tests, `make bench` measures,
 # `make fuzz` fuzzes, `make install` installs (PREFIX, DESTDIR) and `make package` builds a
-# Debian package. Each installs missing Debian packages first (as root).
+# Debian package; `make web` builds the browser version, `make serve-web` serves it,
+# `make web-test` tests it and `make web-bench` measures it. Each installs missing Debian
+# packages first (as root).
 BUILD ?= build
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=
 FUZZ_BUILD ?= build-fuzz
 FUZZ_SECONDS ?= 30
 PREFIX ?= /usr/local
+WEB_BUILD ?= build-web
+WEB_TOOLS ?= build-web-tools
+WEB_PORT ?= 8000
+# Debian's Emscripten runs acorn from Debian's node-acorn, which a non-Debian node does not look
+# for; its frozen library cache must stay where it is.
+WEB_ENV := env -u EM_CACHE NODE_PATH=/usr/share/nodejs
 HEADLESS := SDL_VIDEODRIVER=offscreen SDL_RENDER_DRIVER=software SDL_VIDEO_EGL_DRIVER=none SDL_AUDIODRIVER=dummy XDG_CACHE_HOME=$(CURDIR)/$(BUILD)/cache
 
-.PHONY: all deps configure build run test bench fuzz install package screenshots clean
+.PHONY: all deps configure build run test bench fuzz install package screenshots clean web serve-web web-test web-bench
 all: build
 
 deps:
@@ -52,7 +60,37 @@ fuzz:
 	./tools/run_fuzz.sh $(FUZZ_BUILD) $(FUZZ_SECONDS)
 
 clean:
-	rm -rf $(BUILD) build-asan build-fuzz
+	rm -rf $(BUILD) build-asan build-fuzz $(WEB_BUILD) $(WEB_TOOLS)
+
+# The browser version in $(WEB_BUILD)/: the libraries built for WebAssembly once and cached
+# (tools/web/build-deps.sh, about 20 minutes the first time), the desktop build's tornelle-pack for
+# the content, then the game, its page and tornelle-replay.js through emcmake.
+web: configure
+	./tools/install-deps.sh --web
+	cmake --build $(BUILD) --target tornelle-pack tornelle-replay -j$(JOBS)
+	prefix=$$(./tools/web/build-deps.sh --print-prefix) && \
+	  $(WEB_ENV) emcmake cmake -S . -B $(WEB_BUILD) -DCMAKE_BUILD_TYPE=Release \
+	    -DTORNELLE_WEB=ON -DTORNELLE_WEB_PREFIX=$$prefix -DTORNELLE_PACK=$(CURDIR)/$(BUILD)/tornelle-pack $(CMAKE_FLAGS)
+	$(WEB_ENV) cmake --build $(WEB_BUILD) -j$(JOBS)
+
+serve-web: web
+	node tools/web/serve.js $(WEB_BUILD) $(WEB_PORT)
+
+# The npm packages the page's tests drive chromium with, pinned by tools/web/package-lock.json.
+$(WEB_TOOLS)/node_modules/.package-lock.json: tools/web/package.json tools/web/package-lock.json
+	mkdir -p $(WEB_TOOLS)
+	cp tools/web/package.json tools/web/package-lock.json $(WEB_TOOLS)/
+	cd $(WEB_TOOLS) && npm ci --ignore-scripts --no-audit --no-fund
+
+# The golden replays in WebAssembly under node, then the page in headless chromium.
+web-test: web $(WEB_TOOLS)/node_modules/.package-lock.json
+	./tests/web/check_replays.sh $(WEB_BUILD) $(BUILD)
+	NODE_PATH=$(CURDIR)/$(WEB_TOOLS)/node_modules node tests/web/browser_test.js $(WEB_BUILD) $(BUILD)
+
+# The page's load time, download size and frame costs in headless chromium, beside the desktop's.
+web-bench: web $(WEB_TOOLS)/node_modules/.package-lock.json
+	cmake --build $(BUILD) --target frame_cost_bench -j$(JOBS)
+	NODE_PATH=$(CURDIR)/$(WEB_TOOLS)/node_modules node bench/web/browser_bench.js $(WEB_BUILD) $(BUILD)
 
 # Remakes the README's screenshots from replays drawn on SDL's offscreen driver.
 screenshots: build

@@ -19,11 +19,13 @@ std::string FolderOf(const std::string& path) {
     return slash == 0 ? "/" : path.substr(0, slash);
 }
 
-// The mode a file created with 0644 would get: the umask can only be read by setting it.
+// The mode a file created with 0644 would get (the umask can only be read by setting it), but
+// always readable and writable by its owner: a umask that forbids even that (Emscripten's C
+// library starts with 0777) would leave a file the game then takes for read-only.
 mode_t CreationMode() {
     const mode_t mask = ::umask(0);
     ::umask(mask);
-    return static_cast<mode_t>(0644 & ~mask);
+    return static_cast<mode_t>((0644 & ~mask) | 0600);
 }
 }  // namespace
 

@@ -17,7 +17,8 @@ const CFileOps& SystemFileOps();
 
 // Writes bytes to a new temporary file beside path, with a name of its own ("<path>.tmp-XXXXXX",
 // created exclusively, so never through a link or over another writer's file), flushes it to
-// disk, renames it over path and flushes the folder. The file gets mode 0644 less the umask.
+// disk, renames it over path and flushes the folder. The file gets mode 0644 less the umask (its
+// owner always keeps reading and writing).
 // Returns false on any failure, leaving path as it was and removing its own temporary file; no
 // other file is touched.
 bool ReplaceFileAtomically(const std::string& path, const void* data, std::size_t size,

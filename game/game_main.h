@@ -25,7 +25,7 @@ enum SceneState : std::int32_t {
     AllClear = 60,
 };
 
-class CGameMain : public CGameScene {
+class CGameMain final : public CGameScene {
 public:
     // The moving picture object of the ring and the effect pool.
     class CObject final : public CActionObject {

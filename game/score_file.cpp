@@ -13,6 +13,7 @@
 
 #include "game/atomic_file.h"
 #include "game/game_main.h"
+#include "kit/kit.h"
 
 namespace {
 constexpr std::int32_t kDefaultHighScores[kHighScores] = {50000, 40000, 20000, 5000, 1000};
@@ -119,8 +120,10 @@ bool CGameMain::ReadScoreFile() {
         // Made under the lock, and only if no other game made it meanwhile (with a score in it).
         CScoreLock lock(scoreFile);
         disk = ReadDisk(scoreFile);
-        if (disk.state == CDiskTable::State::Missing && !ReplaceFileAtomically(scoreFile, disk.record, kRecordBytes))
-            return false;
+        if (disk.state == CDiskTable::State::Missing) {
+            if (!ReplaceFileAtomically(scoreFile, disk.record, kRecordBytes)) return false;
+            Kit().FilesWritten();
+        }
     }
     // A file that exists but cannot be read is left alone; the built-in table serves this run.
     if (disk.state == CDiskTable::State::Unreadable) Encode(kDefaultHighScores, disk.record);
@@ -143,7 +146,7 @@ void CGameMain::WriteScoreFile() {
         scores[i] = highScores[static_cast<std::size_t>(i)];
     unsigned char record[kRecordBytes];
     Encode(scores, record);
-    (void)ReplaceFileAtomically(scoreFile, record, sizeof record);
+    if (ReplaceFileAtomically(scoreFile, record, sizeof record)) Kit().FilesWritten();
 }
 
 void CGameMain::EnterScore() {

@@ -3,6 +3,7 @@
 #include "kit/archive.h"
 
 #include <physfs.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <atomic>
@@ -10,6 +11,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <new>
+#include <string>
 
 #include "kit/archive_scramble.h"
 
@@ -38,12 +40,28 @@ void PlainFree(void* memory) { std::free(memory); }
 
 const PHYSFS_Allocator kPhysfsAllocator = {nullptr, nullptr, ZeroedMalloc, CappedRealloc, PlainFree};
 
+// PhysicsFS starts only when it finds the program's folder and a home folder that exists,
+// though the kit reads from neither. Where it cannot (the browser build has no /proc to find the
+// program by, and under node its HOME is a folder of the page's file system, not the host's), it
+// is given the root for both; HOME is put back once it has started.
+bool StartPhysfs() {
+    const char* home = std::getenv("HOME");
+    struct stat folder {};
+    if (home && stat(home, &folder) == 0 && S_ISDIR(folder.st_mode)) return PHYSFS_init("/") != 0;
+    const std::string kept = home ? home : "";
+    setenv("HOME", "/", 1);
+    const bool started = PHYSFS_init("/") != 0;
+    if (home) setenv("HOME", kept.c_str(), 1);
+    else unsetenv("HOME");
+    return started;
+}
+
 // Starts PhysicsFS once for the whole process and leaves it running: several file layers (and
 // their archives) may exist at once. Only its zip reader stays registered.
 bool PhysfsReady() {
     static const bool ready = [] {
         if (PHYSFS_isInit()) return false;  // started by someone else, with other settings
-        if (!PHYSFS_setAllocator(&kPhysfsAllocator) || !PHYSFS_init(nullptr)) return false;
+        if (!PHYSFS_setAllocator(&kPhysfsAllocator) || !StartPhysfs()) return false;
         std::vector<std::string> others;
         for (const PHYSFS_ArchiveInfo** info = PHYSFS_supportedArchiveTypes(); info && *info; ++info)
             if (std::string((*info)->extension) != "ZIP") others.emplace_back((*info)->extension);

@@ -260,6 +260,10 @@ public:
 
     // --- Files (shared by every kit) --------------------------------------------------------
     CFileLayer files;
+    // Says that the program has just written a file it keeps (the scores, the settings). A kit
+    // whose files live in memory until saved (the browser's, kept in the page's storage) saves
+    // them now; where files are on a disk there is nothing to do.
+    virtual void FilesWritten() {}
 
     // --- Random numbers ---------------------------------------------------------------------
     // A random integer from 0 to max, both included (0 when max is 0 or less).

@@ -9,13 +9,10 @@
 #include <cstdint>
 
 #include "kit/files.h"
+#include "kit/sjis_table.h"
 
 namespace {
-const char kReplacement[] = "\xEF\xBF\xBD";  // U+FFFD in UTF-8
-
 iconv_t Handle(void* descriptor) { return static_cast<iconv_t>(descriptor); }
-
-bool IsTrailByte(std::uint8_t byte) { return byte >= 0x40 && byte <= 0xFC && byte != 0x7F; }
 }  // namespace
 
 CSjisConverter::CSjisConverter() {
@@ -48,7 +45,7 @@ std::size_t CSjisConverter::Convert(const std::string& sjis, std::string* out) c
             }
             if (!out) return i;
             if (firstBad == std::string::npos) firstBad = i;
-            *out += kReplacement;
+            *out += kSjisReplacement;
             if (CFileLayer::IsLeadByte(byte) && i + 1 < sjis.size()) ++i;
         }
         return firstBad;
@@ -67,13 +64,9 @@ std::size_t CSjisConverter::Convert(const std::string& sjis, std::string* out) c
         if (result != static_cast<std::size_t>(-1) || errno == E2BIG) continue;
         if (firstBad == std::string::npos) firstBad = static_cast<std::size_t>(in - sjis.data());
         if (!out) return firstBad;
-        // EILSEQ (no such character) or EINVAL (a lead byte at the very end): one replacement
-        // for the whole pair when it is shaped like one, else for the single byte.
-        std::size_t skip = 1;
-        if (inLeft >= 2 && CFileLayer::IsLeadByte(static_cast<std::uint8_t>(in[0])) &&
-            IsTrailByte(static_cast<std::uint8_t>(in[1])))
-            skip = 2;
-        *out += kReplacement;
+        // EILSEQ (no such character) or EINVAL (a lead byte at the very end).
+        const std::size_t skip = SjisFaultLength(in, inLeft);
+        *out += kSjisReplacement;
         in += skip;
         inLeft -= skip;
         iconv(handle, nullptr, nullptr, nullptr, nullptr);

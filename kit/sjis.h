@@ -23,5 +23,7 @@ private:
     // first byte that did not, std::string::npos when every one did. Without out it stops there.
     std::size_t Convert(const std::string& sjis, std::string* out) const;
 
-    void* descriptor;  // the iconv descriptor, or nullptr when iconv has no CP932
+    // The iconv descriptor, or nullptr when iconv has no CP932 (and always in the browser
+    // build, which converts through CSjisTable).
+    [[maybe_unused]] void* descriptor;
 };

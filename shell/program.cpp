@@ -24,7 +24,11 @@ std::string WhereText(const CContentPlace& place, const std::string& scoreFile, 
 }
 }  // namespace
 
-int RunProgram(const std::vector<std::string>& arguments, CKit& kit) {
+CProgram::CProgram(CKit& kit) : kit(kit) {}
+
+CProgram::~CProgram() = default;
+
+int CProgram::Begin(const std::vector<std::string>& arguments) {
     COptions options;
     const std::string problem = ParseOptions(arguments, options);
     if (!problem.empty()) {
@@ -35,9 +39,9 @@ int RunProgram(const std::vector<std::string>& arguments, CKit& kit) {
     const CContentPlace place = FindContent(ProgramContentSearch(options.dataFolder));
     SetContentPlace(place);
     const std::string scoreFile = ScoreFilePath(place, std::getenv("XDG_DATA_HOME"), std::getenv("HOME"));
-    const std::string path = SettingsFilePath();
+    settingsPath = SettingsFilePath();
     if (options.help || options.version) {
-        std::fputs((options.help ? UsageText() + WhereText(place, scoreFile, path) : VersionText()).c_str(), stdout);
+        std::fputs((options.help ? UsageText() + WhereText(place, scoreFile, settingsPath) : VersionText()).c_str(), stdout);
         return 0;
     }
     // The game reads its content from the folder it was found in. Where none was found, from
@@ -48,23 +52,64 @@ int RunProgram(const std::vector<std::string>& arguments, CKit& kit) {
         std::fprintf(stderr, "tornelle: cannot make the folder of %s\n", scoreFile.c_str());
 
     // A bad settings file is reported and otherwise ignored: the game starts whatever it holds.
-    CPlayerSettings fileSettings;
     std::vector<std::string> warnings;
-    LoadSettingsFile(path, fileSettings, warnings);
-    for (const std::string& warning : warnings) std::fprintf(stderr, "tornelle: %s: %s\n", path.c_str(), warning.c_str());
+    LoadSettingsFile(settingsPath, fileSettings, warnings);
+    for (const std::string& warning : warnings)
+        std::fprintf(stderr, "tornelle: %s: %s\n", settingsPath.c_str(), warning.c_str());
     CPlayerSettings settings = fileSettings;
     settings.pauseOnFocusLoss = true;
     ApplyOptions(options, settings);
 
-    CGameRunner runner(kit, nullptr, settings);
-    runner.SetScoreFile(scoreFile.empty() ? "score.dat" : scoreFile);
-    if (runner.Start() == -1) return -1;
-    const CPlayerSettings atStart = runner.Settings();
-    while (runner.Step()) {
+    runner = std::make_unique<CGameRunner>(kit, nullptr, settings);
+    runner->SetScoreFile(scoreFile.empty() ? "score.dat" : scoreFile);
+    if (runner->Start() == -1) {
+        runner.reset();
+        return -1;
     }
-    const CPlayerSettings keep = SettingsToKeep(fileSettings, atStart, runner.Settings());
-    runner.Finish();
-    if (keep != fileSettings && !SaveSettingsFile(path, keep))
-        std::fprintf(stderr, "tornelle: cannot keep the settings in %s\n", path.empty() ? "a settings file (no HOME)" : path.c_str());
+    baseline = lastSeen = runner->Settings();
+    return kRunning;
+}
+
+bool CProgram::Step() { return runner && runner->Step(); }
+
+void CProgram::KeepChangedSettings() {
+    if (!runner) return;
+    const CPlayerSettings now = runner->Settings();
+    if (now == lastSeen) return;  // a write that failed is tried again only after a new change
+    lastSeen = now;
+    KeepSettings(now);
+}
+
+int CProgram::Finish() {
+    if (!runner) return 0;
+    // Read while the kit still runs: the window's state is the kit's.
+    const CPlayerSettings atEnd = runner->Settings();
+    runner->Finish();
+    KeepSettings(atEnd);
+    runner.reset();
     return 0;
+}
+
+void CProgram::KeepSettings(const CPlayerSettings& now) {
+    const CPlayerSettings keep = SettingsToKeep(fileSettings, baseline, now);
+    if (keep != fileSettings) {
+        if (!SaveSettingsFile(settingsPath, keep)) {
+            std::fprintf(stderr, "tornelle: cannot keep the settings in %s\n",
+                         settingsPath.empty() ? "a settings file (no HOME)" : settingsPath.c_str());
+            return;
+        }
+        kit.FilesWritten();
+    }
+    // What was kept is the file's now; later changes are counted from here.
+    fileSettings = keep;
+    baseline = now;
+}
+
+int RunProgram(const std::vector<std::string>& arguments, CKit& kit) {
+    CProgram program(kit);
+    const int code = program.Begin(arguments);
+    if (code != CProgram::kRunning) return code;
+    while (program.Step()) {
+    }
+    return program.Finish();
 }

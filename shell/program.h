@@ -2,12 +2,56 @@
 // real kit, and the settings kept for next time.
 #pragma once
 
+#include <climits>
+#include <memory>
 #include <string>
 #include <vector>
 
-class CKit;
+#include "shell/player_settings.h"
 
-// Runs the program with its arguments (without its name) on a kit. Returns the exit code: 0
-// after --help, --version or a normal run, 2 for a bad command line (the usage on standard
-// error), -1 when the kit cannot start or the game cannot run.
+class CKit;
+class CGameRunner;
+
+// The program's run in three parts, for platforms that run its frames one call at a time (the
+// browser's animation frames) as well as for the desktop's loop (RunProgram).
+class CProgram {
+public:
+    explicit CProgram(CKit& kit);
+    ~CProgram();
+    CProgram(const CProgram&) = delete;
+    CProgram& operator=(const CProgram&) = delete;
+
+    // Begin's answer when the game is running: call Step until it answers false, then Finish.
+    static constexpr int kRunning = INT_MIN;
+    // Reads the arguments (without the program's name) and the settings file, finds the content
+    // and starts the game. Returns kRunning, or the exit code when there is no game to run: 0
+    // after --help or --version, 2 for a bad command line (the usage on standard error), -1 when
+    // the kit cannot start or the game cannot run.
+    int Begin(const std::vector<std::string>& arguments);
+    // Runs one frame; false, running nothing, once the game has ended (window closed, quit).
+    bool Step();
+    // Writes the settings file when the player has changed a setting since it was last written
+    // (or read), so that they last where the program may never reach Finish (a browser tab).
+    void KeepChangedSettings();
+    // Shuts the game down and keeps the settings the player changed. Returns the exit code, 0.
+    int Finish();
+
+    // The running game, null before Begin started it.
+    const CGameRunner* Runner() const { return runner.get(); }
+
+private:
+    // Writes the settings file with what the player changed between baseline and now.
+    void KeepSettings(const CPlayerSettings& now);
+
+    CKit& kit;
+    std::unique_ptr<CGameRunner> runner;
+    std::string settingsPath;
+    CPlayerSettings fileSettings;  // as the settings file holds them
+    CPlayerSettings baseline;      // as the game started with them, or as they were last kept
+    CPlayerSettings lastSeen;      // as KeepChangedSettings last found them
+};
+
+// Runs the program with its arguments (without its name) on a kit until the game ends. Returns
+// the exit code: 0 after --help, --version or a normal run, 2 for a bad command line (the usage
+// on standard error), -1 when the kit cannot start or the game cannot run.
 int RunProgram(const std::vector<std::string>& arguments, CKit& kit);

@@ -209,6 +209,29 @@ TEST_F(SdlInputTest, ShellKeysAndWindowEventsAreReportedOnce) {
     EXPECT_TRUE(events.focusGained);
 }
 
+TEST_F(SdlInputTest, WindowEventsThatLoseOrRegainTheFocus) {
+    // A window shown or hidden says nothing of the focus (SDL hides and shows windows of its own
+    // accord while it makes them).
+    const struct {
+        Uint8 event;
+        bool lost, gained;
+    } cases[] = {
+        {SDL_WINDOWEVENT_FOCUS_LOST, true, false}, {SDL_WINDOWEVENT_MINIMIZED, true, false},
+        {SDL_WINDOWEVENT_FOCUS_GAINED, false, true}, {SDL_WINDOWEVENT_RESTORED, false, false},
+        {SDL_WINDOWEVENT_HIDDEN, false, false},    {SDL_WINDOWEVENT_SHOWN, false, false},
+    };
+    for (const auto& c : cases) {
+        SDL_Event window{};
+        window.type = SDL_WINDOWEVENT;
+        window.window.event = c.event;
+        SDL_PushEvent(&window);
+        kit.ProcessMessages();
+        const CKitEvents events = kit.ReadEvents();
+        EXPECT_EQ(events.focusLost, c.lost) << static_cast<int>(c.event);
+        EXPECT_EQ(events.focusGained, c.gained) << static_cast<int>(c.event);
+    }
+}
+
 TEST_F(SdlInputTest, FocusLossForgetsHeldKeys) {
     PushKey(SDL_KEYDOWN, SDLK_SPACE);
     EXPECT_TRUE(LeftInFrame());

@@ -6,25 +6,29 @@
 
 #include <sstream>
 
+#include "game/game_main.h"
 #include "test_support.h"
 
 namespace {
 
 struct CReplay {
-    std::string seed, presses, frames;
+    std::string seed, presses, frames, score;
 };
 
-CReplay ReadReplay(const std::string& name) {
-    std::istringstream in(test::ReadFile(test::SourcePath("tests/replays/" + name + ".replay")));
+CReplay ReadReplayFile(const std::string& path) {
+    std::istringstream in(test::ReadFile(path));
     CReplay replay;
     std::string key;
     while (in >> key) {
         if (key == "seed") in >> replay.seed;
         if (key == "press") in >> replay.presses;
         if (key == "frames") in >> replay.frames;
+        if (key == "score") in >> replay.score;
     }
     return replay;
 }
+
+CReplay ReadReplay(const std::string& name) { return ReadReplayFile(test::SourcePath("tests/replays/" + name + ".replay")); }
 
 std::vector<std::string> Lines(const std::string& text) {
     std::vector<std::string> lines;
@@ -83,6 +87,25 @@ TEST(ReplayTest, TheSameGameFromAnArchive) {
     CheckReplay("won_game", dir.path);
 }
 
+TEST(ReplayTest, TheShippedContentIsWonByTheBrowserTestsGame) {
+    // The browser test plays tests/web/won_game.replay in the page to have a score written
+    // there; remade by tools/web/make_won_replay.py when the content or the rules change.
+    const CReplay replay = ReadReplayFile(test::SourcePath("tests/web/won_game.replay"));
+    ASSERT_FALSE(replay.score.empty());
+    test::CScratchDir dir;
+    std::filesystem::create_directory_symlink(test::SourcePath("file"), dir.File("file"));
+    const std::string command = std::string(TORNELLE_REPLAY) + " --dir " + dir.path + " --seed " + replay.seed +
+                                " --press " + replay.presses + " --frames " + replay.frames + " --trace " +
+                                dir.File("trace.txt");
+    const int status = std::system(command.c_str());
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << command;
+    std::istringstream last(Lines(test::ReadFile(dir.File("trace.txt"))).back());
+    int frame = 0, state = 0, stage = 0, cursor = 0, life = 0, combo = 0, points = 0;
+    last >> frame >> state >> stage >> cursor >> life >> combo >> points;
+    EXPECT_EQ(state, static_cast<int>(AllClear)) << "the game is not won at frame " << frame;
+    EXPECT_EQ(std::to_string(points), replay.score);
+}
+
 TEST(ReplayTest, BadStopsAndACookedDishAfterACombo) {
     test::CScratchDir dir;
     test::PrepareGameDir(dir.path);
@@ -116,6 +139,7 @@ TEST(ReplayTest, BadCommandLinesAreUsageErrors) {
         {"--frames 10 --shot 11:x.png", 2, "--shot frame 11 is after the last frame"},
         {"--frames 10 --shot 99999999999999999999:x.png", 2, "--shot takes FRAME:PATH.png"},
         {"--frames 10 --shot 0:x.png", 2, "--shot takes FRAME:PATH.png"},
+        {"--frames 10 --system-fonts no", 2, "--system-fonts takes on or off"},
         {"--frames", 2, "missing value after --frames"},
         {"--frames 0", 0, ""},
     };

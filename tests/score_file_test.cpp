@@ -10,9 +10,18 @@
 
 #include "game/atomic_file.h"
 #include "game/game_main.h"
+#include "kit/recording/recording_kit.h"
 #include "test_support.h"
 
 namespace {
+
+// The games run on a recording kit, which counts the files the game says it has written.
+class ScoreFileTest : public ::testing::Test {
+protected:
+    void SetUp() override { UseKit(&kit); }
+    void TearDown() override { UseKit(nullptr); }
+    CRecordingKit kit;
+};
 
 std::string Record(std::vector<std::int32_t> scores) {
     std::string bytes;
@@ -29,7 +38,40 @@ std::vector<std::string> Names(const std::string& folder) {
     return names;
 }
 
-TEST(ScoreFileTest, ReadsWhatIsThere) {
+TEST_F(ScoreFileTest, TheKitIsToldOfEachScoreFileWritten) {
+    // A kit that keeps files in memory (the browser's) saves them when told; only a file really
+    // written counts.
+    const struct {
+        const char* name;
+        const char* existing;  // the score file before the run; null for none
+        mode_t mode;
+        bool enter;
+        int told;
+    } cases[] = {
+        {"the first run creates the file", nullptr, 0, false, 1},
+        {"reading an existing file writes nothing", "\x01\x00\x00\x00", 0644, false, 0},
+        {"a score entered replaces the file", "\x01\x00\x00\x00", 0644, true, 1},
+        {"a read-only file is never written", "\x01\x00\x00\x00", 0444, true, 0},
+    };
+    for (const auto& c : cases) {
+        test::CScratchDir dir;
+        test::CWorkingDir cwd(dir.path);
+        if (c.existing) {
+            test::WriteFile("score.dat", c.existing);
+            chmod("score.dat", c.mode);
+        }
+        kit.filesWritten = 0;
+        CGameMain game;
+        testing::internal::CaptureStderr();
+        EXPECT_TRUE(game.ReadScoreFile()) << c.name;
+        game.score = 90000;
+        if (c.enter) game.EnterScore();
+        testing::internal::GetCapturedStderr();
+        EXPECT_EQ(kit.filesWritten, c.told) << c.name;
+    }
+}
+
+TEST_F(ScoreFileTest, ReadsWhatIsThere) {
     struct Case {
         const char* name;
         std::string file;
@@ -52,7 +94,7 @@ TEST(ScoreFileTest, ReadsWhatIsThere) {
     }
 }
 
-TEST(ScoreFileTest, FirstRunCreatesTheDefaults) {
+TEST_F(ScoreFileTest, FirstRunCreatesTheDefaults) {
     test::CScratchDir dir;
     test::CWorkingDir cwd(dir.path);
     CGameMain game;
@@ -61,7 +103,7 @@ TEST(ScoreFileTest, FirstRunCreatesTheDefaults) {
     EXPECT_EQ(test::ReadFile("score.dat"), Record({50000, 40000, 20000, 5000, 1000}));
 }
 
-TEST(ScoreFileTest, UnreadableFileIsLeftAlone) {
+TEST_F(ScoreFileTest, UnreadableFileIsLeftAlone) {
     test::CScratchDir dir;
     test::CWorkingDir cwd(dir.path);
     // A folder in its place exists but cannot be read as a file (even by root).
@@ -73,7 +115,7 @@ TEST(ScoreFileTest, UnreadableFileIsLeftAlone) {
     EXPECT_EQ(test::ReadFile("score.dat/keep"), "x");
 }
 
-TEST(ScoreFileTest, NeitherReadableNorCreatableFails) {
+TEST_F(ScoreFileTest, NeitherReadableNorCreatableFails) {
     test::CScratchDir dir;
     test::CWorkingDir cwd(dir.path);
     std::filesystem::remove(dir.path);  // the working folder itself is gone
@@ -82,7 +124,7 @@ TEST(ScoreFileTest, NeitherReadableNorCreatableFails) {
     EXPECT_TRUE(game.highScores.empty());
 }
 
-TEST(ScoreFileTest, WriteReplacesTheWholeFile) {
+TEST_F(ScoreFileTest, WriteReplacesTheWholeFile) {
     test::CScratchDir dir;
     test::CWorkingDir cwd(dir.path);
     test::WriteFile(dir.File("score.dat"), Record({1, 2, 3, 4, 5, 6, 7}));
@@ -93,10 +135,28 @@ TEST(ScoreFileTest, WriteReplacesTheWholeFile) {
     EXPECT_EQ(Names(dir.path), (std::vector<std::string>{"score.dat"})) << "no temporary file is left";
 }
 
+TEST_F(ScoreFileTest, AReplacedFileGetsItsModeFromTheUmaskButStaysTheOwners) {
+    // Emscripten's C library starts with the umask 0777: the file must still be the owner's to
+    // read and write, or the next write would take it for read-only.
+    const struct {
+        mode_t umask, mode;
+    } cases[] = {{022, 0644}, {002, 0644}, {077, 0600}, {0777, 0600}};
+    for (const auto& c : cases) {
+        test::CScratchDir dir;
+        const mode_t kept = umask(c.umask);
+        const bool replaced = ReplaceFileAtomically(dir.File("score.dat"), "1234", 4);
+        umask(kept);
+        ASSERT_TRUE(replaced) << std::oct << c.umask;
+        struct stat status {};
+        ASSERT_EQ(stat(dir.File("score.dat").c_str(), &status), 0);
+        EXPECT_EQ(status.st_mode & 0777, c.mode) << "umask " << std::oct << c.umask;
+    }
+}
+
 long FailingWrite(int, const void*, std::size_t size) { return size > 8 ? 8 : -1; }  // fails part way
 int FailingRename(const char*, const char*) { return -1; }
 
-TEST(ScoreFileTest, FailedReplacementKeepsTheOldFile) {
+TEST_F(ScoreFileTest, FailedReplacementKeepsTheOldFile) {
     const std::string old = Record({9, 8, 7, 6, 5});
     const CFileOps failures[] = {{FailingWrite, SystemFileOps().rename}, {SystemFileOps().write, FailingRename}};
     for (const CFileOps& ops : failures) {
@@ -122,7 +182,7 @@ int RenameAfterOther(const char* from, const char* to) {
     return SystemFileOps().rename(from, to);
 }
 
-TEST(ScoreFileTest, InterleavedWritersEachReplaceTheWholeFile) {
+TEST_F(ScoreFileTest, InterleavedWritersEachReplaceTheWholeFile) {
     const CFileOps interleaved[] = {{WriteAfterOther, SystemFileOps().rename}, {SystemFileOps().write, RenameAfterOther}};
     for (const CFileOps& ops : interleaved) {
         test::CScratchDir dir;
@@ -134,7 +194,7 @@ TEST(ScoreFileTest, InterleavedWritersEachReplaceTheWholeFile) {
     }
 }
 
-TEST(ScoreFileTest, AnythingAtTheOldTemporaryNameIsLeftAlone) {
+TEST_F(ScoreFileTest, AnythingAtTheOldTemporaryNameIsLeftAlone) {
     struct Case {
         const char* name;
         void (*plant)(const test::CScratchDir& dir);
@@ -175,7 +235,7 @@ int Count(const std::string& text, const std::string& part) {
     return n;
 }
 
-TEST(ScoreFileTest, AFileThatCannotBeReadOrWrittenIsNeverReplaced) {
+TEST_F(ScoreFileTest, AFileThatCannotBeReadOrWrittenIsNeverReplaced) {
     const std::vector<std::int32_t> defaults{50000, 40000, 20000, 5000, 1000};
     struct Case {
         const char* name;
@@ -227,7 +287,7 @@ int AsNobody(const std::string& folder, int (*body)()) {
     return WIFEXITED(status) ? WEXITSTATUS(status) : 91;
 }
 
-TEST(ScoreFileTest, AFileThePlayerCannotReadIsNeverReplaced) {
+TEST_F(ScoreFileTest, AFileThePlayerCannotReadIsNeverReplaced) {
     test::CScratchDir dir;
     test::CWorkingDir cwd(dir.path);
     test::WriteFile("score.dat", Record({9, 8, 7, 6, 5}));
@@ -252,7 +312,7 @@ TEST(ScoreFileTest, AFileThePlayerCannotReadIsNeverReplaced) {
     EXPECT_EQ(test::ReadFile("score.dat"), Record({9, 8, 7, 6, 5}));
 }
 
-TEST(ScoreFileTest, EnteringAScoreKeepsOneAnotherGameWroteMeanwhile) {
+TEST_F(ScoreFileTest, EnteringAScoreKeepsOneAnotherGameWroteMeanwhile) {
     test::CScratchDir dir;
     test::CWorkingDir cwd(dir.path);
     CGameMain first, second;
@@ -267,7 +327,7 @@ TEST(ScoreFileTest, EnteringAScoreKeepsOneAnotherGameWroteMeanwhile) {
     EXPECT_EQ(test::ReadFile("score.dat"), Record(both));
 }
 
-TEST(ScoreFileTest, TwoProcessesFinishingAtOnceBothKeepTheirScore) {
+TEST_F(ScoreFileTest, TwoProcessesFinishingAtOnceBothKeepTheirScore) {
     test::CScratchDir dir;
     test::CWorkingDir cwd(dir.path);
     for (int round = 0; round < 40; ++round) {

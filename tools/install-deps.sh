@@ -17,6 +17,10 @@ packages=(
 optional=(xvfb xfonts-base xdotool evilwm)
 # Making and checking the Debian package and its desktop files (make package, CI).
 packaging=(dpkg-dev desktop-file-utils appstream lintian)
+# The browser build (make web, web-test, web-bench): Emscripten, and what builds its libraries
+# (tools/web/build-deps.sh checks its own list too), cuts the font down, and tests the page in a
+# headless browser with node.
+web=(emscripten dpkg-dev python3 python3-fonttools nodejs chromium)
 for option in "$@"; do
   case "$option" in
     # CI-only work: fuzzing with clang's libFuzzer, and the package.
@@ -25,7 +29,12 @@ for option in "$@"; do
     # The content generator, run with Debian's /usr/bin/python3: Pillow, numpy and the lame MP3
     # encoder (the font it copies and measures with comes with fonts-vlgothic above).
     --assets) packages+=(python3 python3-pil python3-numpy lame) ;;
-    *) echo "usage: $0 [--ci] [--package] [--assets]" >&2; exit 2 ;;
+    --web)
+      packages+=("${web[@]}")
+      # Debian's nodejs comes without npm; other builds of node bring their own.
+      command -v npm >/dev/null 2>&1 || packages+=(npm)
+      ;;
+    *) echo "usage: $0 [--ci] [--package] [--assets] [--web]" >&2; exit 2 ;;
   esac
 done
 

@@ -1,7 +1,9 @@
 // tornelle-replay: runs the real game as fast as it goes, with the left button pressed in given
 // frames, and writes one trace line per frame. Without --shot it runs on the recording kit (no
-// window); with --shot it draws for real on SDL's offscreen driver and saves frames as PNGs.
+// window); with --shot it draws for real on SDL's offscreen driver and saves frames as PNGs, with
+// the system's fonts or (--system-fonts off) as on a machine without any, as the browser draws.
 //   tornelle-replay --dir DIR --seed N --press F1,F2,... --frames N --trace FILE [--shot F:PATH]...
+//                   [--system-fonts on|off]
 #include <unistd.h>
 
 #include <cerrno>
@@ -9,30 +11,31 @@
 #include <cstdlib>
 #include <cstring>
 #include <map>
-#include <set>
 #include <string>
-#include <vector>
 
 #include "game/game_main.h"
 #include "kit/recording/recording_kit.h"
+#include "kit/sdl/sdl_kit.h"
 #include "shell/frame_loop.h"
+#include "shell/press_script.h"
 
 namespace {
 
 struct COptions {
     std::string dir = ".";
     unsigned long long seed = 0;
-    std::vector<int> presses;
+    CPressScript presses;
     int frames = -1;  // not given
     std::string trace;
     std::map<int, std::string> shots;  // frame -> PNG path
+    bool systemFonts = true;
 };
 
 int Usage(const char* why) {
     std::fprintf(stderr, "tornelle-replay: %s\n", why);
     std::fprintf(stderr,
                  "usage: tornelle-replay --dir DIR --seed N --press F1,F2,... --frames N --trace FILE "
-                 "[--shot F:PATH.png]...\n");
+                 "[--shot F:PATH.png]... [--system-fonts on|off]\n");
     return 2;
 }
 
@@ -50,22 +53,6 @@ std::string MakeAbsolute(const char* path) {
     return getcwd(here, sizeof here) ? std::string(here) + "/" + path : std::string(path);
 }
 
-bool ParsePresses(const std::string& list, std::vector<int>& presses) {
-    std::size_t start = 0;
-    while (start <= list.size()) {
-        std::size_t comma = list.find(',', start);
-        std::string item = list.substr(start, comma == std::string::npos ? std::string::npos : comma - start);
-        long long frame = 0;
-        if (!item.empty()) {
-            if (!ParseInt(item.c_str(), frame) || frame < 1 || frame > 100000000) return false;
-            presses.push_back(static_cast<int>(frame));
-        }
-        if (comma == std::string::npos) break;
-        start = comma + 1;
-    }
-    return true;
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -81,7 +68,7 @@ int main(int argc, char** argv) {
             if (!ParseInt(value, number) || number < 0) return Usage("--seed takes a whole number");
             options.seed = static_cast<unsigned long long>(number);
         } else if (flag == "--press") {
-            if (!ParsePresses(value, options.presses)) return Usage("--press takes frame numbers from 1, comma-separated");
+            if (!options.presses.Parse(value)) return Usage("--press takes frame numbers from 1, comma-separated");
         } else if (flag == "--frames") {
             if (!ParseInt(value, number) || number < 0 || number > 100000000) return Usage("--frames takes a whole number");
             options.frames = static_cast<int>(number);
@@ -93,6 +80,10 @@ int main(int argc, char** argv) {
                 !colon[1])
                 return Usage("--shot takes FRAME:PATH.png, FRAME from 1 to the last frame");
             options.shots[static_cast<int>(number)] = MakeAbsolute(colon + 1);
+        } else if (flag == "--system-fonts") {
+            if (std::strcmp(value, "on") != 0 && std::strcmp(value, "off") != 0)
+                return Usage("--system-fonts takes on or off");
+            options.systemFonts = std::strcmp(value, "on") == 0;
         } else {
             return Usage(("unknown option " + flag).c_str());
         }
@@ -125,12 +116,12 @@ int main(int argc, char** argv) {
         setenv("SDL_RENDER_DRIVER", "software", 0);
         setenv("SDL_VIDEO_EGL_DRIVER", "none", 0);
         setenv("SDL_AUDIODRIVER", "dummy", 0);
-        kit = MakeSdlKit();
-        kit->SetPacing(false);
+        auto sdl = std::make_unique<CSdlKit>();
+        sdl->SetPacing(false);
+        sdl->UseSystemFonts(options.systemFonts);
+        kit = std::move(sdl);
     }
     kit->SeedRandom(options.seed);
-    const std::set<int> presses(options.presses.begin(), options.presses.end());
-    auto mouseIn = [&presses](int frame) { return presses.count(frame) ? kMouseLeft : 0; };
     bool shotsSaved = true;
     CKit& k = *kit;
     CGameRunner runner(k, [&](const CGameMain& game, int frame) {
@@ -146,7 +137,7 @@ int main(int argc, char** argv) {
     const bool started = runner.Start() == 0;
     // The mouse is set for each frame before it runs; the run ends after the last frame asked for.
     for (int frame = 1; started && frame <= options.frames; ++frame) {
-        k.OverrideMouse(mouseIn(frame));
+        k.OverrideMouse(options.presses.ButtonsAt(frame));
         if (!runner.Step()) break;
     }
     runner.Finish();

@@ -99,6 +99,7 @@ public:
     std::string iconPath;      // SetWindowIcon's picture, "" when none was set
     bool soundPaused = false;  // PauseAllSound's state
     int registeredFonts = 0;
+    int filesWritten = 0;      // FilesWritten calls since the start
 
     // --- The kit ----------------------------------------------------------------------------
     void SetWindowed(bool on) override { windowed = on; }
@@ -150,6 +151,7 @@ public:
         return fontsDraw && font >= 1 && font <= static_cast<int>(fonts.size());
     }
     void ShowMessageBox(const std::string& text, const std::string& caption) override;
+    void FilesWritten() override { ++filesWritten; }
 
 private:
     CDrawCall Call(CDrawCall::Kind kind) const;

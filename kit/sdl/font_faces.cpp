@@ -1,65 +1,24 @@
-// Face registration and resolution. Registered fonts are read with FreeType and described by
-// fontconfig, which gives every family name a face carries (a Japanese face usually has an
-// English and a Japanese one); system fonts are matched through fontconfig's configuration.
+// Face registration and resolution. Registered fonts are read with FreeType and known by every
+// family name they carry (a Japanese face usually has an English and a Japanese one); system
+// fonts come from kit/sdl/system_fonts.h.
 #include "kit/sdl/font_faces.h"
 
-// fcfreetype.h needs fontconfig.h and FreeType's header before it.
-#include <fontconfig/fontconfig.h>
-#include <ft2build.h>
-#include FT_FREETYPE_H
-#include <fontconfig/fcfreetype.h>
+#include "kit/sdl/system_fonts.h"
 
 namespace {
-// A kanji that every Japanese face has and Latin faces lack (料, "cooking").
-constexpr FcChar32 kJapaneseProbe = 0x6599;
-
-bool SameFamily(const std::string& a, const char* b) {
-    return FcStrCmpIgnoreCase(reinterpret_cast<const FcChar8*>(a.c_str()), reinterpret_cast<const FcChar8*>(b)) == 0;
-}
-
-// The file and face index of a fontconfig match, or an invalid source.
-CFaceSource SourceOf(FcPattern* match) {
-    CFaceSource source;
-    FcChar8* file = nullptr;
-    int index = 0;
-    if (FcPatternGetString(match, FC_FILE, 0, &file) != FcResultMatch || !file) return source;
-    FcPatternGetInteger(match, FC_INDEX, 0, &index);
-    source.path = reinterpret_cast<const char*>(file);
-    source.index = index;
-    return source;
-}
-
-// Every family name of a face in memory, as fontconfig reads them from its name table.
-std::vector<std::string> FamiliesOf(FT_Face face, long index) {
-    std::vector<std::string> families;
-    FcPattern* pattern = FcFreeTypeQueryFace(face, reinterpret_cast<const FcChar8*>(""),
-                                             static_cast<unsigned int>(index), nullptr);
-    if (!pattern) return families;
-    FcChar8* family = nullptr;
-    for (int i = 0; FcPatternGetString(pattern, FC_FAMILY, i, &family) == FcResultMatch; ++i)
-        if (family) families.emplace_back(reinterpret_cast<const char*>(family));
-    FcPatternDestroy(pattern);
-    return families;
+// Family names compared without regard to ASCII case.
+bool SameFamily(const std::string& a, const std::string& b) {
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
+        if (lower(a[i]) != lower(b[i])) return false;
+    }
+    return true;
 }
 }  // namespace
 
 void CFontFaces::FindSystemDefault() {
-    systemDefault = CFaceSource();
-    if (!systemFonts) return;
-    usedFontconfig = true;
-    FcPattern* pattern = FcNameParse(reinterpret_cast<const FcChar8*>("sans-serif:lang=ja"));
-    if (!pattern) return;
-    FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
-    FcDefaultSubstitute(pattern);
-    FcResult result = FcResultNoMatch;
-    FcPattern* match = FcFontMatch(nullptr, pattern, &result);
-    FcPatternDestroy(pattern);
-    if (!match) return;
-    FcCharSet* charset = nullptr;
-    if (FcPatternGetCharSet(match, FC_CHARSET, 0, &charset) == FcResultMatch && charset &&
-        FcCharSetHasChar(charset, kJapaneseProbe))
-        systemDefault = SourceOf(match);
-    FcPatternDestroy(match);
+    systemDefault = systemFonts ? FindSystemJapaneseFace() : CFaceSource();
 }
 
 int CFontFaces::Register(const void* bytes, std::size_t count) {
@@ -80,7 +39,7 @@ int CFontFaces::Register(const void* bytes, std::size_t count) {
         if (FT_New_Memory_Face(library, copy->data(), static_cast<FT_Long>(copy->size()), i, &face) != 0) continue;
         // Only scalable faces can be drawn at any size.
         if (FT_IS_SCALABLE(face)) {
-            registered.push_back(CRegistered{copy, i, ++registrations, FamiliesOf(face, i)});
+            registered.push_back(CRegistered{copy, i, ++registrations, FaceFamilies(face, i)});
             ++added;
         }
         FT_Done_Face(face);
@@ -95,9 +54,7 @@ void CFontFaces::Clear() {
     systemDefault = CFaceSource();
     registrations = 0;
     ++generation;
-    // fontconfig's configuration and caches are freed too; the next lookup loads them again.
-    if (usedFontconfig) FcFini();
-    usedFontconfig = false;
+    ReleaseSystemFonts();
 }
 
 CFaceSource CFontFaces::FromRegistered(const CRegistered& font) const {
@@ -116,29 +73,8 @@ CFaceSource CFontFaces::ByFamily(const std::string& name) {
     // The most recent registration of a family wins, as a newer font replaces an older one.
     for (auto it = registered.rbegin(); it != registered.rend(); ++it)
         for (const std::string& family : it->families)
-            if (SameFamily(name, family.c_str())) return FromRegistered(*it);
-    if (!systemFonts) return CFaceSource();
-
-    CFaceSource source;
-    usedFontconfig = true;
-    FcPattern* pattern = FcPatternCreate();
-    if (!pattern) return source;
-    FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(name.c_str()));
-    FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
-    FcDefaultSubstitute(pattern);
-    FcResult result = FcResultNoMatch;
-    FcPattern* match = FcFontMatch(nullptr, pattern, &result);
-    FcPatternDestroy(pattern);
-    if (!match) return source;
-    // fontconfig always answers with something; only a face of that very family counts.
-    FcChar8* family = nullptr;
-    for (int i = 0; FcPatternGetString(match, FC_FAMILY, i, &family) == FcResultMatch; ++i)
-        if (family && SameFamily(name, reinterpret_cast<const char*>(family))) {
-            source = SourceOf(match);
-            break;
-        }
-    FcPatternDestroy(match);
-    return source;
+            if (SameFamily(name, family)) return FromRegistered(*it);
+    return systemFonts ? FindSystemFace(name) : CFaceSource();
 }
 
 CFaceSource CFontFaces::Resolve(const std::string& name, const std::string& fallbackName) {

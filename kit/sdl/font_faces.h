@@ -1,5 +1,5 @@
-// Font faces for the SDL kit's text: fonts registered from memory for this process, system fonts
-// found through fontconfig, and the rule that turns a face name into the font file to draw with.
+// Font faces for the SDL kit's text: fonts registered from memory for this process, the system's
+// fonts (kit/sdl/system_fonts.h), and the rule that turns a face name into the font to draw with.
 #pragma once
 
 #include <cstddef>
@@ -28,9 +28,8 @@ public:
     CFontFaces(const CFontFaces&) = delete;
     CFontFaces& operator=(const CFontFaces&) = delete;
 
-    // Looks up the system's default Japanese face: fontconfig's best match for
-    // "sans-serif:lang=ja", kept only when it really has kanji (fontconfig always answers,
-    // with a Latin face when nothing Japanese is installed).
+    // Looks up the system's default Japanese face (none where the system has no fonts the kit
+    // can find, as in the browser).
     void FindSystemDefault();
     // Leaves system fonts out of every lookup, as on a machine that has none.
     void UseSystemFonts(bool on) { systemFonts = on; }
@@ -38,7 +37,7 @@ public:
     // and keeps a copy of the bytes for as long as the registry lives. Returns the number of
     // faces added, 0 when the bytes are not a font.
     int Register(const void* bytes, std::size_t count);
-    // Forgets the registered fonts and the system default, and releases fontconfig.
+    // Forgets the registered fonts and the system default, and releases the system's font lookup.
     void Clear();
 
     // Resolves a face name (UTF-8, compared without regard to ASCII case): a registered font of
@@ -70,7 +69,6 @@ private:
     std::vector<CRegistered> registered;
     CFaceSource systemDefault;
     bool systemFonts = true;
-    bool usedFontconfig = false;  // fontconfig has loaded its configuration
     int registrations = 0;
     int generation = 0;
 };

@@ -107,6 +107,9 @@ public:
 
 protected:
     SDL_Renderer* Renderer() const { return renderer; }
+    // The window is a page's canvas (the browser build): it opens at the screen's size in
+    // pixels whatever the display's density, is never resized by the kit, and the page scales it.
+    bool canvasWindow = false;
 
 private:
     struct CImage {

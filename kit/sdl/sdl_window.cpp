@@ -30,10 +30,15 @@ bool CSdlKit::OpenWindow(bool headless) {
     const int fits = SDL_GetDisplayUsableBounds(0, &usable) == 0
                          ? LargestWholeFactor(usable.w, usable.h, kScreenWidth, kScreenHeight)
                          : 1;
-    const int scale = requestedScale >= 1 && requestedScale <= fits ? requestedScale : fits;
+    int scale = requestedScale >= 1 && requestedScale <= fits ? requestedScale : fits;
+    Uint32 flags = SDL_WINDOW_SHOWN | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI |
+                   (windowed ? 0u : static_cast<Uint32>(SDL_WINDOW_FULLSCREEN_DESKTOP));
+    if (canvasWindow) {
+        // A page's canvas: one canvas pixel per screen pixel, scaled by the page itself.
+        scale = 1;
+        flags = SDL_WINDOW_SHOWN;
+    }
     windowedScale = scale;
-    const Uint32 flags = SDL_WINDOW_SHOWN | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI |
-                         (windowed ? 0u : static_cast<Uint32>(SDL_WINDOW_FULLSCREEN_DESKTOP));
     window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, kScreenWidth * scale,
                               kScreenHeight * scale, flags);
     if (!window) return false;

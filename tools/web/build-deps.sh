@@ -4,7 +4,7 @@
 set -euo pipefail
 
 # Bump when a change here changes what gets built (options, layout), so old prefixes are not reused.
-FORMAT_VERSION=1
+FORMAT_VERSION=2
 # The machines have two cores shared with other builds.
 JOBS=${TORNELLE_WEB_JOBS:-2}
 DEBIAN_MIRROR=${TORNELLE_DEBIAN_MIRROR:-http://deb.debian.org/debian}
@@ -14,13 +14,15 @@ DEBIAN_KEYRING=/usr/share/keyrings/debian-archive-keyring.gpg
 
 usage() {
   cat <<'EOF'
-Usage: tools/web/build-deps.sh [--check] [--print-prefix]
-Builds SDL2, FreeType, SDL2_ttf, SDL2_image, SDL2_mixer and PhysicsFS for Emscripten, unless the
+Usage: tools/web/build-deps.sh [--check] [--print-prefix] [--is-built]
+Builds SDL2, FreeType, HarfBuzz, SDL2_ttf, SDL2_image, SDL2_mixer and PhysicsFS for Emscripten, unless the
 prefix for the current key (Emscripten's version, the source packages' versions and this
 script's format version) is already complete.
-  --check         then link a small program against all six libraries and run it under node:
+  --check         then link a small program against all the libraries and run it under node:
                   it decodes a PNG, an MP3, a font and a zip.
   --print-prefix  print the prefix on stdout (every other message goes to stderr).
+  --is-built      build nothing: exit with 0 when the prefix for the current key is complete,
+                  1 when it is not (CI asks before deciding whether it has the time to build).
 EOF
 }
 
@@ -29,10 +31,12 @@ cache_root=${XDG_CACHE_HOME:-$HOME/.cache}/tornelle-web
 
 want_check=0
 want_prefix=0
+want_is_built=0
 for arg in "$@"; do
   case "$arg" in
     --check) want_check=1 ;;
     --print-prefix) want_prefix=1 ;;
+    --is-built) want_is_built=1 ;;
     -h|--help) usage; exit 0 ;;
     *) echo "build-deps: unknown argument '$arg' (try --help)" >&2; exit 2 ;;
   esac
@@ -160,7 +164,7 @@ fetch_source() {
 }
 
 declare -A version
-for pkg in libsdl2 freetype libsdl2-ttf libsdl2-image libsdl2-mixer libphysfs; do
+for pkg in libsdl2 freetype harfbuzz libsdl2-ttf libsdl2-image libsdl2-mixer libphysfs; do
   version[$pkg]=$(source_version "$pkg") || die "no source package '$pkg' in $DEBIAN_SUITE's lists"
 done
 
@@ -174,6 +178,7 @@ tornelle-web deps format $FORMAT_VERSION
 emscripten $emscripten_version
 libsdl2 ${version[libsdl2]}
 freetype ${version[freetype]}
+harfbuzz ${version[harfbuzz]}
 libsdl2-ttf ${version[libsdl2-ttf]}
 libsdl2-image ${version[libsdl2-image]}
 libsdl2-mixer ${version[libsdl2-mixer]}
@@ -215,6 +220,14 @@ fi
 say "key $key:"
 key_text | sed 's/^/build-deps:   /' >&2
 say "prefix $prefix"
+if [ "$want_is_built" = 1 ]; then
+  if is_complete; then
+    say "already built"
+    exit 0
+  fi
+  say "not built yet"
+  exit 1
+fi
 
 # ---------------------------------------------------------------------------------------------
 build_all() {
@@ -225,7 +238,7 @@ build_all() {
 
   begin_step "fetching Debian source packages"
   local pkg
-  for pkg in libsdl2 freetype libsdl2-ttf libsdl2-image libsdl2-mixer "$physfs_from"; do
+  for pkg in libsdl2 freetype harfbuzz libsdl2-ttf libsdl2-image libsdl2-mixer "$physfs_from"; do
     say "   $pkg ${version[$pkg]}"
     (cd "$src" && fetch_source "$pkg" "${version[$pkg]}" "$logs/fetch-$pkg.log") \
       || { tail -n 20 "$logs/fetch-$pkg.log" >&2; die "cannot fetch $pkg ${version[$pkg]}"; }
@@ -241,8 +254,16 @@ build_all() {
     -DFT_DISABLE_HARFBUZZ=ON -DFT_DISABLE_PNG=ON -DFT_DISABLE_ZLIB=ON \
     -DFT_DISABLE_BZIP2=ON -DFT_DISABLE_BROTLI=ON
 
+  # HarfBuzz shapes SDL2_ttf's text as Debian's own SDL2_ttf does (it applies the font's kerning),
+  # so that text is laid out as on the desktop. Only its FreeType helpers; no threads (a pthread
+  # flag would make the whole page need shared memory).
+  cmake_project HarfBuzz "$src/harfbuzz" \
+    -DHB_HAVE_FREETYPE=ON -DHB_BUILD_SUBSET=OFF -DHB_BUILD_UTILS=OFF -DHB_HAVE_GLIB=OFF \
+    -DHB_HAVE_ICU=OFF -DHB_HAVE_GRAPHITE2=OFF -DHB_HAVE_GOBJECT=OFF -DHB_HAVE_INTROSPECTION=OFF \
+    -DCMAKE_DISABLE_FIND_PACKAGE_Threads=ON
+
   cmake_project SDL2_ttf "$src/libsdl2-ttf" \
-    -DSDL2TTF_VENDORED=OFF -DSDL2TTF_HARFBUZZ=OFF -DSDL2TTF_SAMPLES=OFF
+    -DSDL2TTF_VENDORED=OFF -DSDL2TTF_HARFBUZZ=ON -DSDL2TTF_SAMPLES=OFF
 
   # SDL2_image 2.6.3's installed config looks for libpng whenever PNG is on, even with the stb
   # backend, which never links it; without libpng for the browser, find_package would fail.

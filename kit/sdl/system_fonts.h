@@ -1,0 +1,28 @@
+// The system's fonts as the SDL kit's face lookup sees them: fontconfig's on the desktop
+// (kit/sdl/system_fonts.cpp); none in the browser build (kit/web/system_fonts_web.cpp), which has
+// no fontconfig and draws only the fonts registered from memory.
+#pragma once
+
+#include <ft2build.h>
+#include FT_FREETYPE_H
+
+#include <string>
+#include <vector>
+
+#include "kit/sdl/font_faces.h"
+
+// The system's default Japanese face: the best match for "sans-serif:lang=ja", kept only when it
+// really has kanji. Not Valid when there is none.
+CFaceSource FindSystemJapaneseFace();
+// A system face of exactly this family name (ASCII case ignored), or a source that is not Valid.
+CFaceSource FindSystemFace(const std::string& family);
+// Releases what the lookups loaded (fontconfig's configuration and caches); the next lookup
+// loads it again.
+void ReleaseSystemFonts();
+// Every family name a face in memory carries, in every language its name table has.
+std::vector<std::string> FaceFamilies(FT_Face face, long index);
+
+// The family names of a face's name table read with FreeType alone (typographic and legacy
+// family names, Unicode and Windows entries in any language, Macintosh Roman ones in ASCII),
+// each once: what the browser build knows a registered font by.
+std::vector<std::string> NameTableFamilies(FT_Face face);

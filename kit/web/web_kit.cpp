@@ -1,0 +1,38 @@
+// The web kit: the SDL kit with the page's full screen, buttons and storage.
+#include "kit/web/web_kit.h"
+
+#include "kit/web/web_page.h"
+
+std::unique_ptr<CKit> MakeWebKit() { return std::make_unique<CWebKit>(); }
+
+CWebKit::CWebKit() {
+    SetPacing(false);
+    canvasWindow = true;
+}
+
+int CWebKit::Start() {
+    SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
+    SDL_SetHint(SDL_HINT_EMSCRIPTEN_KEYBOARD_ELEMENT, "#canvas");
+    if (CSdlKit::Start() != 0) return -1;
+    ShowMutedOnPage(Muted());
+    return 0;
+}
+
+void CWebKit::SetWindowed(bool windowed) {
+    if (Renderer()) SetPageFullScreen(!windowed);
+}
+
+bool CWebKit::IsWindowed() const { return !PageFullScreen(); }
+
+CKitEvents CWebKit::ReadEvents() {
+    CKitEvents events = CSdlKit::ReadEvents();
+    events.Merge(TakePageEvents());
+    return events;
+}
+
+void CWebKit::SetMuted(bool on) {
+    CSdlKit::SetMuted(on);
+    ShowMutedOnPage(on);
+}
+
+void CWebKit::FilesWritten() { SavePageStorage(); }

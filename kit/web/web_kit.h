@@ -1,0 +1,26 @@
+// The browser build's kit: the SDL kit drawing into the page's canvas, with the page standing in
+// for the desktop's window where the platform differs: full screen through the page, the page's
+// buttons, and files kept in the browser's storage.
+#pragma once
+
+#include "kit/sdl/sdl_kit.h"
+
+class CWebKit : public CSdlKit {
+public:
+    // Presents never wait: the page's animation frames pace the game (kit/refresh_loop.h).
+    CWebKit();
+
+    // Draws with SDL's software renderer, as the desktop's reference pictures are drawn, into a
+    // canvas of 640 x 480 pixels that the page scales; keys are read while the canvas has the focus.
+    int Start() override;
+    // The page's stage on the whole screen, or back in the page; only after Start (the browser
+    // allows it only shortly after a click or a key, so the page never opens full screen).
+    void SetWindowed(bool windowed) override;
+    bool IsWindowed() const override;
+    // The canvas's events, with the page's (its buttons, and the page hidden or shown).
+    CKitEvents ReadEvents() override;
+    // Mutes as the SDL kit does and shows it on the page's mute button.
+    void SetMuted(bool on) override;
+    // Saves the player's files into the browser's storage.
+    void FilesWritten() override;
+};

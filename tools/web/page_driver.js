@@ -1,0 +1,178 @@
+// Drives the browser build's page in Debian's chromium, headless, for its tests and benchmarks:
+// the page served from 127.0.0.1 (serve.js), a fresh browser profile, the game's status read
+// through the functions the program exports, frames captured with the frame they show, and
+// pictures compared in the page.
+'use strict';
+const fs = require('fs');
+const os = require('os');
+const path = require('path');
+const puppeteer = require('puppeteer-core');
+const { serve } = require('./serve.js');
+
+// The scene's states (game/game_main.h).
+const states = { STAGE_SETUP: 0, START_PROMPT: 1, STOP_PAUSE: 2, SPINNING: 10, STORY: 40, TITLE: 50, ALL_CLEAR: 60 };
+
+// The flags these machines need: no sandbox as root, no GPU, and nothing that reaches for the
+// network (the browser stalls on it otherwise).
+const chromiumFlags = ['--headless=new', '--no-sandbox', '--disable-gpu', '--disable-quic', '--no-first-run',
+                       '--disable-background-networking', '--disable-component-update', '--disable-sync'];
+
+let pageUrl = null;
+
+async function launch() {
+  const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'tornelle-chromium-'));
+  const browser = await puppeteer.launch({
+    executablePath: process.env.CHROMIUM || '/usr/bin/chromium',
+    headless: true,
+    userDataDir: profile,
+    args: chromiumFlags,
+  });
+  browser.profile = profile;
+  return browser;
+}
+
+// Loads the page (in a new tab, or again in the one given) at a large enough viewport for 2x,
+// and waits until the game has loaded and asks for the click.
+async function open(browser, hash = '', tab = null) {
+  if (!tab) {
+    tab = await browser.newPage();
+    tab.errors = [];
+    tab.on('pageerror', (error) => tab.errors.push(error.message));
+    tab.on('console', (message) => {
+      if (message.type() === 'error') tab.errors.push(message.text());
+    });
+    await tab.setViewport({ width: 1300, height: 1040 });
+    await tab.evaluateOnNewDocument(installStatus);
+  } else {
+    await tab.goto('about:blank');  // a new document, not a jump within the old one
+  }
+  await tab.goto(pageUrl + hash);
+  await tab.waitForFunction(() => document.getElementById('overlay').classList.contains('ready'), { timeout: 60000 });
+  return tab;
+}
+
+// Clicks "click to start" and waits for the first game frame.
+async function start(tab) {
+  await tab.click('#overlay');
+  return waitFor(tab, (s) => s.frames >= 1);
+}
+
+// The game's status as the page sees it, installed in every document the tab loads.
+function installStatus() {
+  window.tornelleStatus = () => ({
+    frames: Module._tornelle_frames(),
+    state: Module._tornelle_state(),
+    storyPage: Module._tornelle_story_page(),
+    paused: Module._tornelle_paused() !== 0,
+    saves: Module.tornellePage.storage.saves,
+  });
+}
+
+async function status(tab) {
+  return tab.evaluate(() => window.tornelleStatus());
+}
+
+// Polls the game's status until the test holds; gives that status.
+async function waitFor(tab, test, timeout = 30000) {
+  const end = Date.now() + timeout;
+  let last = null;
+  while (Date.now() < end) {
+    last = await status(tab);
+    if (test(last)) return last;
+    await new Promise((resolve) => setTimeout(resolve, 15));
+  }
+  throw new Error('timed out waiting; the game was at ' + JSON.stringify(last) + (tab.errors.length ? '; page errors: ' + tab.errors.join(' | ') : ''));
+}
+
+// Captures the canvas, with the status read in the same task (no frame runs in between), once
+// the test holds for that status; the pixels stay in the page for differingPixels.
+async function captureWhen(tab, test, timeout = 30000) {
+  const end = Date.now() + timeout;
+  let last = null;
+  while (Date.now() < end) {
+    last = await tab.evaluate(() => {
+      const now = window.tornelleStatus();
+      window.tornelleCapture = document.getElementById('canvas').getContext('2d').getImageData(0, 0, 640, 480).data;
+      return now;
+    });
+    if (test(last)) return last;
+    await new Promise((resolve) => setTimeout(resolve, 10));
+  }
+  throw new Error('timed out waiting to capture; the game was at ' + JSON.stringify(last));
+}
+
+// How many pixels of the last capture differ from a PNG by more than 8 in a channel.
+async function differingPixels(tab, png) {
+  return tab.evaluate(async (base64) => {
+    const bytes = Uint8Array.from(atob(base64), (c) => c.charCodeAt(0));
+    const bitmap = await createImageBitmap(new Blob([bytes], { type: 'image/png' }),
+                                           { colorSpaceConversion: 'none', premultiplyAlpha: 'none' });
+    const scratch = new OffscreenCanvas(640, 480).getContext('2d');
+    scratch.drawImage(bitmap, 0, 0);
+    const expected = scratch.getImageData(0, 0, 640, 480).data;
+    const actual = window.tornelleCapture;
+    let differing = 0;
+    for (let i = 0; i < expected.length; i += 4)
+      if (Math.abs(actual[i] - expected[i]) > 8 || Math.abs(actual[i + 1] - expected[i + 1]) > 8 ||
+          Math.abs(actual[i + 2] - expected[i + 2]) > 8)
+        ++differing;
+    return differing;
+  }, png.toString('base64'));
+}
+
+// A real click (mouse down and up) in the middle of the canvas.
+async function clickCanvas(tab) {
+  const box = await (await tab.$('#canvas')).boundingBox();
+  await tab.mouse.click(box.x + box.width / 2, box.y + box.height / 2);
+}
+
+// Makes the page look hidden (or shown) to its scripts and tells them, as switching tabs does.
+async function setHidden(tab, hidden) {
+  await tab.evaluate((hide) => {
+    Object.defineProperty(document, 'hidden', { configurable: true, get: () => hide });
+    Object.defineProperty(document, 'visibilityState', { configurable: true, get: () => (hide ? 'hidden' : 'visible') });
+    document.dispatchEvent(new Event('visibilitychange'));
+  }, hidden);
+}
+
+// A replay file's seed, presses, frames (and score, when it says one).
+function readReplay(file) {
+  const replay = {};
+  for (const line of fs.readFileSync(file, 'utf8').split('\n')) {
+    const [key, value] = line.trim().split(/\s+/);
+    if (key === 'press') replay.press = value.split(',').map(Number);
+    else if (key) replay[key] = Number(value);
+  }
+  return replay;
+}
+
+// Serves the build, starts chromium and runs [name, body] pairs in order in the one browser
+// (the later ones rely on what the earlier ones left in its storage). Each says "ok" or "FAIL"
+// (quiet: only failures, on standard error). Resolves to the number of failures.
+async function run(webBuild, tests, { quiet = false } = {}) {
+  const { url, server } = await serve(webBuild);
+  pageUrl = url;
+  const browser = await launch();
+  let failed = 0;
+  try {
+    for (const [name, body] of tests) {
+      const started = Date.now();
+      try {
+        const detail = await body(browser);
+        if (!quiet) console.log('ok   ' + name + (detail ? ': ' + detail : '') + ' (' + (Date.now() - started) + ' ms)');
+      } catch (error) {
+        ++failed;
+        (quiet ? console.error : console.log)('FAIL ' + name + ': ' + error.message);
+      }
+    }
+  } finally {
+    await browser.close();
+    server.close();
+    fs.rmSync(browser.profile, { recursive: true, force: true });
+  }
+  if (!quiet) console.log(failed ? failed + ' of ' + tests.length + ' failed' : 'all ' + tests.length + ' passed');
+  return failed;
+}
+
+module.exports = { states, launch, open, start, status, waitFor, captureWhen, differingPixels, clickCanvas,
+                   setHidden, readReplay, run, serveBuild: serve };

@@ -59,10 +59,20 @@ TEST(PackToolTest, PacksAFolderThatTheGameReadsWithoutIt) {
               "        10  mes.txt\n"
               "         7  stage.csv\n");
 
-    // Packing again (the folder named with a trailing slash) gives the same archive.
+    // Packing again (the folder named with a trailing slash) gives the same archive, written
+    // through a temporary file of its own: a link left at a fixed name beside the archive is
+    // neither followed nor removed, and nothing else is left behind.
     Bytes first = ReadBytes(dir.File("file.dat"));
+    test::WriteFile(dir.File("victim"), "keep");
+    std::filesystem::create_symlink("victim", dir.File("file.dat.part"));
     ASSERT_EQ(Pack(dir.path, "--force file/").exitCode, 0);
     EXPECT_EQ(ReadBytes(dir.File("file.dat")), first);
+    EXPECT_EQ(ReadBytes(dir.File("victim")), Bytes({'k', 'e', 'e', 'p'}));
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(dir.path)) names.push_back(entry.path().filename());
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"file", "file.dat", "file.dat.part", "victim"}));
+    std::filesystem::remove(dir.File("file.dat.part"));
 
     // The plain folder gone, the game's file layer finds everything in the archive.
     std::filesystem::rename(dir.File("file"), dir.File("kept"));

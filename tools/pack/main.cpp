@@ -3,9 +3,9 @@
 // when told --force), or lists an archive's entries (--list).
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <string>
 
+#include "game/atomic_file.h"
 #include "kit/files.h"
 #include "shell/settings.h"
 #include "tools/check/content_check.h"
@@ -25,25 +25,6 @@ int Usage() {
 int Fail(const std::string& message) {
     std::fprintf(stderr, "tornelle-pack: %s\n", message.c_str());
     return 1;
-}
-
-// Writes bytes to a temporary file beside path and renames it over path, so that a failed
-// write never leaves half an archive behind.
-bool WriteWhole(const std::string& path, const std::vector<std::uint8_t>& bytes) {
-    const std::string temporary = path + ".part";
-    {
-        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-        out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-        out.close();
-        if (!out) {
-            std::remove(temporary.c_str());
-            return false;
-        }
-    }
-    std::error_code error;
-    std::filesystem::rename(temporary, path, error);
-    if (error) std::remove(temporary.c_str());
-    return !error;
 }
 
 // Checks the folder as the game will read it, printing what the checker finds. True when it
@@ -74,7 +55,9 @@ int Pack(std::string folder, bool force) {
     if (!PackEntries(entries, kArchiveKey, archive, error)) return Fail(error);
     if (!VerifyArchive(archive, kArchiveKey, entries, error)) return Fail(error);
     const std::string path = folder + "." + kArchiveExtension;
-    if (!WriteWhole(path, archive)) return Fail(path + ": cannot be written");
+    // A temporary file of its own beside the archive, renamed over it: never half an archive,
+    // never through a link left at a fixed temporary name.
+    if (!ReplaceFileAtomically(path, archive.data(), archive.size())) return Fail(path + ": cannot be written");
     std::printf("%s: %zu files, %zu bytes\n", path.c_str(), entries.size(), archive.size());
     return 0;
 }

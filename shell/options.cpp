@@ -10,7 +10,7 @@
 #endif
 
 namespace {
-struct COptionSpec {
+struct COptionRow {
     const char* name;       // with its leading "--"
     const char* valueName;  // null for an option without a value
     const char* help;
@@ -18,7 +18,7 @@ struct COptionSpec {
     std::string (*apply)(COptions& options, const std::string& value);
 };
 
-const COptionSpec kOptions[] = {
+const COptionRow kOptions[] = {
     {"--help", nullptr, "print this help and exit",
      [](COptions& o, const std::string&) { o.help = true; return std::string(); }},
     {"--version", nullptr, "print the version and exit",
@@ -53,9 +53,9 @@ const COptionSpec kOptions[] = {
      [](COptions& o, const std::string&) { o.noPauseOnFocusLoss = true; return std::string(); }},
 };
 
-const COptionSpec* FindOption(const std::string& name) {
-    for (const COptionSpec& spec : kOptions)
-        if (name == spec.name) return &spec;
+const COptionRow* FindOption(const std::string& name) {
+    for (const COptionRow& row : kOptions)
+        if (name == row.name) return &row;
     return nullptr;
 }
 }  // namespace
@@ -65,20 +65,20 @@ std::string ParseOptions(const std::vector<std::string>& arguments, COptions& op
         const std::string& argument = arguments[i];
         const std::size_t equals = argument.find('=');
         const std::string name = argument.substr(0, equals);
-        const COptionSpec* spec = argument.compare(0, 2, "--") == 0 ? FindOption(name) : nullptr;
-        if (!spec) return "unknown option \"" + argument + "\"";
+        const COptionRow* row = argument.compare(0, 2, "--") == 0 ? FindOption(name) : nullptr;
+        if (!row) return "unknown option \"" + argument + "\"";
         std::string value;
-        if (spec->valueName) {
+        if (row->valueName) {
             if (equals != std::string::npos)
                 value = argument.substr(equals + 1);
             else if (i + 1 < arguments.size())
                 value = arguments[++i];
             else
-                return name + " needs a value (" + spec->valueName + ")";
+                return name + " needs a value (" + row->valueName + ")";
         } else if (equals != std::string::npos) {
             return name + " takes no value";
         }
-        const std::string why = spec->apply(options, value);
+        const std::string why = row->apply(options, value);
         if (!why.empty()) return why;
     }
     return "";
@@ -86,10 +86,10 @@ std::string ParseOptions(const std::vector<std::string>& arguments, COptions& op
 
 std::string UsageText() {
     std::string text = "usage: tornelle [OPTION]...\nA cooking game played with the left mouse button.\n\n";
-    for (const COptionSpec& spec : kOptions) {
-        std::string synopsis = std::string("  ") + spec.name + (spec.valueName ? std::string(" ") + spec.valueName : "");
+    for (const COptionRow& row : kOptions) {
+        std::string synopsis = std::string("  ") + row.name + (row.valueName ? std::string(" ") + row.valueName : "");
         synopsis.resize(std::max<std::size_t>(synopsis.size() + 2, 32), ' ');
-        text += synopsis + spec.help + "\n";
+        text += synopsis + row.help + "\n";
     }
     return text;
 }

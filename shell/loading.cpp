@@ -111,7 +111,10 @@ bool CGameMain::Load() {
     std::string problem = TextFileSizeProblem(kStageTablePath);
     if (problem.empty()) {
         LoadStages();
-        problem = CheckStageTable(stages, stageLines, kStageTablePath, FileLineEnds(kStageTablePath));
+        // The file is read again for its line ends only when the table fails: they are the
+        // likely cause to name.
+        if (!StageTableFaults(stages, stageLines).empty())
+            problem = CheckStageTable(stages, stageLines, kStageTablePath, FileLineEnds(kStageTablePath));
     }
     if (!problem.empty()) {
         TellPlayer(StageTableFailureMessage(problem));

@@ -54,10 +54,11 @@ void CheckKit(CKit& kit, const char* kitName) {
         EXPECT_EQ(w, c.width) << kitName << ": " << c.name;
         EXPECT_EQ(h, c.height) << kitName << ": " << c.name;
     }
-    // A file over the byte bound is refused before it is read (a sparse file: nothing is written).
+    // A file over the byte bound of 32 MiB is refused before it is read (a sparse file: nothing
+    // is written).
     const std::string huge = dir.File("huge.png");
     test::WriteFile(huge, test::MakePng(8, 8));
-    ASSERT_EQ(truncate(huge.c_str(), kMaxPictureFileBytes + 1), 0);
+    ASSERT_EQ(truncate(huge.c_str(), (std::int64_t{32} << 20) + 1), 0);
     EXPECT_EQ(kit.LoadImage(huge), -1) << kitName;
     EXPECT_EQ(kit.LastLoadFailure(), LoadFailure::TooLarge) << kitName;
     int tiles[2];

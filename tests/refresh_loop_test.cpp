@@ -52,7 +52,7 @@ TEST(RefreshLoopTest, AfterAStallOrARestartTheScheduleStartsAgain) {
     CRefreshLoop loop;
     FramesPerRefresh(loop, 60.0, 120);
     const std::vector<int> back = FramesPerRefresh(loop, 60.0, 60, 110.0);
-    EXPECT_LE(back.front(), CPresentPolicy::kMaxFramesDue);
+    EXPECT_LE(back.front(), 4);  // at most four catch-up frames in one refresh
     EXPECT_TRUE(std::all_of(back.begin() + 1, back.end(), [](int n) { return n == 1; }));
     loop.Restart();
     EXPECT_EQ(FramesPerRefresh(loop, 60.0, 1, 111.0), std::vector<int>{1});

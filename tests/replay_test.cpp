@@ -37,17 +37,23 @@ std::vector<std::string> Lines(const std::string& text) {
     return lines;
 }
 
+// Runs a replay with the replay tool in a game folder and reads back its trace, a line a frame.
+void RunReplay(const CReplay& replay, const std::string& dir, std::vector<std::string>& trace) {
+    const std::string traceFile = dir + "/trace.txt";
+    const std::string command = std::string(TORNELLE_REPLAY) + " --dir " + dir + " --seed " + replay.seed +
+                                " --press " + replay.presses + " --frames " + replay.frames + " --trace " + traceFile;
+    const int status = std::system(command.c_str());
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << command;
+    trace = Lines(test::ReadFile(traceFile));
+}
+
 // Runs a recorded replay in a fresh game folder and compares its trace with the recorded one.
 void CheckReplay(const std::string& name, const std::string& dir) {
     const CReplay replay = ReadReplay(name);
     ASSERT_FALSE(replay.frames.empty()) << name;
-    const std::string trace = dir + "/trace.txt";
-    const std::string command = std::string(TORNELLE_REPLAY) + " --dir " + dir + " --seed " + replay.seed +
-                                " --press " + replay.presses + " --frames " + replay.frames + " --trace " + trace;
-    const int status = std::system(command.c_str());
-    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << command;
+    std::vector<std::string> actual;
+    ASSERT_NO_FATAL_FAILURE(RunReplay(replay, dir, actual)) << name;
     const std::vector<std::string> expected = Lines(test::ReadFile(test::SourcePath("tests/replays/" + name + ".trace")));
-    const std::vector<std::string> actual = Lines(test::ReadFile(trace));
     for (std::size_t i = 0; i < expected.size() && i < actual.size(); ++i)
         ASSERT_EQ(actual[i], expected[i]) << name << ": first difference at frame " << i + 1
                                           << " (frame state stageIndex cursor life combo score frameCount stopCountdown)";
@@ -94,12 +100,10 @@ TEST(ReplayTest, TheShippedContentIsWonByTheBrowserTestsGame) {
     ASSERT_FALSE(replay.score.empty());
     test::CScratchDir dir;
     std::filesystem::create_directory_symlink(test::SourcePath("file"), dir.File("file"));
-    const std::string command = std::string(TORNELLE_REPLAY) + " --dir " + dir.path + " --seed " + replay.seed +
-                                " --press " + replay.presses + " --frames " + replay.frames + " --trace " +
-                                dir.File("trace.txt");
-    const int status = std::system(command.c_str());
-    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << command;
-    std::istringstream last(Lines(test::ReadFile(dir.File("trace.txt"))).back());
+    std::vector<std::string> trace;
+    ASSERT_NO_FATAL_FAILURE(RunReplay(replay, dir.path, trace));
+    ASSERT_FALSE(trace.empty());
+    std::istringstream last(trace.back());
     int frame = 0, state = 0, stage = 0, cursor = 0, life = 0, combo = 0, points = 0;
     last >> frame >> state >> stage >> cursor >> life >> combo >> points;
     EXPECT_EQ(state, static_cast<int>(AllClear)) << "the game is not won at frame " << frame;
@@ -116,14 +120,9 @@ TEST(ReplayTest, BadStopsAndACookedDishAfterACombo) {
 
 namespace {
 
-// Runs the replay tool with arguments from a game folder; returns its exit status and what it
-// wrote on standard error.
-int RunReplayTool(const std::string& dir, const std::string& arguments, std::string* err) {
-    const std::string errFile = dir + "/stderr.txt";
-    const std::string command = std::string(TORNELLE_REPLAY) + " " + arguments + " 2>" + errFile;
-    const int status = std::system(command.c_str());
-    *err = test::ReadFile(errFile);
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+// Runs the replay tool with arguments from a game folder.
+test::CRun RunReplayTool(const std::string& dir, const std::string& arguments) {
+    return test::RunIn(dir, std::string(TORNELLE_REPLAY) + " " + arguments);
 }
 
 TEST(ReplayTest, BadCommandLinesAreUsageErrors) {
@@ -144,10 +143,9 @@ TEST(ReplayTest, BadCommandLinesAreUsageErrors) {
         {"--frames 0", 0, ""},
     };
     for (const auto& c : cases) {
-        std::string err;
-        EXPECT_EQ(RunReplayTool(dir.path, std::string("--dir ") + dir.path + " " + c.arguments, &err), c.status)
-            << c.arguments;
-        EXPECT_NE(err.find(c.says), std::string::npos) << c.arguments << ": " << err;
+        const test::CRun run = RunReplayTool(dir.path, std::string("--dir ") + dir.path + " " + c.arguments);
+        EXPECT_EQ(run.exitCode, c.status) << c.arguments;
+        EXPECT_NE(run.output.find(c.says), std::string::npos) << c.arguments << ": " << run.output;
     }
 }
 
@@ -155,9 +153,9 @@ TEST(ReplayTest, AGameThatCannotStartSaysWhy) {
     test::CScratchDir dir;
     test::PrepareGameDir(dir.path);
     std::filesystem::remove(dir.File("file/font/font.ttf"));
-    std::string err;
-    EXPECT_EQ(RunReplayTool(dir.path, "--dir " + dir.path + " --frames 5", &err), 1);
-    EXPECT_NE(err.find("tornelle: フォント読込失敗"), std::string::npos) << err;
+    const test::CRun run = RunReplayTool(dir.path, "--dir " + dir.path + " --frames 5");
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_NE(run.output.find("tornelle: フォント読込失敗"), std::string::npos) << run.output;
 }
 
 }  // namespace

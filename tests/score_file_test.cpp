@@ -18,9 +18,8 @@ namespace {
 // The games run on a recording kit, which counts the files the game says it has written.
 class ScoreFileTest : public ::testing::Test {
 protected:
-    void SetUp() override { UseKit(&kit); }
-    void TearDown() override { UseKit(nullptr); }
-    CRecordingKit kit;
+    test::CInstalledKit installed;
+    CRecordingKit& kit = installed.kit;
 };
 
 std::string Record(std::vector<std::int32_t> scores) {
@@ -236,11 +235,12 @@ int Count(const std::string& text, const std::string& part) {
 }
 
 TEST_F(ScoreFileTest, AFileThatCannotBeReadOrWrittenIsNeverReplaced) {
-    const std::vector<std::int32_t> defaults{50000, 40000, 20000, 5000, 1000};
+    // The built-in table with 60000 entered.
+    const std::vector<std::int32_t> defaults{60000, 50000, 40000, 20000, 5000};
     struct Case {
         const char* name;
         void (*make)();
-        std::vector<std::int32_t> loaded;  // what the run starts with
+        std::vector<std::int32_t> expected;  // the table after 60000 is entered
         const char* why;
     } cases[] = {
         {"a FIFO, which would block a plain open", [] { ASSERT_EQ(mkfifo("score.dat", 0644), 0); }, defaults,
@@ -252,7 +252,7 @@ TEST_F(ScoreFileTest, AFileThatCannotBeReadOrWrittenIsNeverReplaced) {
              test::WriteFile("score.dat", Record({9, 8, 7, 6, 5}));
              chmod("score.dat", 0444);
          },
-         {9, 8, 7, 6, 5}, "is read-only"},
+         {60000, 9, 8, 7, 6}, "is read-only"},
     };
     for (const Case& c : cases) {
         test::CScratchDir dir;
@@ -261,11 +261,7 @@ TEST_F(ScoreFileTest, AFileThatCannotBeReadOrWrittenIsNeverReplaced) {
         const std::string before = std::filesystem::is_regular_file("score.dat") ? test::ReadFile("score.dat") : "";
         CGameMain game;
         const std::string err = LoadAndEnter(game, 60000);
-        std::vector<std::int32_t> expected = c.loaded;
-        expected.push_back(60000);
-        std::sort(expected.rbegin(), expected.rend());
-        expected.resize(5);
-        EXPECT_EQ(game.highScores, expected) << c.name << ": the run keeps its score in memory";
+        EXPECT_EQ(game.highScores, c.expected) << c.name << ": the run keeps its score in memory";
         EXPECT_EQ(Count(err, "score.dat " + std::string(c.why) + "; this run's scores are kept in memory and not saved"), 1)
             << c.name << ": said once\n" << err;
         if (!before.empty()) {

@@ -98,12 +98,13 @@ std::vector<CStageFault> StageTableFaults(const std::vector<CStage>& stages, con
     return faults;
 }
 
-std::string LineEndCause(const CLineEndSurvey& lineEnds, const std::vector<CStageFault>& faults) {
+std::string LineEndCause(const CLineEndSurvey& lineEnds, const std::vector<CStageFault>& faults,
+                         std::size_t stagesFound) {
     const std::string cause = LineEndFault(lineEnds, "table");
     if (faults.empty()) return cause;
     const CStageFault& first = faults.front();
     // Too few stages is what wrong line ends give: say how many were found.
-    if (first.stage < 0) return cause + " (" + StageCount(ToInt32(first.what), true) + ")";
+    if (first.stage < 0) return cause + " (" + StageCount(static_cast<std::int32_t>(stagesFound), true) + ")";
     return cause + " (" + FaultInBrackets(first) + ")";
 }
 
@@ -111,7 +112,7 @@ std::string CheckStageTable(const std::vector<CStage>& stages, const std::vector
                             const std::string& path, const CLineEndSurvey& lineEnds) {
     const std::vector<CStageFault> faults = StageTableFaults(stages, fileLines);
     if (faults.empty()) return "";
-    if (lineEnds.Faulty()) return path + ": " + LineEndCause(lineEnds, faults);
+    if (lineEnds.Faulty()) return path + ": " + LineEndCause(lineEnds, faults, stages.size());
     const CStageFault& first = faults.front();
     if (first.stage < 0) return path + ": " + first.what;
     return StagePlace(path, first) + first.what;

@@ -47,7 +47,9 @@ std::string CheckStageTable(const std::vector<CStage>& stages, const std::vector
 
 // The stage table's line ends named as the cause of its first fault: "lines end with LF only;
 // the table needs CR LF line ends (0 stages found, 10 needed)"; without a fault, no brackets.
-std::string LineEndCause(const CLineEndSurvey& lineEnds, const std::vector<CStageFault>& faults);
+// stagesFound is how many stages the table gave.
+std::string LineEndCause(const CLineEndSurvey& lineEnds, const std::vector<CStageFault>& faults,
+                         std::size_t stagesFound);
 
 // Reads the line ends of the file at path through the kit's file layer.
 CLineEndSurvey FileLineEnds(const std::string& path);

@@ -149,6 +149,9 @@ private:
     void StepCurtain();
     // Says once on standard error that this run's scores are not saved, and why.
     void TellScoresNotSaved(const std::string& why);
+    // Writes the first five highScores over scoreFile; with a reason to leave the file on disk
+    // alone (it cannot be read or written), says that instead.
+    void WriteScores(const std::string& leaveAloneBecause);
 public:
     // The sprite in slot i of sprites (a SpriteSlot), or null when loading did not make it.
     CSprite* SpriteAt(std::int32_t i) const;

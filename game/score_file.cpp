@@ -38,7 +38,7 @@ void Decode(const unsigned char record[kRecordBytes], std::int32_t scores[kHighS
 struct CDiskTable {
     enum class State { Missing, Readable, ReadOnly, Unreadable } state = State::Missing;
     unsigned char record[kRecordBytes];  // the defaults, with the file's first bytes over them
-    std::string why;                     // for ReadOnly and Unreadable: why it is never replaced
+    std::string why;                     // only for ReadOnly and Unreadable: why it is never replaced
 };
 
 // Reads the file without ever blocking: it is opened non-blocking (a FIFO or a device answers
@@ -125,8 +125,8 @@ bool CGameMain::ReadScoreFile() {
             Kit().FilesWritten();
         }
     }
-    // A file that exists but cannot be read is left alone; the built-in table serves this run.
-    if (disk.state == CDiskTable::State::Unreadable) Encode(kDefaultHighScores, disk.record);
+    // A file that exists but cannot be read is left alone; the built-in table (which ReadDisk
+    // leaves in the record) serves this run.
     if (disk.state == CDiskTable::State::Unreadable || disk.state == CDiskTable::State::ReadOnly)
         TellScoresNotSaved(disk.why);
     std::int32_t scores[kHighScores];
@@ -135,10 +135,11 @@ bool CGameMain::ReadScoreFile() {
     return true;
 }
 
-void CGameMain::WriteScoreFile() {
-    const CDiskTable disk = ReadDisk(scoreFile);
-    if (disk.state == CDiskTable::State::Unreadable || disk.state == CDiskTable::State::ReadOnly) {
-        TellScoresNotSaved(disk.why);
+void CGameMain::WriteScoreFile() { WriteScores(ReadDisk(scoreFile).why); }
+
+void CGameMain::WriteScores(const std::string& leaveAloneBecause) {
+    if (!leaveAloneBecause.empty()) {
+        TellScoresNotSaved(leaveAloneBecause);
         return;
     }
     std::int32_t scores[kHighScores] = {};
@@ -167,5 +168,5 @@ void CGameMain::EnterScore() {
         for (std::size_t i = 0; i + 1 < n; ++i)
             if (highScores[i] < highScores[i + 1]) std::swap(highScores[i], highScores[i + 1]);
     highScores.resize(static_cast<std::size_t>(kHighScores), 0);
-    WriteScoreFile();
+    WriteScores(disk.why);  // the file as it was just read, under the same lock
 }

@@ -84,11 +84,10 @@ const CArchive& CFileLayer::ArchiveOf(const std::string& folder) const {
     std::unique_ptr<CArchive>& archive = archives[file];
     if (!archive) {
         std::vector<std::uint8_t> scrambled;
-        std::error_code error;
-        const bool exists = std::filesystem::exists(file, error);
         const bool read = ReadPlainFile(file, scrambled);  // a missing archive is one that holds nothing
         archive = std::make_unique<CArchive>(std::move(scrambled), archiveKey);
-        if (exists && !read)
+        std::error_code error;
+        if (!read && std::filesystem::exists(file, error))
             archiveProblems[file] = file + ": cannot be read";
         else if (read && !archive->Mounted())
             archiveProblems[file] = file + ": not a valid archive (truncated?)";

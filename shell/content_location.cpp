@@ -7,6 +7,8 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "shell/settings.h"
+
 #ifndef TORNELLE_INSTALLED_DATA
 #define TORNELLE_INSTALLED_DATA "/usr/local/share/games/tornelle"
 #endif
@@ -30,7 +32,7 @@ bool placeSet = false;
 
 bool HoldsContent(const std::string& folder) {
     std::error_code error;
-    return fs::is_directory(fs::path(folder) / "file", error) || fs::is_regular_file(fs::path(folder) / "file.dat", error);
+    return fs::is_directory(fs::path(folder) / "file", error) || fs::is_regular_file(fs::path(folder) / (std::string("file.") + kArchiveExtension), error);
 }
 
 CContentPlace FindContent(const CContentSearch& search, bool (*holds)(const std::string& folder)) {

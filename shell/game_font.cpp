@@ -18,25 +18,20 @@ const std::string kDigits = "-0123456789";
 
 // Reads a whole file through the kit's file layer. Returns "", or why it could not: missing,
 // empty, over limit bytes or unreadable.
-std::string ReadThroughKit(const char* path, std::vector<char>& bytes, std::int64_t limit) {
+std::string ReadThroughKit(const char* path, std::vector<std::uint8_t>& bytes, std::int64_t limit) {
     CFileLayer& files = Kit().files;
     const std::int64_t size = files.Size(path);
     if (size < 0) return "it is missing";
     if (size == 0) return "it is empty";
     if (size > limit || size > INT_MAX) return "it is larger than " + std::to_string(limit >> 20) + " MiB";
-    const int handle = files.Open(path);
-    if (handle == 0) return "it cannot be read";
-    bytes.resize(static_cast<std::size_t>(size));
-    const std::int64_t read = files.Read(bytes.data(), size, handle);
-    files.Close(handle);
-    return read == size ? "" : "it cannot be read";
+    return files.ReadAll(path, bytes) && static_cast<std::int64_t>(bytes.size()) == size ? "" : "it cannot be read";
 }
 }  // namespace
 
 int LoadGameFont(std::string* why) {
     CKit& kit = Kit();
     // The font file is registered for this process; the font then asks for its face by name.
-    std::vector<char> fontBytes;
+    std::vector<std::uint8_t> fontBytes;
     std::string problem = ReadThroughKit(kFontPath, fontBytes, kMaxFontFileBytes);
     if (problem.empty() && kit.RegisterFontMemory(fontBytes.data(), fontBytes.size()) == 0)
         problem = "it is not a font file";

@@ -17,7 +17,7 @@ std::string WhereText(const CContentPlace& place, const std::string& scoreFile, 
     std::string text = "\nThis run:\n  content   ";
     text += place.folder.empty() ? "not found (looked in " + JoinPlaces(place.tried) + ")" : place.folder;
     text += "\n  scores    ";
-    if (scoreFile.empty()) text += "not kept (neither XDG_DATA_HOME nor HOME is set)";
+    if (scoreFile.empty()) text += "score.dat in the working directory (neither XDG_DATA_HOME nor HOME is set)";
     else text += scoreFile == "score.dat" ? place.folder + "/score.dat" : scoreFile;
     text += "\n  settings  " + (settingsFile.empty() ? std::string("not kept (neither XDG_CONFIG_HOME nor HOME is set)") : settingsFile);
     return text + "\n";
@@ -61,7 +61,7 @@ int CProgram::Begin(const std::vector<std::string>& arguments) {
     ApplyOptions(options, settings);
 
     runner = std::make_unique<CGameRunner>(kit, nullptr, settings);
-    runner->SetScoreFile(scoreFile.empty() ? "score.dat" : scoreFile);
+    runner->SetScoreFile(scoreFile);  // "": the scene's own, score.dat in the working directory
     if (runner->Start() == -1) {
         runner.reset();
         return -1;

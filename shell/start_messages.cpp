@@ -5,6 +5,7 @@
 
 #include "kit/kit.h"
 #include "shell/content_location.h"
+#include "shell/settings.h"
 
 namespace {
 // "フォント読込失敗" (font loading failed) in Shift-JIS: the game's own words for it.
@@ -39,5 +40,5 @@ std::string ScoreFileFailureMessage(const std::string& scoreFile) {
 void TellPlayer(const std::string& message) {
     std::string text;
     for (const std::string& problem : Kit().files.ArchiveProblems()) text += problem + "\n";
-    Kit().ShowMessageBox(text + message, kMessageCaption);
+    Kit().ShowMessageBox(text + message, kWindowTitle);
 }

@@ -4,9 +4,6 @@
 
 #include <string>
 
-// The box's caption, also the window's title.
-constexpr const char* kMessageCaption = "Tornelle";
-
 // The font could not be loaded; reason says why ("it is missing", ...).
 std::string FontFailureMessage(const std::string& fontPath, const std::string& reason);
 // The stage table cannot be played; problem is the table check's own message.
@@ -14,6 +11,6 @@ std::string StageTableFailureMessage(const std::string& problem);
 // The score file can be neither read nor created at scoreFile (relative to the working directory).
 std::string ScoreFileFailureMessage(const std::string& scoreFile);
 
-// Shows a message that stops the game in the kit's box (caption kMessageCaption), after one line
+// Shows a message that stops the game in the kit's box (captioned with the window's title, kWindowTitle), after one line
 // per archive that could not be read: a damaged file.dat is the cause of whatever then seems missing.
 void TellPlayer(const std::string& message);

@@ -45,19 +45,22 @@ void EndWithTheBox(int) {
 }  // namespace
 
 void ShowMessageBoxEndingOnSignals(const std::string& caption, const std::string& text) {
-    // A SIGTERM or SIGINT that came before the box (SDL's handlers queue it as a quit) asked the
-    // program to end: nobody is waiting for the box.
-    if (SDL_WasInit(SDL_INIT_EVENTS)) {
-        SDL_PumpEvents();  // where SDL turns a caught signal into its quit event
-        if (SDL_PeepEvents(nullptr, 0, SDL_PEEKEVENT, SDL_QUIT, SDL_QUIT) > 0) return;
-    }
+    // Our handlers first, so that no signal can reach SDL's (which only queue a quit) while the
+    // box is coming up.
     struct sigaction end {};
     end.sa_handler = EndWithTheBox;
     sigemptyset(&end.sa_mask);
     struct sigaction oldTerm {}, oldInt {};
     sigaction(SIGTERM, &end, &oldTerm);
     sigaction(SIGINT, &end, &oldInt);
-    SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_INFORMATION, caption.c_str(), text.c_str(), nullptr);
+    // A SIGTERM or SIGINT that came before (SDL's handlers queued it as a quit) asked the program
+    // to end: nobody is waiting for the box.
+    bool quitQueued = false;
+    if (SDL_WasInit(SDL_INIT_EVENTS)) {
+        SDL_PumpEvents();  // where SDL turns a caught signal into its quit event
+        quitQueued = SDL_PeepEvents(nullptr, 0, SDL_PEEKEVENT, SDL_QUIT, SDL_QUIT) > 0;
+    }
+    if (!quitQueued) SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_INFORMATION, caption.c_str(), text.c_str(), nullptr);
     sigaction(SIGTERM, &oldTerm, nullptr);
     sigaction(SIGINT, &oldInt, nullptr);
 }

@@ -79,6 +79,8 @@ void CheckEvents(CCheckReport& report, const CMessageWindow& window) {
 
 // The first character of a row the font cannot draw, in UTF-8; "" when it draws them all.
 std::string FirstUndrawable(int font, const std::string& row) {
+    // Most rows draw whole: asked once, the font answers for all of them.
+    if (GameFontCanDraw(font, row)) return "";
     static const CSjisConverter converter;
     for (std::size_t i = 0; i < row.size();) {
         const std::size_t length = CFileLayer::IsLeadByte(static_cast<std::uint8_t>(row[i])) && i + 1 < row.size() ? 2 : 1;

@@ -85,7 +85,7 @@ void CheckStageTableFile(CCheckReport& report) {
     const CLineEndSurvey lineEnds = SurveyLineEnds(bytes);
     if (lineEnds.ends == LineEnds::LfOnly || lineEnds.ends == LineEnds::CrOnly) {
         // The game reads the whole file as one line or a few pieces: nothing else means anything.
-        report.Error(path, 0, LineEndCause(lineEnds, faults));
+        report.Error(path, 0, LineEndCause(lineEnds, faults, stages.size()));
         return;
     }
     if (lineEnds.ends == LineEnds::Mixed) report.Error(path, lineEnds.strayLine, LineEndFault(lineEnds, "table"));

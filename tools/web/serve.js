@@ -22,7 +22,13 @@ function serve(folder, port = 0) {
   const root = path.resolve(folder);
   const gzipped = new Map(); // path -> { mtimeMs, bytes }
   const server = http.createServer((request, response) => {
-    const name = decodeURIComponent(new URL(request.url, 'http://localhost').pathname);
+    let name;
+    try {
+      name = decodeURIComponent(new URL(request.url, 'http://localhost').pathname);
+    } catch (error) {
+      response.writeHead(400, { 'Content-Type': 'text/plain' }).end('bad address\n');  // a malformed %-escape
+      return;
+    }
     const file = path.join(root, name.endsWith('/') ? name + 'index.html' : name);
     if (!file.startsWith(root + path.sep)) {
       response.writeHead(403).end();
@@ -35,16 +41,18 @@ function serve(folder, port = 0) {
       }
       const ext = path.extname(file);
       const headers = { 'Content-Type': types[ext] || 'application/octet-stream', 'Cache-Control': 'no-cache' };
-      let body = fs.readFileSync(file);
+      let body;
       if (compressed.has(ext) && /\bgzip\b/.test(request.headers['accept-encoding'] || '')) {
         let cached = gzipped.get(file);
         if (!cached || cached.mtimeMs !== stat.mtimeMs) {
-          cached = { mtimeMs: stat.mtimeMs, bytes: zlib.gzipSync(body, { level: 9 }) };
+          cached = { mtimeMs: stat.mtimeMs, bytes: zlib.gzipSync(fs.readFileSync(file), { level: 9 }) };
           gzipped.set(file, cached);
         }
         body = cached.bytes;
         headers['Content-Encoding'] = 'gzip';
         headers['Vary'] = 'Accept-Encoding';
+      } else {
+        body = fs.readFileSync(file);
       }
       headers['Content-Length'] = body.length;
       response.writeHead(200, headers);

@@ -13,12 +13,11 @@ namespace {
 using Bytes = std::vector<std::uint8_t>;
 using Strings = std::vector<std::string>;
 
-Bytes ToBytes(const std::string& text) { return Bytes(text.begin(), text.end()); }
 
 // Packs named texts into a scrambled archive.
 Bytes Pack(const std::vector<std::pair<std::string, std::string>>& files, const std::string& key = "tornel") {
     std::vector<CPackEntry> entries;
-    for (const auto& file : files) entries.push_back({file.first, ToBytes(file.second)});
+    for (const auto& file : files) entries.push_back({file.first, test::ToBytes(file.second)});
     Bytes archive;
     std::string error;
     EXPECT_TRUE(PackEntries(entries, key, archive, error)) << error;
@@ -53,7 +52,7 @@ TEST(ArchiveTest, ScramblingIsXorWithTheKeysFirstTwelveCharacters) {
         ScrambleArchive(bytes.data(), bytes.size(), c.key);
         EXPECT_EQ(std::string(bytes.begin(), bytes.end()), c.scrambledZeros.substr(0, 14)) << c.key;
     }
-    Bytes text = ToBytes("Scrambling twice gives the bytes back.");
+    Bytes text = test::ToBytes("Scrambling twice gives the bytes back.");
     Bytes twice = text;
     ScrambleArchive(twice.data(), twice.size(), "tornel");
     EXPECT_NE(twice, text);
@@ -113,7 +112,7 @@ TEST(ArchiveTest, BrokenArchivesHoldNothing) {
     Bytes junk(1000);
     for (std::size_t i = 0; i < junk.size(); ++i) junk[i] = static_cast<std::uint8_t>(i * 31 + 7);
     // Another archive format that PhysicsFS knows (a GRP file holding "mes.txt"): not ours.
-    Bytes grp = ToBytes(std::string("KenSilverman\1\0\0\0mes.txt\0\0\0\0\0\5\0\0\0hello", 37));
+    Bytes grp = test::ToBytes(std::string("KenSilverman\1\0\0\0mes.txt\0\0\0\0\0\5\0\0\0hello", 37));
     ScrambleArchive(grp.data(), grp.size(), "tornel");
     struct Case {
         const char* name;

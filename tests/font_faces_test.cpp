@@ -4,8 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <fstream>
-#include <iterator>
 
 #include "kit/sdl/font_faces.h"
 #include "kit/sdl/system_fonts.h"
@@ -16,16 +14,11 @@ namespace {
 const char kVlGothic[] = "/usr/share/fonts/truetype/vlgothic/VL-Gothic-Regular.ttf";
 const char kVlPGothic[] = "/usr/share/fonts/truetype/vlgothic/VL-PGothic-Regular.ttf";
 
-std::vector<std::uint8_t> ReadBytes(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::vector<std::uint8_t>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
 TEST(FontFacesTest, TheNameTableGivesTheFamiliesFontconfigGives) {
     FT_Library library = nullptr;
     ASSERT_EQ(FT_Init_FreeType(&library), 0);
     for (const std::string& path : {test::SourcePath("file/font/font.ttf"), std::string(kVlGothic), std::string(kVlPGothic)}) {
-        const std::vector<std::uint8_t> bytes = ReadBytes(path);
+        const std::vector<std::uint8_t> bytes = test::ReadBytes(path);
         ASSERT_FALSE(bytes.empty()) << path;
         FT_Face face = nullptr;
         ASSERT_EQ(FT_New_Memory_Face(library, bytes.data(), static_cast<FT_Long>(bytes.size()), 0, &face), 0) << path;
@@ -43,7 +36,7 @@ TEST(FontFacesTest, TheNameTableGivesTheFamiliesFontconfigGives) {
 TEST(FontFacesTest, RegisteredFacesAreFoundByEachOfTheirFamilyNames) {
     // The two VL faces registered, no system fonts: a name finds its own face whatever the
     // language or ASCII case; any other name falls back to the latest registered one.
-    const std::vector<std::uint8_t> proportional = ReadBytes(kVlPGothic), fixed = ReadBytes(kVlGothic);
+    const std::vector<std::uint8_t> proportional = test::ReadBytes(kVlPGothic), fixed = test::ReadBytes(kVlGothic);
     CFontFaces faces;
     faces.UseSystemFonts(false);
     faces.FindSystemDefault();

@@ -3,19 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <vector>
 
 #include "fuzz/fuzz_entries.h"
 #include "test_support.h"
 
 namespace {
-
-std::vector<std::uint8_t> Bytes(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::vector<std::uint8_t>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
 
 TEST(FuzzCorpusTest, EveryCommittedInputPassesItsTarget) {
     for (const CFuzzTarget& target : kFuzzTargets) {
@@ -25,7 +18,7 @@ TEST(FuzzCorpusTest, EveryCommittedInputPassesItsTarget) {
         for (const auto& entry : std::filesystem::directory_iterator(folder)) {
             if (!entry.is_regular_file()) continue;
             ++inputs;
-            const std::vector<std::uint8_t> bytes = Bytes(entry.path());
+            const std::vector<std::uint8_t> bytes = test::ReadBytes(entry.path().string());
             test::CInstalledKit installed;
             EXPECT_EQ(target.run(bytes.data(), bytes.size()), "") << target.name << ": " << entry.path();
         }

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "tools/check/mp3_frames.h"
+#include "test_support.h"
 
 namespace {
 
@@ -35,7 +36,6 @@ std::string Frames(int count) {
     return frames;
 }
 
-std::vector<std::uint8_t> Bytes(const std::string& text) { return std::vector<std::uint8_t>(text.begin(), text.end()); }
 
 TEST(Mp3FramesTest, StreamsCutShortAreNamed) {
     const std::string id3 = std::string("ID3\x04\x00\x00\x00\x00\x00\x0A", 10) + std::string(10, '\0');
@@ -56,7 +56,7 @@ TEST(Mp3FramesTest, StreamsCutShortAreNamed) {
         {"empty", "", ""},
         {"something else after the frames", Frames(2) + "APETAGEX and more", ""},
     };
-    for (const Case& c : cases) EXPECT_EQ(Mp3CutShort(Bytes(c.bytes)), c.said) << c.name;
+    for (const Case& c : cases) EXPECT_EQ(Mp3CutShort(test::ToBytes(c.bytes)), c.said) << c.name;
 }
 
 }  // namespace

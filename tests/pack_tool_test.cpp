@@ -22,12 +22,6 @@ CRun Pack(const std::string& folder, const std::string& arguments) {
     return test::RunIn(folder, std::string(TORNELLE_PACK) + " " + arguments);
 }
 
-Bytes ReadBytes(const std::string& path) {
-    Bytes bytes;
-    CFileLayer::ReadPlainFile(path, bytes);
-    return bytes;
-}
-
 TEST(PackToolTest, PacksAFolderThatTheGameReadsWithoutIt) {
     test::CScratchDir dir;
     std::string noise(5000, '\0');
@@ -45,7 +39,7 @@ TEST(PackToolTest, PacksAFolderThatTheGameReadsWithoutIt) {
     ASSERT_EQ(packed.exitCode, 0) << packed.output;
     EXPECT_NE(packed.output.find("file.dat: 4 files"), std::string::npos) << packed.output;
     // A standard zip archive, scrambled with the game's key setting.
-    Bytes archive = ReadBytes(dir.File("file.dat"));
+    Bytes archive = test::ReadBytes(dir.File("file.dat"));
     ASSERT_GT(archive.size(), 4u);
     EXPECT_NE(std::string(archive.begin(), archive.begin() + 4), "PK\x03\x04");
     ScrambleArchive(archive.data(), archive.size(), kArchiveKey);
@@ -62,12 +56,12 @@ TEST(PackToolTest, PacksAFolderThatTheGameReadsWithoutIt) {
     // Packing again (the folder named with a trailing slash) gives the same archive, written
     // through a temporary file of its own: a link left at a fixed name beside the archive is
     // neither followed nor removed, and nothing else is left behind.
-    Bytes first = ReadBytes(dir.File("file.dat"));
+    Bytes first = test::ReadBytes(dir.File("file.dat"));
     test::WriteFile(dir.File("victim"), "keep");
     std::filesystem::create_symlink("victim", dir.File("file.dat.part"));
     ASSERT_EQ(Pack(dir.path, "--force file/").exitCode, 0);
-    EXPECT_EQ(ReadBytes(dir.File("file.dat")), first);
-    EXPECT_EQ(ReadBytes(dir.File("victim")), Bytes({'k', 'e', 'e', 'p'}));
+    EXPECT_EQ(test::ReadBytes(dir.File("file.dat")), first);
+    EXPECT_EQ(test::ReadBytes(dir.File("victim")), Bytes({'k', 'e', 'e', 'p'}));
     std::vector<std::string> names;
     for (const auto& entry : std::filesystem::directory_iterator(dir.path)) names.push_back(entry.path().filename());
     std::sort(names.begin(), names.end());

@@ -52,6 +52,12 @@ inline std::string ReadFile(const std::string& path) {
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
+// A text's bytes, as the file layer and the parsers take them.
+inline std::vector<std::uint8_t> ToBytes(const std::string& text) { return std::vector<std::uint8_t>(text.begin(), text.end()); }
+
+// A whole file's bytes; empty when it cannot be read.
+inline std::vector<std::uint8_t> ReadBytes(const std::string& path) { return ToBytes(ReadFile(path)); }
+
 // Lays out a small game in a folder: the replay fixture's stage table and script, and the
 // system's Japanese font as the game's font file.
 inline void PrepareGameDir(const std::string& dir) {

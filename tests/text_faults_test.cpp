@@ -5,10 +5,10 @@
 #include <vector>
 
 #include "content/text_faults.h"
+#include "test_support.h"
 
 namespace {
 
-std::vector<std::uint8_t> Bytes(const std::string& text) { return std::vector<std::uint8_t>(text.begin(), text.end()); }
 
 TEST(TextFaultsTest, LineEndsAreSurveyedAndNamed) {
     struct Case {
@@ -32,7 +32,7 @@ TEST(TextFaultsTest, LineEndsAreSurveyedAndNamed) {
         {"CR at the very end", "a\r\nb\r", LineEnds::Mixed, 2, "line 2 ends with CR alone; the table needs CR LF line ends"},
     };
     for (const Case& c : cases) {
-        const CLineEndSurvey survey = SurveyLineEnds(Bytes(c.bytes));
+        const CLineEndSurvey survey = SurveyLineEnds(test::ToBytes(c.bytes));
         EXPECT_EQ(survey.ends, c.ends) << c.name;
         EXPECT_EQ(survey.strayLine, c.strayLine) << c.name;
         EXPECT_EQ(survey.Faulty(), !c.fault.empty()) << c.name;
@@ -57,8 +57,8 @@ TEST(TextFaultsTest, TheFirstPlaceThatIsNotShiftJisIsFound) {
         {"a lead byte before a control byte", "a\x82\x01\r\n", "byte 0x82 at column 2 of line 1 is not Shift-JIS (CP932)"},
         {"Latin-1 text", "caf\xE9 au lait\r\n", "byte 0xE9 at column 4 of line 1 is not Shift-JIS (CP932)"},
     };
-    for (const Case& c : cases) EXPECT_EQ(EncodingFaultText(FindEncodingFault(Bytes(c.bytes))), c.text) << c.name;
-    const CEncodingFault utf8 = FindEncodingFault(Bytes("row\r\nrow\r\nab\xE3\x81\x82\r\n"));
+    for (const Case& c : cases) EXPECT_EQ(EncodingFaultText(FindEncodingFault(test::ToBytes(c.bytes))), c.text) << c.name;
+    const CEncodingFault utf8 = FindEncodingFault(test::ToBytes("row\r\nrow\r\nab\xE3\x81\x82\r\n"));
     EXPECT_EQ(utf8.line, 3);
     EXPECT_EQ(utf8.column, 3);
 }

@@ -4,8 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-#include <fstream>
-#include <iterator>
 
 #include "kit/recording/recording_kit.h"
 #include "kit/sdl/sdl_kit.h"
@@ -18,11 +16,6 @@ const char kFontFile[] = "/usr/share/fonts/truetype/vlgothic/VL-PGothic-Regular.
 // りょうり料理ｱ① in Shift-JIS: kana, kanji, a half-width katakana and a code page 932 extra.
 const std::string kJapanese = "\x82\xE8\x82\xE5\x82\xA4\x82\xE8\x97\xBF\x97\x9D\xB1\x87\x40";
 const std::string kKanji = "\x97\xBF";  // 料
-
-std::vector<std::uint8_t> ReadFontFile() {
-    std::ifstream in(kFontFile, std::ios::binary);
-    return std::vector<std::uint8_t>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
 
 struct CInk {
     int count = 0, left = 1 << 30, top = 1 << 30, right = -1, bottom = -1;  // bounds inclusive
@@ -159,7 +152,7 @@ TEST_F(TextTest, RegisteredFontServesNamesThatMatchNothing) {
     const int system = kit.CreateFont("VL Gothic", 22, 0, kFontAntialias, 0, -1, false);
     EXPECT_NE(kit.FontSource(system).find(".ttf"), std::string::npos) << "a system family";
 
-    std::vector<std::uint8_t> bytes = ReadFontFile();
+    std::vector<std::uint8_t> bytes = test::ReadBytes(kFontFile);
     ASSERT_FALSE(bytes.empty()) << kFontFile;
     EXPECT_EQ(kit.RegisterFontMemory(bytes.data(), bytes.size()), 1);
     bytes.assign(bytes.size(), 0);  // the kit keeps its own copy
@@ -210,7 +203,7 @@ TEST(TextWithoutSystemFontsTest, DefaultFaceIsTheLatestRegisteredAtDrawingTime) 
     kit.ReadBackBuffer(pixels);
     EXPECT_EQ(std::count(pixels.begin(), pixels.end(), kGrey), kScreenWidth * kScreenHeight) << "nothing to draw with";
 
-    std::vector<std::uint8_t> bytes = ReadFontFile();
+    std::vector<std::uint8_t> bytes = test::ReadBytes(kFontFile);
     ASSERT_EQ(kit.RegisterFontMemory(bytes.data(), bytes.size()), 1);
     EXPECT_EQ(kit.FontSource(font), "memory:1");
     kit.DrawText(10, 10, kJapanese, kWhite, font, 0);
@@ -220,7 +213,7 @@ TEST(TextWithoutSystemFontsTest, DefaultFaceIsTheLatestRegisteredAtDrawingTime) 
 }
 
 TEST(TextWithoutSystemFontsTest, AFontFileCutShortRegistersButCannotDraw) {
-    const std::vector<std::uint8_t> whole = ReadFontFile();
+    const std::vector<std::uint8_t> whole = test::ReadBytes(kFontFile);
     const std::string digitsAndKana = "0123456789 \x82\xA0\x97\xBF";  // and "あ料" in Shift-JIS
     const struct {
         const char* name;

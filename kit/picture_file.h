@@ -32,6 +32,6 @@ LoadFailure CheckPngChunks(const std::uint8_t* bytes, std::size_t count);
 LoadFailure ReadPictureFile(const CFileLayer& files, const std::string& path, std::vector<std::uint8_t>& bytes,
                             int* width, int* height);
 
-// Checks the header and the chunks, then decodes the picture (with the decoder the SDL kit draws with) to
-// learn that it is whole. Returns None with the size set, or why it cannot be an image.
-LoadFailure ReadPictureSize(const std::vector<std::uint8_t>& bytes, int* width, int* height);
+// Decodes a picture that ReadPictureFile accepted (with the decoder the SDL kit draws with) to
+// learn that it is whole at the size its header gave. Returns None, or NotAPicture.
+LoadFailure PictureDecodesWhole(const std::vector<std::uint8_t>& bytes, int width, int height);

@@ -123,7 +123,7 @@ void CRecordingKit::DrawCircle(int cx, int cy, int radius, std::uint32_t colour,
 bool CRecordingKit::ImageFileSize(const std::string& path, int* width, int* height) {
     std::vector<std::uint8_t> bytes;
     lastLoadFailure = ReadPictureFile(files, path, bytes, width, height);
-    if (lastLoadFailure == LoadFailure::None) lastLoadFailure = ReadPictureSize(bytes, width, height);
+    if (lastLoadFailure == LoadFailure::None) lastLoadFailure = PictureDecodesWhole(bytes, *width, *height);
     return lastLoadFailure == LoadFailure::None;
 }
 

@@ -1,8 +1,7 @@
 // The SDL kit's image loading: PNG bytes from the file layer, decoded by SDL_image, with the
 // transparent colour turned into transparent pixels; tiles share one texture.
-#include <SDL_image.h>
-
 #include "kit/picture_file.h"
+#include "kit/sdl/picture_decode.h"
 #include "kit/sdl/sdl_kit.h"
 
 SDL_Surface* CSdlKit::DecodeImage(const std::string& path) {
@@ -11,17 +10,11 @@ SDL_Surface* CSdlKit::DecodeImage(const std::string& path) {
     int width = 0, height = 0;
     lastLoadFailure = ReadPictureFile(files, path, bytes, &width, &height);
     if (lastLoadFailure != LoadFailure::None) return nullptr;
-    // Only a PNG whose header promised a size within the bounds reaches the decoder.
-    lastLoadFailure = LoadFailure::NotAPicture;
-    SDL_RWops* stream = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
-    if (!stream) return nullptr;
-    SDL_Surface* decoded = IMG_LoadTyped_RW(stream, 1, "PNG");
-    if (!decoded) return nullptr;
-    if (decoded->w != width || decoded->h != height) {
-        SDL_FreeSurface(decoded);
+    SDL_Surface* decoded = DecodePngAtSize(bytes, width, height);
+    if (!decoded) {
+        lastLoadFailure = LoadFailure::NotAPicture;
         return nullptr;
     }
-    lastLoadFailure = LoadFailure::None;
     SDL_Surface* surface = SDL_ConvertSurfaceFormat(decoded, SDL_PIXELFORMAT_ARGB8888, 0);
     SDL_FreeSurface(decoded);
     if (!surface) return nullptr;

@@ -1,7 +1,8 @@
-// Writing code points as UTF-8, for the kit's conversions to the text SDL_ttf draws.
+// Code points to UTF-8 and back, for the kit's conversions to the text SDL_ttf draws.
 #pragma once
 
 #include <string>
+#include <vector>
 
 // Appends one code point (below U+110000) to out as UTF-8.
 inline void AppendUtf8(std::string& out, char32_t c) {
@@ -20,4 +21,20 @@ inline void AppendUtf8(std::string& out, char32_t c) {
         out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
         out += static_cast<char>(0x80 | (c & 0x3F));
     }
+}
+
+// The code points of well-formed UTF-8 (as the kit's converters give it), in order; a sequence
+// cut short at the end gives what its bytes hold.
+inline std::vector<char32_t> CodePoints(const std::string& utf8) {
+    std::vector<char32_t> codePoints;
+    for (std::size_t i = 0; i < utf8.size();) {
+        const auto lead = static_cast<unsigned char>(utf8[i]);
+        const int length = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
+        char32_t c = length == 1 ? lead : lead & (0x3F >> (length - 1));
+        for (int k = 1; k < length && i + static_cast<std::size_t>(k) < utf8.size(); ++k)
+            c = (c << 6) | (static_cast<unsigned char>(utf8[i + static_cast<std::size_t>(k)]) & 0x3F);
+        i += static_cast<std::size_t>(length);
+        codePoints.push_back(c);
+    }
+    return codePoints;
 }

@@ -223,7 +223,7 @@ void CRecordingKit::PauseAllSound(bool paused) {
     CSoundCall call;
     call.kind = paused ? CSoundCall::Kind::PauseAll : CSoundCall::Kind::ResumeAll;
     call.frame = Frame();
-    sounds.push_back(call);
+    if (recordSounds) sounds.push_back(call);
     soundPaused = paused;
 }
 

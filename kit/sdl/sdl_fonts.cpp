@@ -4,11 +4,11 @@
 #include "kit/sdl/sdl_fonts.h"
 
 #include <algorithm>
-
 #include <climits>
 #include <cmath>
 
 #include "kit/kit.h"
+#include "kit/utf8.h"
 
 namespace {
 // Thickness runs 0 to 9 like a weight in hundreds; 7 and more is bold. The regular weight of
@@ -198,17 +198,10 @@ int CSdlFonts::Width(int handle, const std::string& utf8) {
 
 bool CSdlFonts::CanDraw(int handle, const std::string& utf8) {
     if (!Prepare(handle)) return false;
-    // The distinct code points of the text; the converter upstream gives well-formed UTF-8.
-    std::vector<char32_t> codePoints;
-    for (std::size_t i = 0; i < utf8.size();) {
-        const auto lead = static_cast<unsigned char>(utf8[i]);
-        const int length = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
-        char32_t c = length == 1 ? lead : lead & (0x3F >> (length - 1));
-        for (int k = 1; k < length && i + static_cast<std::size_t>(k) < utf8.size(); ++k)
-            c = (c << 6) | (static_cast<unsigned char>(utf8[i + static_cast<std::size_t>(k)]) & 0x3F);
-        i += static_cast<std::size_t>(length);
-        if (std::find(codePoints.begin(), codePoints.end(), c) == codePoints.end()) codePoints.push_back(c);
-    }
+    // The distinct code points of the text.
+    std::vector<char32_t> codePoints = CodePoints(utf8);
+    std::sort(codePoints.begin(), codePoints.end());
+    codePoints.erase(std::unique(codePoints.begin(), codePoints.end()), codePoints.end());
     return CFontFaces::HasOutlines(Find(handle)->source, codePoints);
 }
 

@@ -162,7 +162,10 @@ bool CArchive::Read(const std::string& entry, std::vector<std::uint8_t>& out) co
     PHYSFS_File* file = PHYSFS_openRead((mountPoint + "/" + entry).c_str());
     if (!file) return false;
     const PHYSFS_sint64 length = PHYSFS_fileLength(file);
-    bool ok = length >= 0 && length <= kMaxEntryBytes;
+    // No entry unpacks to more than deflate's largest ratio (1032 to 1) of the whole archive: a
+    // recorded size past that is a lie, refused before anything is allocated for it.
+    const std::int64_t mostPossible = static_cast<std::int64_t>(bytes.size()) * 1032 + 1024;
+    bool ok = length >= 0 && length <= kMaxEntryBytes && length <= mostPossible;
     // Read in pieces rather than trusting the recorded size with one large allocation.
     constexpr std::size_t kPiece = 1 << 16;
     while (ok && out.size() < static_cast<std::size_t>(length)) {

@@ -19,7 +19,8 @@ public:
     bool Mounted() const { return !mountName.empty(); }
     // Reads the entry at a content path (such as "gra/cook.png") whole into bytes. Returns false
     // (bytes emptied) when there is no such file entry, the path is not a content path, the
-    // entry cannot be unpacked or it is larger than kMaxEntryBytes.
+    // entry cannot be unpacked, or it records a size over kMaxEntryBytes or over what the
+    // archive's bytes could unpack to.
     bool Read(const std::string& entry, std::vector<std::uint8_t>& bytes) const;
     // The unpacked size of the entry at a content path, as the archive records it, without
     // unpacking it; -1 when there is no such file entry.

@@ -1,9 +1,12 @@
-// Font faces known by their family names: the name table read with FreeType alone (as the browser
-// build, which has no fontconfig, reads it) against fontconfig's reading, and faces resolved
-// among registered fonts only.
+// Font faces known by their family names: the name table read with FreeType alone against
+// fontconfig's reading, and faces resolved among registered fonts only.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+
+// fcfreetype.h needs fontconfig.h and FreeType's header before it.
+#include <fontconfig/fontconfig.h>
+#include <fontconfig/fcfreetype.h>
 
 #include "kit/sdl/font_faces.h"
 #include "kit/sdl/system_fonts.h"
@@ -14,6 +17,18 @@ namespace {
 const char kVlGothic[] = "/usr/share/fonts/truetype/vlgothic/VL-Gothic-Regular.ttf";
 const char kVlPGothic[] = "/usr/share/fonts/truetype/vlgothic/VL-PGothic-Regular.ttf";
 
+// Every family name fontconfig reads from a face in memory.
+std::vector<std::string> FontconfigFamilies(FT_Face face) {
+    std::vector<std::string> families;
+    FcPattern* pattern = FcFreeTypeQueryFace(face, reinterpret_cast<const FcChar8*>(""), 0, nullptr);
+    if (!pattern) return families;
+    FcChar8* family = nullptr;
+    for (int i = 0; FcPatternGetString(pattern, FC_FAMILY, i, &family) == FcResultMatch; ++i)
+        if (family) families.emplace_back(reinterpret_cast<const char*>(family));
+    FcPatternDestroy(pattern);
+    return families;
+}
+
 TEST(FontFacesTest, TheNameTableGivesTheFamiliesFontconfigGives) {
     FT_Library library = nullptr;
     ASSERT_EQ(FT_Init_FreeType(&library), 0);
@@ -23,7 +38,7 @@ TEST(FontFacesTest, TheNameTableGivesTheFamiliesFontconfigGives) {
         FT_Face face = nullptr;
         ASSERT_EQ(FT_New_Memory_Face(library, bytes.data(), static_cast<FT_Long>(bytes.size()), 0, &face), 0) << path;
         std::vector<std::string> fromNameTable = NameTableFamilies(face);
-        std::vector<std::string> fromFontconfig = FaceFamilies(face, 0);
+        std::vector<std::string> fromFontconfig = FontconfigFamilies(face);
         FT_Done_Face(face);
         std::sort(fromNameTable.begin(), fromNameTable.end());
         std::sort(fromFontconfig.begin(), fromFontconfig.end());

@@ -39,7 +39,7 @@ int CFontFaces::Register(const void* bytes, std::size_t count) {
         if (FT_New_Memory_Face(library, copy->data(), static_cast<FT_Long>(copy->size()), i, &face) != 0) continue;
         // Only scalable faces can be drawn at any size.
         if (FT_IS_SCALABLE(face)) {
-            registered.push_back(CRegistered{copy, i, ++registrations, FaceFamilies(face, i)});
+            registered.push_back(CRegistered{copy, i, ++registrations, NameTableFamilies(face)});
             ++added;
         }
         FT_Done_Face(face);

@@ -1,11 +1,7 @@
-// System fonts through fontconfig: the default Japanese face, faces by family name, and the
-// family names fontconfig reads from a registered face (a Japanese face usually has an English
-// and a Japanese one).
+// System fonts through fontconfig: the default Japanese face and faces by family name.
 #include "kit/sdl/system_fonts.h"
 
-// fcfreetype.h needs fontconfig.h and FreeType's header before it.
 #include <fontconfig/fontconfig.h>
-#include <fontconfig/fcfreetype.h>
 
 namespace {
 // A kanji that every Japanese face has and Latin faces lack (料, "cooking").
@@ -78,16 +74,4 @@ void ReleaseSystemFonts() {
     // fontconfig's configuration and caches are freed too; the next lookup loads them again.
     if (usedFontconfig) FcFini();
     usedFontconfig = false;
-}
-
-std::vector<std::string> FaceFamilies(FT_Face face, long index) {
-    std::vector<std::string> families;
-    FcPattern* pattern = FcFreeTypeQueryFace(face, reinterpret_cast<const FcChar8*>(""),
-                                             static_cast<unsigned int>(index), nullptr);
-    if (!pattern) return families;
-    FcChar8* family = nullptr;
-    for (int i = 0; FcPatternGetString(pattern, FC_FAMILY, i, &family) == FcResultMatch; ++i)
-        if (family) families.emplace_back(reinterpret_cast<const char*>(family));
-    FcPatternDestroy(pattern);
-    return families;
 }

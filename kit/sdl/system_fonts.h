@@ -19,10 +19,8 @@ CFaceSource FindSystemFace(const std::string& family);
 // Releases what the lookups loaded (fontconfig's configuration and caches); the next lookup
 // loads it again.
 void ReleaseSystemFonts();
-// Every family name a face in memory carries, in every language its name table has.
-std::vector<std::string> FaceFamilies(FT_Face face, long index);
-
 // The family names of a face's name table read with FreeType alone (typographic and legacy
 // family names, Unicode and Windows entries in any language, Macintosh Roman ones in ASCII),
-// each once: what the browser build knows a registered font by.
+// each once: what a registered font is known by. Fontconfig reads the same names, but its
+// query also walks every glyph, a millisecond for a Japanese font.
 std::vector<std::string> NameTableFamilies(FT_Face face);

@@ -1,5 +1,5 @@
 // The browser has no system fonts the kit can open and no fontconfig: faces come only from the
-// fonts registered from memory, known by the family names of their name tables.
+// fonts registered from memory.
 #include "kit/sdl/system_fonts.h"
 
 CFaceSource FindSystemJapaneseFace() { return CFaceSource(); }
@@ -10,8 +10,3 @@ CFaceSource FindSystemFace(const std::string& family) {
 }
 
 void ReleaseSystemFonts() {}
-
-std::vector<std::string> FaceFamilies(FT_Face face, long index) {
-    (void)index;
-    return NameTableFamilies(face);
-}

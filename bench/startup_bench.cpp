@@ -1,8 +1,8 @@
 // Start-up benchmark: time from process start to the first presented frame and peak resident
 // memory, for the game and for a bare kit that presents one empty frame, measured in the same
-// run (median of five starts each), and the time SDL's game controller subsystem takes to start
-// (the kit starts it after the first frames). Each start is a child process: this program run
-// again.
+// run (eleven starts each, taking turns; medians), and the time SDL's game controller subsystem
+// takes to start (the kit starts it after the first frames). Each start is a child process: this
+// program run again.
 #include <sys/resource.h>
 
 #include <algorithm>
@@ -51,13 +51,10 @@ int Child(const std::string& mode, double started) {
     } else {
         bench::CContentDir content;
         kit->SetPacing(false);
-        // The observer of frame 2 runs once frame 1 has been presented.
-        if (RunGame(*kit, [&](const CGameMain&, int frame) {
-                if (frame < 2) return;
-                firstFrame = NowMs();
-                kit->Close();
-            }) != 0)
-            return 1;
+        CGameRunner runner(*kit);
+        if (runner.Start() != 0 || !runner.Step()) return 1;  // the first step presents the first frame
+        firstFrame = NowMs();
+        runner.Finish();
     }
     std::printf("%.3f %ld %.3f\n", firstFrame - started, PeakKilobytes(), gamepadMs);
     return 0;
@@ -82,31 +79,35 @@ bool Measure(const char* self, const char* mode, CStart& start) {
 
 int main(int argc, char** argv) {
     if (argc == 4 && std::strcmp(argv[1], "--child") == 0) return Child(argv[2], std::atof(argv[3]));
-    constexpr int kStarts = 5;
-    double medianMs[2] = {};
+    // The two kinds of start take turns, and the ratio is the median of each turn's own: a
+    // machine that slows down or speeds up during the run weighs on both sides of it alike.
+    constexpr int kTurns = 11;
+    const char* modes[2] = {"game", "bare"};
+    std::vector<double> times[2];
+    std::vector<double> ratios;
     std::vector<double> gamepadTimes;
     long peakKilobytes[2] = {};
-    const char* modes[2] = {"game", "bare"};
-    for (int m = 0; m < 2; ++m) {
-        std::vector<double> times;
-        for (int i = 0; i < kStarts; ++i) {
-            CStart start;
-            if (!Measure(argv[0], modes[m], start)) {
+    for (int i = 0; i < kTurns; ++i) {
+        CStart start[2];
+        for (int m = 0; m < 2; ++m) {
+            if (!Measure(argv[0], modes[m], start[m])) {
                 std::fprintf(stderr, "startup_bench: the %s start failed\n", modes[m]);
                 return 1;
             }
-            times.push_back(start.ms);
-            if (m == 1) gamepadTimes.push_back(start.gamepadMs);
-            peakKilobytes[m] = std::max(peakKilobytes[m], start.kilobytes);
+            times[m].push_back(start[m].ms);
+            peakKilobytes[m] = std::max(peakKilobytes[m], start[m].kilobytes);
         }
-        std::sort(times.begin(), times.end());
-        medianMs[m] = times[times.size() / 2];
+        gamepadTimes.push_back(start[1].gamepadMs);
+        ratios.push_back(start[0].ms / start[1].ms);
     }
-    std::printf("startup_game_first_frame: %.1f ms\n", medianMs[0]);
-    std::printf("startup_bare_first_frame: %.1f ms\n", medianMs[1]);
-    std::printf("startup_ratio: %.2f x\n", medianMs[0] / medianMs[1]);
-    std::sort(gamepadTimes.begin(), gamepadTimes.end());
-    std::printf("startup_gamepad_subsystem: %.1f ms\n", gamepadTimes[gamepadTimes.size() / 2]);
+    const auto median = [](std::vector<double> values) {
+        std::sort(values.begin(), values.end());
+        return values[values.size() / 2];
+    };
+    std::printf("startup_game_first_frame: %.1f ms\n", median(times[0]));
+    std::printf("startup_bare_first_frame: %.1f ms\n", median(times[1]));
+    std::printf("startup_ratio: %.2f x\n", median(ratios));
+    std::printf("startup_gamepad_subsystem: %.1f ms\n", median(gamepadTimes));
     std::printf("startup_game_peak_rss: %.1f MB\n", static_cast<double>(peakKilobytes[0]) / 1024.0);
     std::printf("startup_bare_peak_rss: %.1f MB\n", static_cast<double>(peakKilobytes[1]) / 1024.0);
     std::printf("startup_extra_rss: %.1f MB\n", static_cast<double>(peakKilobytes[0] - peakKilobytes[1]) / 1024.0);

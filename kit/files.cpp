@@ -16,18 +16,21 @@ void CFileLayer::SetArchiveLookup(bool on) { archiveLookup = on; }
 
 void CFileLayer::SetContentRoot(const std::string& folder) {
     contentRoot = folder;
+    std::lock_guard<std::mutex> hold(archivesLock);
     archives.clear();
     archiveProblems.clear();
 }
 
 void CFileLayer::SetArchiveExtension(const std::string& extension) {
     archiveExtension = extension;
+    std::lock_guard<std::mutex> hold(archivesLock);
     archives.clear();
     archiveProblems.clear();
 }
 
 void CFileLayer::SetArchiveKey(const std::string& key) {
     archiveKey = key;
+    std::lock_guard<std::mutex> hold(archivesLock);
     archives.clear();
     archiveProblems.clear();
 }
@@ -81,6 +84,8 @@ bool CFileLayer::ForEachArchive(const std::string& path, F take) const {
 
 const CArchive& CFileLayer::ArchiveOf(const std::string& folder) const {
     const std::string file = Located(folder + "." + archiveExtension);
+    // A mounted archive stays where it is until the settings change: the reference outlives the lock.
+    std::lock_guard<std::mutex> hold(archivesLock);
     std::unique_ptr<CArchive>& archive = archives[file];
     if (!archive) {
         std::vector<std::uint8_t> scrambled;
@@ -97,6 +102,7 @@ const CArchive& CFileLayer::ArchiveOf(const std::string& folder) const {
 
 std::vector<std::string> CFileLayer::ArchiveProblems() const {
     std::vector<std::string> problems;
+    std::lock_guard<std::mutex> hold(archivesLock);
     for (const auto& entry : archiveProblems) problems.push_back(entry.second);
     return problems;
 }

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -35,6 +36,7 @@ public:
 
     // Reads a whole file into bytes, through the archive lookup when it is on. Returns false
     // (bytes emptied) when it cannot be read. Every other read of the layer rests on this one.
+    // ReadAll and Size may run on several threads at once; the settings must not change meanwhile.
     bool ReadAll(const std::string& path, std::vector<std::uint8_t>& bytes) const;
     // Reads a regular file at any path whole into bytes, never from an archive: for files that
     // are not the game's content. Returns false (bytes emptied) when it cannot be read.
@@ -86,6 +88,7 @@ private:
     std::string contentRoot;
     std::string archiveExtension = "dat";
     std::string archiveKey;
+    mutable std::mutex archivesLock;  // guards the two maps below, which reads fill as they go
     mutable std::map<std::string, std::unique_ptr<CArchive>> archives;  // by archive file path
     mutable std::map<std::string, std::string> archiveProblems;        // by archive file path
     std::map<int, COpenFile> open;

@@ -113,6 +113,13 @@ public:
     }
     // Sets the window title (UTF-8 or ASCII); may be called before or after Start.
     virtual void SetWindowTitle(const std::string& title) = 0;
+    // Starts reading and decoding these picture and sound files on a second thread, so that
+    // the LoadImage, LoadTiledImage and LoadSound calls for them that follow find the work done,
+    // overlapped with the window's opening. Only before Start; pictures are keyed with the
+    // transparent colour set now. A kit without a second thread loads as it goes (the default).
+    virtual void PrefetchAssets(const std::vector<std::string>& pictures, const std::vector<std::string>& sounds) {
+        (void)pictures; (void)sounds;
+    }
     // Starts the kit and opens the window. Returns 0 on success, -1 when no window can be opened.
     virtual int Start() = 0;
     // Shuts the kit down, releasing every handle. Safe to call once after Start.

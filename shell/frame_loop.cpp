@@ -6,6 +6,7 @@
 
 #include "game/game_main.h"
 #include "kit/kit.h"
+#include "shell/asset_catalogue.h"
 #include "shell/settings.h"
 
 void UpdateLeftButton(CKit& kit) {
@@ -26,12 +27,17 @@ int StartKit(CKit& kit, const CPlayerSettings& settings) {
     kit.files.SetArchiveLookup(true);
     kit.files.SetArchiveExtension(kArchiveExtension);
     kit.files.SetArchiveKey(kArchiveKey);
+    kit.SetClearColour(128, 128, 128);
+    kit.SetTransparentColour(0, 255, 0);
+    // The pictures and sounds decode on a second thread while the window opens.
+    std::vector<std::string> pictures, sounds;
+    for (const CAsset& asset : AssetCatalogue())
+        (asset.kind == AssetKind::Sprite || asset.kind == AssetKind::Image ? pictures : sounds).push_back(asset.path);
+    kit.PrefetchAssets(pictures, sounds);
     if (kit.Start() == -1) return -1;
 
     kit.SetScreenMode(kRequestedWidth, kRequestedHeight, kRequestedBits, kRequestedHz);  // refused; harmless
     kit.SetDrawTarget(kBackBuffer);
-    kit.SetClearColour(128, 128, 128);
-    kit.SetTransparentColour(0, 255, 0);
     return 0;
 }
 

@@ -22,7 +22,8 @@ using CFrameObserver = std::function<void(const CGameMain& game, int frame)>;
 void UpdateLeftButton(CKit& kit);
 
 // Gives the kit the built-in settings and the player's (window or full screen, the window's
-// size, mute), starts it and sets up its screen. Returns 0, or -1 when the kit cannot start.
+// size, mute), has it decode the catalogue's pictures and sounds ahead (loading takes them),
+// starts it and sets up its screen. Returns 0, or -1 when the kit cannot start.
 int StartKit(CKit& kit, const CPlayerSettings& settings = CPlayerSettings());
 
 // One frame: clears the back buffer, refreshes leftButtonFrames, runs the scene's Update, calls

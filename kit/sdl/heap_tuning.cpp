@@ -1,4 +1,5 @@
-// Heap tuning for start-up: keep freed buffers, and back the heap with huge pages.
+// Heap tuning for start-up: keep freed buffers, one heap for every thread, and back it with huge
+// pages.
 #include "kit/sdl/heap_tuning.h"
 
 #include <cstdint>
@@ -20,6 +21,9 @@ void Tune() {
     // page fault per 4 KiB; kept in the heap, later buffers reuse pages already mapped.
     mallopt(M_MMAP_THRESHOLD, 64 << 20);
     mallopt(M_TRIM_THRESHOLD, 128 << 20);
+    // The prefetch thread allocates from the same heap, and so from the pages below; an arena
+    // of its own would fault in fresh pages (measured: its loading took a third longer).
+    mallopt(M_ARENA_MAX, 1);
 
     // Page faults are the larger part of loading (measured: about 3 ms a megabyte on a
     // virtual machine). Growing the heap now and marking it for huge pages turns the faults of

@@ -21,12 +21,29 @@ void CSdlKit::SetWindowTitle(const std::string& newTitle) {
     if (window) SDL_SetWindowTitle(window, title.c_str());
 }
 
+void CSdlKit::PrefetchAssets(const std::vector<std::string>& pictures, const std::vector<std::string>& sounds) {
+    if (started) return;  // loading after Start reads as it goes
+    TuneHeapForLoading();
+    IMG_Init(IMG_INIT_PNG);  // before the thread's first decode would
+    prefetch.Start(files, pictures, transparentColour, sounds, sound.streamFromBytes);
+}
+
+int CSdlKit::LoadSound(const std::string& path, int buffers) {
+    CReadSound file;
+    if (!prefetch.TakeSound(path, file)) {
+        prefetch.WaitForSounds();
+        file = CSdlSound::ReadFile(files, path);
+    }
+    return sound.Load(std::move(file), buffers, &lastLoadFailure);
+}
+
 int CSdlKit::Start() {
     if (started) return 0;
     TuneHeapForLoading();
     const char* chosen = SDL_getenv("SDL_VIDEODRIVER");
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         std::fprintf(stderr, "tornelle: cannot open a window: %s\n", SDL_GetError());
+        prefetch.Stop();  // nothing will load
         return -1;
     }
     ownsSdl = true;
@@ -55,7 +72,7 @@ int CSdlKit::Start() {
     IMG_Init(IMG_INIT_PNG);
     // Neither is a start failure: without a sound device the game runs silent, and without
     // SDL_ttf it runs without text.
-    sound.Open();
+    prefetch.SoundDeviceDecided(sound.Open());
     if (!fonts.Open()) std::fprintf(stderr, "tornelle: cannot start SDL_ttf: %s\n", TTF_GetError());
     started = true;
     closed = false;
@@ -68,6 +85,7 @@ int CSdlKit::Start() {
 
 void CSdlKit::Shutdown() {
     gamepads.Stop();
+    prefetch.Stop();
     sound.Close();
     textCache.Clear();  // its textures belong to the renderer
     derived.Clear();

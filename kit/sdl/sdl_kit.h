@@ -11,6 +11,7 @@
 #include "kit/kit.h"
 #include "kit/present_policy.h"
 #include "kit/press_latch.h"
+#include "kit/sdl/asset_prefetch.h"
 #include "kit/sdl/pacer.h"
 #include "kit/sdl/sdl_gamepads.h"
 #include "kit/sdl/sdl_derived_textures.h"
@@ -30,6 +31,7 @@ public:
     int WindowScale() const override { return windowedScale; }
     int SetWindowIcon(const std::string& path, int x, int y, int w, int h) override;
     void SetWindowTitle(const std::string& title) override;
+    void PrefetchAssets(const std::vector<std::string>& pictures, const std::vector<std::string>& sounds) override;
     int Start() override;
     void Shutdown() override;
     void Clear() override;
@@ -53,9 +55,7 @@ public:
     int MouseButtons() override;
     void ReadKeyboard(std::uint8_t keys[256]) override;
 
-    int LoadSound(const std::string& path, int buffers) override {
-        return sound.Load(files, path, buffers, &lastLoadFailure);
-    }
+    int LoadSound(const std::string& path, int buffers) override;
     int SetSoundVolume(int volume, int handle) override { return sound.SetVolume(volume, handle); }
     int PlaySound(int handle, int playType, bool fromStart) override { return sound.Play(handle, playType, fromStart); }
     int StopSound(int handle) override { return sound.Stop(handle); }
@@ -119,7 +119,9 @@ private:
 
     const CImage* FindImage(int handle) const;
     int AddTexture(SDL_Surface* surface);
-    SDL_Surface* DecodeImage(const std::string& path);
+    // The picture at path ready to become a texture: the prefetch's, or read and decoded now.
+    // Null (lastLoadFailure set) when it cannot be loaded.
+    CSurface PictureForTexture(const std::string& path);
     // Prepares a texture for drawing with the current blend settings and the transparency flag.
     void PrepareTexture(SDL_Texture* texture, bool transparent);
     // Prepares the draw colour and blend for a primitive in the current blend settings.
@@ -176,6 +178,7 @@ private:
     CKitEvents events;           // since the last ReadEvents
     CSdlGamepads gamepads;
     CSdlSound sound;
+    CAssetPrefetch prefetch;  // stopped before the sound device closes
     CSdlFonts fonts;
     CTextCache textCache;
     CSdlDerivedTextures derived;  // scaled pictures, fill colours, pictures blended over the clear colour

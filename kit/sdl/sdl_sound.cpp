@@ -76,26 +76,37 @@ CSdlSound::CSound* CSdlSound::Find(int handle) const {
     return sounds[static_cast<std::size_t>(index)].get();
 }
 
-int CSdlSound::Load(const CFileLayer& files, const std::string& path, int buffers, LoadFailure* failure) {
-    *failure = LoadFailure::None;
-    if (buffers < 1) return -1;
-    if (buffers > kMaxSoundBuffers) buffers = kMaxSoundBuffers;
-    std::vector<std::uint8_t> bytes;
+CReadSound CSdlSound::ReadFile(const CFileLayer& files, const std::string& path) {
+    CReadSound file;
     const std::int64_t size = files.Size(path);
-    if (size > kMaxSoundFileBytes) {
-        *failure = LoadFailure::TooLarge;  // refused before it is read
-        return -1;
-    }
-    if (size < 0 || !files.ReadAll(path, bytes)) {
-        *failure = LoadFailure::NotFound;
-        return -1;
-    }
-    if (bytes.empty() || bytes.size() > static_cast<std::size_t>(INT32_MAX)) {
-        *failure = LoadFailure::NotASound;
-        return -1;
-    }
+    if (size > kMaxSoundFileBytes)
+        file.failure = LoadFailure::TooLarge;  // refused before it is read
+    else if (size < 0 || !files.ReadAll(path, file.bytes))
+        file.failure = LoadFailure::NotFound;
+    else if (file.bytes.empty() || file.bytes.size() > static_cast<std::size_t>(INT32_MAX))
+        file.failure = LoadFailure::NotASound;
+    if (file.failure != LoadFailure::None) file.bytes.clear();
+    return file;
+}
+
+void CSdlSound::DecodeWhole(CReadSound& file) {
+    if (file.failure != LoadFailure::None || file.chunk) return;
+    SDL_RWops* stream = SDL_RWFromConstMem(file.bytes.data(), static_cast<int>(file.bytes.size()));
+    file.chunk.reset(stream ? Mix_LoadWAV_RW(stream, 1) : nullptr);
+    if (!file.chunk) file.failure = LoadFailure::NotASound;
+}
+
+int CSdlSound::Load(const CFileLayer& files, const std::string& path, int buffers, LoadFailure* failure) {
+    return Load(ReadFile(files, path), buffers, failure);
+}
+
+int CSdlSound::Load(CReadSound file, int buffers, LoadFailure* failure) {
+    *failure = file.failure;
+    if (file.failure != LoadFailure::None || buffers < 1) return -1;
+    if (buffers > kMaxSoundBuffers) buffers = kMaxSoundBuffers;
+    std::vector<std::uint8_t>& bytes = file.bytes;
     auto sound = std::make_unique<CSound>();
-    if (active && !streaming && bytes.size() >= streamFromBytes) {
+    if (active && !file.chunk && !streaming && bytes.size() >= streamFromBytes) {
         // The decoder reads the file as it plays: the bytes move into the sound, which keeps
         // them until the stream is freed.
         sound->bytes = std::move(bytes);
@@ -104,12 +115,12 @@ int CSdlSound::Load(const CFileLayer& files, const std::string& path, int buffer
         if (!sound->music) bytes = std::move(sound->bytes);
     }
     if (active && !sound->music) {
-        SDL_RWops* stream = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
-        sound->chunk = stream ? Mix_LoadWAV_RW(stream, 1) : nullptr;
-        if (!sound->chunk) {
+        DecodeWhole(file);
+        if (!file.chunk) {
             *failure = LoadFailure::NotASound;
             return -1;
         }
+        sound->chunk = file.chunk.release();
     }
     if (sound->music) {
         streaming = true;

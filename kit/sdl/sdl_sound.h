@@ -14,6 +14,16 @@
 
 #include "kit/kit.h"
 
+// A sound file read ahead of its Load (on any thread), and decoded whole where that was wanted.
+struct CReadSound {
+    struct CChunkFree {
+        void operator()(Mix_Chunk* chunk) const { Mix_FreeChunk(chunk); }
+    };
+    LoadFailure failure = LoadFailure::None;
+    std::vector<std::uint8_t> bytes;  // the file; empty when it could not be read
+    std::unique_ptr<Mix_Chunk, CChunkFree> chunk;  // decoded in the mixer's format, or null
+};
+
 class CSdlSound {
 public:
     CSdlSound() = default;
@@ -31,6 +41,14 @@ public:
     // The operations behind CKit's LoadSound, SetSoundVolume, PlaySound and StopSound. Load
     // sets *failure to why it failed (LoadFailure::None on success).
     int Load(const CFileLayer& files, const std::string& path, int buffers, LoadFailure* failure);
+    // Load for a file read (and perhaps decoded) already.
+    int Load(CReadSound file, int buffers, LoadFailure* failure);
+    // Reads a sound file through the file layer, one over kMaxSoundFileBytes refused unread.
+    static CReadSound ReadFile(const CFileLayer& files, const std::string& path);
+    // Decodes a file that was read whole into the mixer's format (failure NotASound when it is
+    // not a sound). Only once Open succeeded; on any thread, since SDL_mixer holds the device's
+    // lock while it decodes. Files of streamFromBytes or more are better left to Load.
+    static void DecodeWhole(CReadSound& file);
     int SetVolume(int volume, int handle);
     int Play(int handle, int playType, bool fromStart);
     int Stop(int handle);

@@ -81,8 +81,10 @@ void CSdlKit::RestartPresentPolicy() {
 
 int CSdlKit::SetWindowIcon(const std::string& path, int x, int y, int w, int h) {
     if (!window || w <= 0 || h <= 0) return -1;
-    SDL_Surface* picture = DecodeImage(path);
-    if (!picture) return -1;
+    LoadFailure failure = LoadFailure::None;
+    CSurface decoded = DecodePicture(files, path, transparentColour, &failure);
+    if (!decoded) return -1;
+    SDL_Surface* picture = decoded.get();
     int result = -1;
     if (x >= 0 && y >= 0 && x + w <= picture->w && y + h <= picture->h) {
         SDL_Surface* icon = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
@@ -105,7 +107,6 @@ int CSdlKit::SetWindowIcon(const std::string& path, int x, int y, int w, int h) 
         if (whole) SDL_FreeSurface(whole);
         if (icon) SDL_FreeSurface(icon);
     }
-    SDL_FreeSurface(picture);
     return result;
 }
 

@@ -13,6 +13,10 @@ public:
     // Draws with SDL's software renderer, as the desktop's reference pictures are drawn, into a
     // canvas of 640 x 480 pixels that the page scales; keys are read while the canvas has the focus.
     int Start() override;
+    // The page runs the game on one thread: loading decodes as it goes.
+    void PrefetchAssets(const std::vector<std::string>& pictures, const std::vector<std::string>& sounds) override {
+        (void)pictures; (void)sounds;
+    }
     // The page's stage on the whole screen, or back in the page; only after Start (the browser
     // allows it only shortly after a click or a key, so the page never opens full screen).
     void SetWindowed(bool windowed) override;

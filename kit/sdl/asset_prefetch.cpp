@@ -32,12 +32,11 @@ void CAssetPrefetch::Run() {
         changed.notify_all();
     }
     for (auto& item : soundItems) {
-        CReadSound sound;
         {
             std::lock_guard<std::mutex> hold(lock);
             if (stopping) break;
         }
-        sound = CSdlSound::ReadFile(*files, item.path);
+        CReadSound sound = CSdlSound::ReadFile(*files, item.path);
         bool decode = false;
         if (sound.failure == LoadFailure::None && sound.bytes.size() < decodeSoundsUnder) {
             std::unique_lock<std::mutex> hold(lock);

@@ -63,8 +63,8 @@ clean:
 	rm -rf $(BUILD) build-asan build-fuzz $(WEB_BUILD) $(WEB_TOOLS)
 
 # The browser version in $(WEB_BUILD)/: the libraries built for WebAssembly once and cached
-# (tools/web/build-deps.sh, about 20 minutes the first time), the desktop build's tornelle-pack for
-# the content, then the game, its page and tornelle-replay.js through emcmake.
+# (tools/web/build-deps.sh, 10 to 12 minutes on two cores the first time), the desktop build's
+# tornelle-pack for the content, then the game, its page and tornelle-replay.js through emcmake.
 web: configure
 	./tools/install-deps.sh --web
 	cmake --build $(BUILD) --target tornelle-pack tornelle-replay -j$(JOBS)

@@ -11,6 +11,7 @@ std::string StageTableFailureMessage(const std::string& problem);
 // The score file can be neither read nor created at scoreFile (relative to the working directory).
 std::string ScoreFileFailureMessage(const std::string& scoreFile);
 
-// Shows a message that stops the game in the kit's box (captioned with the window's title, kWindowTitle), after one line
-// per archive that could not be read: a damaged file.dat is the cause of whatever then seems missing.
+// Shows a message that stops the game in the kit's box (captioned with the window's title,
+// kWindowTitle), after one line per archive that could not be read: a damaged file.dat is the
+// cause of whatever then seems missing.
 void TellPlayer(const std::string& message);

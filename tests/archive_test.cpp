@@ -13,7 +13,6 @@ namespace {
 using Bytes = std::vector<std::uint8_t>;
 using Strings = std::vector<std::string>;
 
-
 // Packs named texts into a scrambled archive.
 Bytes Pack(const std::vector<std::pair<std::string, std::string>>& files, const std::string& key = "tornel") {
     std::vector<CPackEntry> entries;

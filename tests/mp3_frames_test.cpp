@@ -36,7 +36,6 @@ std::string Frames(int count) {
     return frames;
 }
 
-
 TEST(Mp3FramesTest, StreamsCutShortAreNamed) {
     const std::string id3 = std::string("ID3\x04\x00\x00\x00\x00\x00\x0A", 10) + std::string(10, '\0');
     const std::string id3v1 = "TAG" + std::string(125, ' ');

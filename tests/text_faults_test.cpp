@@ -9,7 +9,6 @@
 
 namespace {
 
-
 TEST(TextFaultsTest, LineEndsAreSurveyedAndNamed) {
     struct Case {
         const char* name;

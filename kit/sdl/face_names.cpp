@@ -1,5 +1,5 @@
-// A face's family names read from its name table with FreeType alone, for the browser build,
-// which has no fontconfig to read them.
+// A face's family names read from its name table with FreeType alone: what a registered font is
+// known by, on the desktop and in the browser build (which has no fontconfig).
 #include "kit/sdl/system_fonts.h"
 
 #include FT_SFNT_NAMES_H

@@ -96,10 +96,6 @@ void CSdlSound::DecodeWhole(CReadSound& file) {
     if (!file.chunk) file.failure = LoadFailure::NotASound;
 }
 
-int CSdlSound::Load(const CFileLayer& files, const std::string& path, int buffers, LoadFailure* failure) {
-    return Load(ReadFile(files, path), buffers, failure);
-}
-
 int CSdlSound::Load(CReadSound file, int buffers, LoadFailure* failure) {
     *failure = file.failure;
     if (file.failure != LoadFailure::None || buffers < 1) return -1;

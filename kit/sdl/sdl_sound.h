@@ -38,10 +38,9 @@ public:
     void Close();
     bool Active() const { return active; }
 
-    // The operations behind CKit's LoadSound, SetSoundVolume, PlaySound and StopSound. Load
-    // sets *failure to why it failed (LoadFailure::None on success).
-    int Load(const CFileLayer& files, const std::string& path, int buffers, LoadFailure* failure);
-    // Load for a file read (and perhaps decoded) already.
+    // The operations behind CKit's LoadSound (for a file read, and perhaps decoded, already),
+    // SetSoundVolume, PlaySound and StopSound. Load sets *failure to why it failed
+    // (LoadFailure::None on success).
     int Load(CReadSound file, int buffers, LoadFailure* failure);
     // Reads a sound file through the file layer, one over kMaxSoundFileBytes refused unread.
     static CReadSound ReadFile(const CFileLayer& files, const std::string& path);

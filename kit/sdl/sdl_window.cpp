@@ -82,32 +82,24 @@ void CSdlKit::RestartPresentPolicy() {
 int CSdlKit::SetWindowIcon(const std::string& path, int x, int y, int w, int h) {
     if (!window || w <= 0 || h <= 0) return -1;
     LoadFailure failure = LoadFailure::None;
-    CSurface decoded = DecodePicture(files, path, transparentColour, &failure);
-    if (!decoded) return -1;
-    SDL_Surface* picture = decoded.get();
-    int result = -1;
-    if (x >= 0 && y >= 0 && x + w <= picture->w && y + h <= picture->h) {
-        SDL_Surface* icon = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
-        SDL_Surface* whole = SDL_ConvertSurfaceFormat(picture, SDL_PIXELFORMAT_ARGB8888, 0);
-        if (icon && whole) {
-            SDL_SetSurfaceBlendMode(whole, SDL_BLENDMODE_NONE);
-            SDL_Rect part{x, y, w, h};
-            SDL_BlitSurface(whole, &part, icon, nullptr);
-            // The transparent colour becomes see-through, as it is when pictures are drawn.
-            SDL_LockSurface(icon);
-            for (int row = 0; row < h; ++row) {
-                auto* pixels = reinterpret_cast<Uint32*>(static_cast<Uint8*>(icon->pixels) + row * icon->pitch);
-                for (int column = 0; column < w; ++column)
-                    if ((pixels[column] & 0xFFFFFF) == transparentColour) pixels[column] = 0;
-            }
-            SDL_UnlockSurface(icon);
-            SDL_SetWindowIcon(window, icon);
-            result = 0;
-        }
-        if (whole) SDL_FreeSurface(whole);
-        if (icon) SDL_FreeSurface(icon);
+    const CSurface picture = DecodePicture(files, path, transparentColour, &failure);  // ARGB8888
+    if (!picture || x < 0 || y < 0 || x + w > picture->w || y + h > picture->h) return -1;
+    const CSurface icon(SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888));
+    if (!icon) return -1;
+    SDL_SetSurfaceBlendMode(picture.get(), SDL_BLENDMODE_NONE);
+    SDL_Rect part{x, y, w, h};
+    SDL_BlitSurface(picture.get(), &part, icon.get(), nullptr);
+    // The transparent colour's pixels, see-through already, lose their colour too, so that a
+    // scaled icon shows no fringe of it.
+    SDL_LockSurface(icon.get());
+    for (int row = 0; row < h; ++row) {
+        auto* pixels = reinterpret_cast<Uint32*>(static_cast<Uint8*>(icon->pixels) + row * icon->pitch);
+        for (int column = 0; column < w; ++column)
+            if ((pixels[column] & 0xFFFFFF) == transparentColour) pixels[column] = 0;
     }
-    return result;
+    SDL_UnlockSurface(icon.get());
+    SDL_SetWindowIcon(window, icon.get());
+    return 0;
 }
 
 bool CSdlKit::WindowSizes(int* width, int* height, int* drawableWidth, int* drawableHeight) const {

@@ -128,7 +128,7 @@ public:
     CMessageWindow messageWindow;
     CMessageWindow scoreWindow;
     std::vector<std::int32_t> highScores;
-    std::string scoreFile = "score.dat";  // the score file's path
+    std::string scoreFile = "score.dat";  // the score file's path; "": none, the table kept in memory
     bool scoresNotSavedTold = false;      // standard error has said this run's scores are not saved
     // How strongly the stop flash covers its frame: 255 (the game's own look) draws it opaque,
     // 1 to 254 translucent at that opacity, 0 not at all. Set by the shell from the settings.

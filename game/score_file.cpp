@@ -90,8 +90,11 @@ CDiskTable ReadDisk(const std::string& path) {
 // written. Without a lock file (a folder that cannot be written) it holds nothing.
 class CScoreLock {
 public:
+    // An empty path locks nothing (a table kept in memory only).
     explicit CScoreLock(const std::string& scoreFile)
-        : fd(::open((scoreFile + ".lock").c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0644)) {
+        : fd(scoreFile.empty() ? -1
+                               : ::open((scoreFile + ".lock").c_str(),
+                                        O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0644)) {
         if (fd >= 0)
             while (::flock(fd, LOCK_EX) != 0 && errno == EINTR) {
             }
@@ -115,6 +118,11 @@ void CGameMain::TellScoresNotSaved(const std::string& why) {
 }
 
 bool CGameMain::ReadScoreFile() {
+    if (scoreFile.empty()) {
+        // No score file: the built-in table, kept in memory for the run.
+        highScores.insert(highScores.end(), kDefaultHighScores, kDefaultHighScores + kHighScores);
+        return true;
+    }
     CDiskTable disk = ReadDisk(scoreFile);
     if (disk.state == CDiskTable::State::Missing) {
         // Made under the lock, and only if no other game made it meanwhile (with a score in it).
@@ -135,7 +143,9 @@ bool CGameMain::ReadScoreFile() {
     return true;
 }
 
-void CGameMain::WriteScoreFile() { WriteScores(ReadDisk(scoreFile).why); }
+void CGameMain::WriteScoreFile() {
+    if (!scoreFile.empty()) WriteScores(ReadDisk(scoreFile).why);
+}
 
 void CGameMain::WriteScores(const std::string& leaveAloneBecause) {
     if (!leaveAloneBecause.empty()) {
@@ -151,10 +161,11 @@ void CGameMain::WriteScores(const std::string& leaveAloneBecause) {
 }
 
 void CGameMain::EnterScore() {
-    CScoreLock lock(scoreFile);
+    const bool onDisk = !scoreFile.empty();
+    CScoreLock lock(onDisk ? scoreFile : std::string());
     // Another game may have entered a score since this one loaded the table: enter into the
     // table as it is on disk now.
-    const CDiskTable disk = ReadDisk(scoreFile);
+    const CDiskTable disk = onDisk ? ReadDisk(scoreFile) : CDiskTable();
     if (disk.state == CDiskTable::State::Readable || disk.state == CDiskTable::State::ReadOnly) {
         std::int32_t scores[kHighScores];
         Decode(disk.record, scores);
@@ -168,5 +179,5 @@ void CGameMain::EnterScore() {
         for (std::size_t i = 0; i + 1 < n; ++i)
             if (highScores[i] < highScores[i + 1]) std::swap(highScores[i], highScores[i + 1]);
     highScores.resize(static_cast<std::size_t>(kHighScores), 0);
-    WriteScores(disk.why);  // the file as it was just read, under the same lock
+    if (onDisk) WriteScores(disk.why);  // the file as it was just read, under the same lock
 }

@@ -59,6 +59,7 @@ int CGameRunner::Start() {
     ResetSceneVariables();
     game = std::make_unique<CGameMain>();
     if (!scoreFile.empty()) game->scoreFile = scoreFile;
+    if (scoresInMemory) game->scoreFile.clear();
     if (!game->Load()) {
         // The player has been told why; running a scene without its tables would be no game.
         kit.Shutdown();

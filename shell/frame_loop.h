@@ -44,6 +44,9 @@ public:
     // Where the scene keeps its high scores ("score.dat" in the working directory unless set);
     // set before Start.
     void SetScoreFile(const std::string& path) { scoreFile = path; }
+    // The scene reads and writes no score file: it starts from the built-in table and keeps
+    // won scores in memory for the run (for tools that play many games). Set before Start.
+    void KeepScoresInMemory() { scoresInMemory = true; }
     // Starts the kit, makes and loads the scene, gives the window its icon and starts a new
     // game. Returns 0, or -1 when the kit cannot start or the game cannot run (the player has
     // been told; the kit is shut down).
@@ -73,6 +76,7 @@ private:
     CPlayerSettings settings;
     CFocusPause pause;
     std::string scoreFile;
+    bool scoresInMemory = false;
     std::unique_ptr<CGameMain> game;
     int frame = 0;
     bool running = false;

@@ -1,5 +1,6 @@
 # The ten-stage table written to file/stage.csv: each stage's recipe and the
-# kinds of its 28 ring squares, checked to be winnable before it is written.
+# kinds of its 28 ring squares, checked to be winnable before it is written. The
+# difficulty is tuned with tornelle-playtest (the test PlaytestBands holds it).
 import os
 import sys
 from collections import Counter
@@ -16,18 +17,22 @@ assert KIND["K"] == rules.COOKING_SPOT and max(KIND.values()) == rules.LAST_INGR
 # K cooking spot, F flour, S sugar, M milk, E egg, C chocolate.
 # Board = top row (squares 0-8, left to right) | right column (9-13, downward)
 #       | bottom row (14-22, right to left) | left column (23-27, upward).
+# A stop lands on one of three squares after the cursor (its 1 to 5 frame delay), so a run
+# of three of a kind is a sure stop for perfect timing, a run of two a likely one and a lone
+# square a gamble. The runs shorten stage by stage, and the squares between them are things
+# the dish does not need. Measured with tornelle-playtest (docs/content.md, "Difficulty").
 STAGES = [
     # dish      recipe    board
-    ("bread",    "FM",   "KFMFSFMFK|MFMEF|KMFMFSFMK|FMFEM"),   # 4 spots, few decoys
-    ("cookies",  "FS",   "KSFSMFSFK|FSEFS|KFSFMSFSK|SFMSF"),   # 4 spots
-    ("cookies",  "FSE",  "KFSEFMSEF|SEKFM|FESMFSEFK|MSFEC"),   # 3 spots
-    ("hotcakes", "FEM",  "KEMFSEMFC|FMKES|MEFCMSFEK|SFMEC"),   # 3 spots
-    ("hotcakes", "FEMS", "KCEMFSCEM|FSKCM|ECSFMCEFK|CMSCF"),   # 3 spots, four entries
-    ("pudding",  "EEMS", "KFECMSFEC|MFESC|FCEMKCFSE|CFMCE"),   # 2 spots, two eggs
-    ("cookies",  "FSEC", "KMFMSMEMC|MFMSE|CMKMFMSME|MCMEM"),   # 2 spots, milk decoys
-    ("cookies",  "FFSC", "KEFMCEMSE|FMEMC|EMSEKMFEM|FEMCE"),   # 2 spots, two flours
-    ("cookies",  "FSCC", "KMESMFEMC|EMCME|MFEKSECME|CEMFM"),   # 2 spots, two chocolates
-    ("cake",     "FSEC", "KMFMSMCME|MEMMM|MMCKEMFMM|EMMMS"),   # 2 spots, scarce squares
+    ("bread",    "FM",   "KKKKFFFFF|FEMMM|MMMSKKKKF|FFFCS"),   # long runs, two blocks of four spots
+    ("cookies",  "FS",   "KKKMFFFCS|SSEMK|KKFFFESSS|MCMEC"),   # runs of three, spots in threes
+    ("cookies",  "FSE",  "KKMFFFCSS|SMEEC|KKMFFESSC|ECMCM"),   # runs of two and three
+    ("hotcakes", "FEM",  "KKCFFSEEC|MMSKC|FFSEECMSC|SSCCS"),   # runs of two, a lone spot
+    ("hotcakes", "FEMS", "KKCFFMEEC|SSFMC|KSEECFFMS|CMCSC"),   # four entries, lone squares
+    ("pudding",  "EEMS", "KKCEEFMMC|SSFEC|KMSSFEECC|FCFCF"),   # two eggs
+    ("cookies",  "FSEC", "KKMFFESSM|CCFEE|MKKSFFMCC|EMMMM"),   # milk everywhere
+    ("cookies",  "FFSC", "KKEFFMSSE|CCMFF|EKKSMCCEF|FMEME"),   # two flours
+    ("cookies",  "FSCC", "KKMFFESSM|CCECC|MKKFESSME|CMEME"),   # two chocolates
+    ("cake",     "FSEC", "KKMFFMSSM|EEMCC|MKMFMSEMC|EMMMM"),   # runs of two among milk
 ]
 # The dish of each stage is fixed by the game; the table must agree with it.
 GAME_DISHES = ["bread", "cookies", "cookies", "hotcakes", "hotcakes", "pudding",

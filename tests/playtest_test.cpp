@@ -1,0 +1,231 @@
+// The playtest: the bot's picture of the game against the game itself, whole games on fixture
+// stages whose results are known by construction, the determinism of a run, the tool's command
+// line, and the difficulty bands the shipped stages are tuned to.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "game_harness.h"
+#include "test_support.h"
+#include "tools/playtest/playtest.h"
+
+namespace {
+
+// A content folder holding the shipped pictures, sounds, font and script with a stage table of
+// the playtest fixtures (or the shipped one when none is named).
+class CPlaytestContent {
+public:
+    explicit CPlaytestContent(const std::string& stageTable = "") {
+        const std::filesystem::path file = std::filesystem::path(dir.path) / "file";
+        std::filesystem::create_directory(file);
+        for (const char* part : {"gra", "se", "bgm", "font", "mes.txt"})
+            std::filesystem::create_symlink(test::SourcePath(std::string("file/") + part), file / part);
+        const std::string table = stageTable.empty() ? test::SourcePath("file/stage.csv")
+                                                     : test::SourcePath("tests/fixtures/playtest/" + stageTable);
+        std::filesystem::copy_file(table, file / "stage.csv");
+    }
+    test::CScratchDir dir;
+};
+
+CPlaytestSummary Play(int skill, const std::string& folder, int games, std::uint64_t seed = 1) {
+    CPlaytestSummary summary(kSkills[skill].name);
+    EXPECT_TRUE(PlaySkill(skill, folder, seed, games, summary));
+    return summary;
+}
+
+TEST(PlaytestBot, StopWorthFollowsTheRule) {
+    CGameMain::CStage stage = test::MakeStage({4, 4, 3}, {0, 4, 4, 3, 1});
+    stage.panels[2].used = true;
+    stage.collected[0] = true;  // one egg of two collected
+    struct {
+        const char* what;
+        std::int32_t square;
+        int worth;
+    } const cases[] = {
+        {"an egg the dish still needs", 1, kStopGood},
+        {"a used egg square", 2, kStopBad},
+        {"milk the dish needs", 3, kStopGood},
+        {"flour it does not need", 4, kStopMiss},
+        {"a cooking spot before the recipe is complete", 0, kStopMiss},
+        {"a square past the ring", 28, kStopMiss},
+    };
+    for (const auto& c : cases) EXPECT_EQ(StopWorth(stage, c.square), c.worth) << c.what;
+    stage.collected.assign(3, true);
+    EXPECT_EQ(StopWorth(stage, 0), kStopGood) << "a cooking spot once everything is collected";
+    stage.panels[0].used = true;
+    EXPECT_EQ(StopWorth(stage, 0), kStopBad) << "a used cooking spot";
+}
+
+// The bot predicts the cursor from what the last frame left; the game must walk it there.
+TEST(PlaytestBot, PredictsTheCursorTheGameWalks) {
+    for (std::int32_t startFrameCount : {0, 1, 2, 7})
+        for (std::int32_t startCursor : {0, 13, 27, 28}) {
+            test::CGameHarness h;
+            h.game.StartStage(1);
+            h.game.state = Spinning;
+            h.game.frameCount = startFrameCount;
+            h.game.cursor = startCursor;
+            for (int ahead = 1; ahead <= 60; ++ahead) {
+                h.Frame();
+                ASSERT_EQ(h.game.cursor, CursorAhead(startCursor, startFrameCount, ahead))
+                    << "from square " << startCursor << " at frameCount " << startFrameCount << ", " << ahead
+                    << " frames ahead";
+            }
+        }
+}
+
+// Aimed at a lone run of the needed kind, every delay of the stop (and for the jittery bots,
+// every miss of the aim within their jitter) lands on the run.
+TEST(PlaytestBot, AimsSoThatEveryDelayLandsOnTheRun) {
+    struct {
+        int jitter;
+        std::int32_t first, last;  // the run of flour
+    } const cases[] = {{0, 10, 12}, {2, 5, 9}, {4, 17, 23}};
+    for (const auto& c : cases) {
+        std::vector<std::int32_t> ring(28, 3);
+        for (std::int32_t s = c.first; s <= c.last; ++s) ring[static_cast<std::size_t>(s)] = 1;
+        test::CGameHarness h;
+        h.game.currentStage = test::MakeStage({1}, ring);
+        h.game.cursor = 20;
+        h.game.frameCount = 1;
+        const CPlaytestBot bot(c.jitter);
+        const int aim = bot.AimAhead(h.game, c.jitter + 1);
+        for (int off = -c.jitter; off <= c.jitter; ++off)
+            for (int delay = 1; delay <= 5; ++delay) {
+                const std::int32_t square = CursorAhead(h.game.cursor, h.game.frameCount, aim + off + delay);
+                EXPECT_TRUE(square >= c.first && square <= c.last)
+                    << "jitter " << c.jitter << ": aim " << aim << " off by " << off << ", delay " << delay
+                    << " stops on square " << square;
+            }
+    }
+}
+
+TEST(Playtest, EveryBotWinsWhenEveryStopCanSucceed) {
+    CPlaytestContent content("every_stop_succeeds.csv");
+    for (int skill = 0; skill < kSkillCount; ++skill) {
+        const CPlaytestSummary summary = Play(skill, content.dir.path, 5);
+        EXPECT_EQ(summary.Wins(), 5) << summary.Report();
+        EXPECT_EQ(summary.Greats(), 5 * kStages) << summary.Report();  // one flour per stage
+        EXPECT_EQ(summary.Misses() + summary.Bads(), 0) << summary.Report();
+        EXPECT_EQ(summary.ClearRate(kStages), 1.0);
+        EXPECT_EQ(summary.MedianStage(), kStages);
+    }
+}
+
+TEST(Playtest, NoBotClearsAStageWhereNoStopCanSucceed) {
+    CPlaytestContent content("no_stop_succeeds.csv");
+    for (int skill = 0; skill < kSkillCount; ++skill) {
+        CPlaytestSummary summary(kSkills[skill].name);
+        ASSERT_TRUE(PlaySkill(skill, content.dir.path, 3, 4, summary, [&](int, std::uint64_t, const CGameResult& r) {
+            EXPECT_FALSE(r.won);
+            EXPECT_EQ(r.stageReached, 1);
+            EXPECT_EQ(r.greats + r.dishes, 0);
+            // Each Miss cost 5 of the 100 life and each Bad 10, the last one perhaps less.
+            const int lost = 5 * r.misses + 10 * r.bads;
+            EXPECT_GE(lost, 100);
+            EXPECT_LT(lost, 110);
+        }));
+        EXPECT_EQ(summary.ClearRate(1), 0.0) << summary.Report();
+        EXPECT_EQ(summary.ClearRate(2), -1.0) << "no game reached stage 2";
+    }
+}
+
+// A game's result depends on its seed alone, not on the games played before it; the same run
+// seed plays the same games again.
+TEST(Playtest, AGameDependsOnItsSeedAlone) {
+    const std::string shipped = test::SourcePath("");
+    std::vector<std::string> rows;
+    CPlaytestSummary summary("skilled");
+    ASSERT_TRUE(PlaySkill(1, shipped, 9, 3, summary, [&](int game, std::uint64_t seed, const CGameResult& r) {
+        rows.push_back(CsvRow("skilled", game, seed, r));
+    }));
+    CPlaytestSession alone(kSkills[1].jitter, shipped);
+    ASSERT_TRUE(alone.Start());
+    EXPECT_EQ(CsvRow("skilled", 2, GameSeed(9, 1, 2), alone.Play(GameSeed(9, 1, 2))), rows[2]);
+    CPlaytestSummary again("skilled");
+    std::vector<std::string> rowsAgain;
+    ASSERT_TRUE(PlaySkill(1, shipped, 9, 3, again, [&](int game, std::uint64_t seed, const CGameResult& r) {
+        rowsAgain.push_back(CsvRow("skilled", game, seed, r));
+    }));
+    EXPECT_EQ(rowsAgain, rows);
+}
+
+TEST(Playtest, PlaysWithoutWritingAnyFile) {
+    CPlaytestContent content;
+    test::CWorkingDir inside(content.dir.path);
+    const CPlaytestSummary summary = Play(0, "", 2);
+    EXPECT_EQ(summary.Games(), 2);
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(content.dir.path))
+        names.push_back(entry.path().filename().string());
+    EXPECT_EQ(names, std::vector<std::string>{"file"}) << "no score.dat, no lock file";
+}
+
+TEST(Playtest, SummaryCountsTheMedianAndClearRates) {
+    CPlaytestSummary summary("casual");
+    for (int stage : {2, 5, 7, 10}) {
+        CGameResult r;
+        r.stageReached = stage;
+        summary.Add(r);
+    }
+    CGameResult won;
+    won.won = true;
+    won.stageReached = kStages;
+    won.score = 250000;
+    summary.Add(won);
+    EXPECT_EQ(summary.MedianStage(), 7);
+    EXPECT_DOUBLE_EQ(summary.WinRate(), 0.2);
+    EXPECT_DOUBLE_EQ(summary.ClearRate(1), 1.0);
+    EXPECT_DOUBLE_EQ(summary.ClearRate(2), 0.8);        // one of five lost there
+    EXPECT_DOUBLE_EQ(summary.ClearRate(7), 2.0 / 3.0);  // 7, 10 and the win reached it
+    EXPECT_DOUBLE_EQ(summary.ClearRate(10), 0.5);       // the win, and the game lost in stage 10
+    summary.Add(CGameResult{});
+    EXPECT_EQ(summary.MedianStage(), 6) << "an even count takes the mean of the middle two";
+}
+
+TEST(Playtest, ToolPrintsEachSkillAndWritesItsCsv) {
+    test::CScratchDir out;
+    const test::CRun run = test::RunIn(test::SourcePath(""), std::string(TORNELLE_PLAYTEST) +
+                                                                 " --games 3 --skill casual --seed 5 --csv " +
+                                                                 out.File("games.csv"));
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    EXPECT_NE(run.output.find("casual: 3 games"), std::string::npos) << run.output;
+    EXPECT_EQ(run.output.find("perfect"), std::string::npos) << run.output;
+    EXPECT_NE(run.output.find("stages cleared"), std::string::npos) << run.output;
+    const std::string csv = test::ReadFile(out.File("games.csv"));
+    EXPECT_EQ(csv.rfind(CsvHeader(), 0), 0u) << csv;
+    EXPECT_EQ(std::count(csv.begin(), csv.end(), '\n'), 4) << csv;
+
+    for (const char* bad : {"--games 0", "--skill expert", "--seed -1", "--frames 3", "--games"}) {
+        const test::CRun refused = test::RunIn(test::SourcePath(""), std::string(TORNELLE_PLAYTEST) + " " + bad);
+        EXPECT_EQ(refused.exitCode, 2) << bad << ": " << refused.output;
+        EXPECT_NE(refused.output.find("usage: tornelle-playtest"), std::string::npos) << bad;
+    }
+}
+
+// The shipped stages' difficulty, over a few hundred games per skill with fixed seeds (so the
+// figures are the same every run): the bands the stages were tuned to, each held with room to
+// spare.
+TEST(PlaytestBands, ShippedStagesAreWinnableAndRiseInDifficulty) {
+    const std::string shipped = test::SourcePath("");
+    const int games = 300;
+    const CPlaytestSummary perfect = Play(0, shipped, games, 2026);
+    const CPlaytestSummary skilled = Play(1, shipped, games, 2026);
+    const CPlaytestSummary casual = Play(2, shipped, games, 2026);
+
+    EXPECT_GE(perfect.WinRate(), 0.97) << perfect.Report();  // at least 95 %
+    EXPECT_GE(skilled.WinRate(), 0.35) << skilled.Report();  // 30 to 70 %
+    EXPECT_LE(skilled.WinRate(), 0.65) << skilled.Report();
+    EXPECT_GE(casual.MedianStage(), 4.5) << casual.Report();  // 4 to 7
+    EXPECT_LE(casual.MedianStage(), 6.5) << casual.Report();
+    EXPECT_LE(casual.WinRate(), 0.05) << casual.Report();     // at most 10 %
+    EXPECT_GE(casual.ClearRate(1), 0.98) << casual.Report();  // at least 95 %
+    // Difficulty rises: for the skilled bot, each of stages 6 to 10 is cleared less often than
+    // each of stages 1 to 3.
+    double easiestLate = 0.0, hardestEarly = 1.0;
+    for (int stage = 6; stage <= 10; ++stage) easiestLate = std::max(easiestLate, skilled.ClearRate(stage));
+    for (int stage = 1; stage <= 3; ++stage) hardestEarly = std::min(hardestEarly, skilled.ClearRate(stage));
+    EXPECT_LT(easiestLate, hardestEarly - 0.01) << skilled.Report();
+}
+
+}  // namespace

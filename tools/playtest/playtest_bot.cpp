@@ -1,0 +1,97 @@
+// The playtest bot's choices: the worth of a stop, where the cursor will be, and the press.
+#include "tools/playtest/playtest_bot.h"
+
+#include <algorithm>
+#include <vector>
+
+namespace {
+constexpr int kLapFrames = 2 * kRingSquares;  // the cursor steps every second frame
+constexpr int kLongestDelay = 5;              // a stop lands 1 to 5 frames after its press
+}  // namespace
+
+int StopWorth(const CGameMain::CStage& stage, std::int32_t square) {
+    if (square < 0 || square >= static_cast<std::int32_t>(stage.panels.size())) return kStopMiss;
+    const CGameMain::CPanel& panel = stage.panels[static_cast<std::size_t>(square)];
+    if (panel.used) return kStopBad;
+    bool complete = !stage.recipe.empty();
+    for (std::size_t i = 0; i < stage.recipe.size(); ++i) {
+        const bool collected = i < stage.collected.size() && stage.collected[i];
+        if (!collected && stage.recipe[i] == panel.kind) return kStopGood;
+        complete = complete && collected;
+    }
+    return panel.kind == kCookingSpot && complete ? kStopGood : kStopMiss;
+}
+
+std::int32_t CursorAhead(std::int32_t cursor, std::int32_t frameCount, int ahead) {
+    // Frames ahead 1..n run with frameCount .. frameCount + n - 1; the even ones step.
+    const int first = frameCount;
+    const int last = frameCount + ahead - 1;
+    const int evens = (last >= 0 ? last / 2 + 1 : 0) - (first > 0 ? (first - 1) / 2 + 1 : 0);
+    return (cursor + evens) % kRingSquares;
+}
+
+int CPlaytestBot::AimAhead(const CGameMain& game, int earliest) const {
+    // The worth of a stop in each frame ahead, then of a press in each frame ahead.
+    const int reach = earliest + kLapFrames + 2 * jitter + kLongestDelay;
+    std::vector<int> stopWorth(static_cast<std::size_t>(reach) + 1, 0);
+    for (int ahead = 1; ahead <= reach; ++ahead)
+        stopWorth[static_cast<std::size_t>(ahead)] =
+            StopWorth(game.currentStage, CursorAhead(game.cursor, game.frameCount, ahead));
+    auto pressWorth = [&](int ahead) {
+        int sum = 0;
+        for (int delay = 1; delay <= kLongestDelay; ++delay) sum += stopWorth[static_cast<std::size_t>(ahead + delay)];
+        return sum;
+    };
+    auto aimWorth = [&](int ahead) {
+        int sum = 0;
+        for (int off = -jitter; off <= jitter; ++off) sum += pressWorth(std::max(1, ahead + off));
+        return sum;
+    };
+    int best = earliest, bestWorth = pressWorth(earliest), bestAim = aimWorth(earliest);
+    for (int ahead = earliest + 1; ahead < earliest + kLapFrames; ++ahead) {
+        const int worth = pressWorth(ahead);
+        if (worth < bestWorth) continue;
+        const int aim = aimWorth(ahead);
+        if (worth > bestWorth || aim > bestAim) {
+            best = ahead;
+            bestWorth = worth;
+            bestAim = aim;
+        }
+    }
+    return best;
+}
+
+int CPlaytestBot::ButtonsFor(const CGameMain& game) {
+    bool press = false;
+    switch (game.state) {
+    case Title:
+    case Story:
+    case StartPrompt:
+        press = !pressedLast;
+        pressIn = -1;
+        break;
+    case Spinning:
+        if (stopCountdown >= 0) {  // a stop is on its way; another press would delay it
+            pressIn = -1;
+            break;
+        }
+        if (pressIn < 0) {
+            // A new press needs the button up in the frame before it.
+            const int earliest = jitter + (pressedLast ? 2 : 1);
+            const int miss = jitter > 0 ? random.Below(2 * jitter) - jitter : 0;
+            pressIn = AimAhead(game, earliest) + miss - 1;
+        }
+        press = pressIn == 0;
+        pressIn = press ? -1 : pressIn - 1;
+        break;
+    case GameOver:
+    case AllClear:
+        press = !pressedLast;  // the restart: ignored until the scene takes it
+        break;
+    default:
+        pressIn = -1;
+        break;
+    }
+    pressedLast = press;
+    return press ? kMouseLeft : 0;
+}

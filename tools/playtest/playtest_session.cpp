@@ -1,0 +1,86 @@
+// A playtest session's games: the bot's presses go in through the kit's mouse as a player's do,
+// and every stop is told apart by what it changed.
+#include "tools/playtest/playtest_session.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "game/game_main.h"
+
+namespace {
+// SplitMix64's finaliser: spreads nearby numbers over the whole 64-bit range.
+std::uint64_t Mix(std::uint64_t x) {
+    x += 0x9E3779B97F4A7C15ULL;
+    x = (x ^ (x >> 30)) * 0xBF58476D1CE4E5B9ULL;
+    x = (x ^ (x >> 27)) * 0x94D049BB133111EBULL;
+    return x ^ (x >> 31);
+}
+}  // namespace
+
+std::uint64_t GameSeed(std::uint64_t runSeed, int skill, int game) {
+    return Mix(Mix(runSeed) ^ (static_cast<std::uint64_t>(skill) << 32 | static_cast<std::uint32_t>(game)));
+}
+
+CPlaytestSession::CPlaytestSession(int jitter, const std::string& contentFolder) : runner(kit), bot(jitter) {
+    // Nothing reads the kit's logs: thousands of games must not grow them.
+    kit.recordDraws = false;
+    kit.recordSounds = false;
+    kit.echoMessageBoxes = true;
+    if (!contentFolder.empty()) kit.files.SetContentRoot(contentFolder);
+    runner.KeepScoresInMemory();
+}
+
+CPlaytestSession::~CPlaytestSession() { runner.Finish(); }
+
+bool CPlaytestSession::Start() { return runner.Start() == 0; }
+
+void CPlaytestSession::Step() {
+    kit.OverrideMouse(bot.ButtonsFor(*runner.Game()));
+    runner.Step();
+}
+
+CGameResult CPlaytestSession::Play(std::uint64_t seed) {
+    const CGameMain& game = *runner.Game();
+    CGameResult result;
+    // Back to the title: the first game's stage set-up, or the last game's restart.
+    for (int frame = 0; game.state != Title; ++frame) {
+        if (frame == kMaxGameFrames) {
+            result.ended = false;
+            return result;
+        }
+        Step();
+    }
+    kit.SeedRandom(seed);
+    bot.Seed(Mix(seed));
+
+    std::vector<bool> usedBefore;
+    while (game.state != GameOver && game.state != AllClear) {
+        if (result.frames == kMaxGameFrames) {
+            result.ended = false;
+            break;
+        }
+        // A stop is evaluated in the frame that starts with the countdown at 0.
+        const bool stopDue = game.state == Spinning && stopCountdown == 0;
+        const std::int32_t comboBefore = game.combo;
+        if (stopDue) {
+            usedBefore.clear();
+            for (const CGameMain::CPanel& panel : game.currentStage.panels) usedBefore.push_back(panel.used);
+        }
+        Step();
+        ++result.frames;
+        if (!stopDue || game.state == Spinning) continue;
+        const auto square = static_cast<std::size_t>(game.cursor);
+        if (game.state == StageClear)
+            ++result.dishes;
+        else if (square < usedBefore.size() && usedBefore[square])
+            ++result.bads;
+        else if (game.combo > comboBefore)
+            ++result.greats;
+        else
+            ++result.misses;
+    }
+    result.won = game.state == AllClear;
+    result.stageReached = std::min(game.stageIndex + 1, kStages);
+    result.score = game.score;
+    return result;
+}

@@ -28,7 +28,7 @@ const std::vector<CAsset>& AssetCatalogue() {
         {"file/gra/bad.png", AssetKind::Image, Field<&CGameMain::imgBad>, -1, 0, {128, 40, true}},
         {"file/gra/great.png", AssetKind::Image, Field<&CGameMain::imgGreat>, -1, 0, {128, 40, true}},
         {"file/gra/nicecooking.png", AssetKind::Image, Field<&CGameMain::imgNiceCooking>, -1, 0, {256, 52, true}},
-        {"file/gra/start.png", AssetKind::Image, Field<&CGameMain::imgStart>, -1, 0, {272, 48, true}},
+        {"file/gra/start.png", AssetKind::Image, Field<&CGameMain::imgStart>, -1, 0, {206, 222, true}},
         {"file/gra/gomibako.png", AssetKind::Image, Field<&CGameMain::imgTrashCan>, -1, 0, {64, 64}},
         {"file/gra/score.png", AssetKind::Image, Field<&CGameMain::imgScore>, -1, 0, {100, 32, true}},
         {"file/gra/gameover.png", AssetKind::Image, Field<&CGameMain::imgGameOver>, -1, 0, {320, 64, true}},

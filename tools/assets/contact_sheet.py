@@ -27,11 +27,11 @@ def put_centre(dst, im, cx, cy):
 
 
 def ring_centres():
-    """Square centres clockwise from the top-left, 68 px apart."""
-    top = [(48 + 68 * i, 36) for i in range(9)]
-    right = [(592, 36 + 68 * k) for k in range(1, 6)]
-    bottom = [(592 - 68 * i, 444) for i in range(9)]
-    left = [(48, 376 - 68 * k) for k in range(5)]
+    """Square centres clockwise from the top-left, 68 px apart, as the game places them."""
+    top = [(38 + 68 * i, 38) for i in range(9)]
+    right = [(582, 38 + 68 * k) for k in range(1, 6)]
+    bottom = [(582 - 68 * i, 446) for i in range(9)]
+    left = [(38, 378 - 68 * k) for k in range(5)]
     return top + right + bottom + left
 
 
@@ -51,24 +51,34 @@ def play_base():
 
 
 def mock_play():
+    """The play screen before a stage: the ring with the cursor on one square, the recipe box,
+    score, life gauge, the empty dialogue box and the prompt to click."""
     scr = play_base()
     (dish, recipe, _), kinds = board(0)
     for i, (cx, cy) in enumerate(ring_centres()):
         put_centre(scr, pic(KINDS[kinds[i]]), cx, cy)
-    d = ImageDraw.Draw(scr, "RGBA")
+    over = Image.new("RGBA", scr.size)
+    d = ImageDraw.Draw(over, "RGBA")
     cx, cy = ring_centres()[5]
-    d.rectangle((cx - 34, cy - 34, cx + 33, cy + 33), outline=(255, 60, 60, 255), width=3)
-    d.rectangle((100, 100, 380, 184), fill=(255, 255, 255, 110), outline=(62, 36, 34, 255))
+    d.ellipse((cx - 32, cy - 32, cx + 32, cy + 32), fill=(255, 255, 255, 100))
+    d.rectangle((103, 103, 376, 180), fill=(0, 0, 0, 80))
+    d.rectangle((100, 280, 519, 389), fill=(0, 0, 0, 100))
+    scr.alpha_composite(over)
+    d = ImageDraw.Draw(scr, "RGBA")
+    d.rectangle((100, 100, 379, 183), outline=(255, 0, 0, 255), width=3)
+    d.rectangle((100, 260, 299, 279), outline=(0, 0, 0, 255))
+    d.rectangle((101, 261, 250, 278), fill=(0, 200, 255, 255))
+    d.rectangle((101, 275, 250, 278), fill=(0, 150, 205, 255))
     for j, letter in enumerate(recipe):
         kind = "KFSMEC".index(letter)
-        scr.alpha_composite(pic(KINDS[kind]), (110 + 64 * j, 110))
+        put_centre(scr, pic(KINDS[kind]), 137 + 64 * j, 142)
     put_centre(scr, pic("effect1").crop((128, 0, 192, 64)), *ring_centres()[3])
     put_centre(scr, pic("great"), ring_centres()[3][0], ring_centres()[3][1] + 56)
     put_centre(scr, pic("gomibako"), 132, 227)
     scr.alpha_composite(pic("score"), (170, 190))
     d.text((180, 230), "1230", font=BIG, fill=(0, 0, 0, 255))
     put_centre(scr, scaled(pic("chara").crop((0, 0, 64, 64)), 2), 450, 210)
-    put_centre(scr, pic("start"), 320, 330)
+    put_centre(scr, pic("start"), 320, 240)
     return scr
 
 

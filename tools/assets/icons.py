@@ -1,13 +1,13 @@
 # The desktop icons: the cook's first frame on a round plate, at the sizes desktops ask for
-# (16 to 256 pixels), written to packaging/icons/ for installing; pixel art is doubled with
-# nearest neighbour and shrunk with an area filter.
+# (16 to 256 pixels), written to packaging/icons/ for installing. The 16-pixel icon is drawn
+# pixel by pixel at that size; the others are the 64-pixel art doubled or shrunk.
 import os
 
 import numpy as np
 from PIL import Image
 
 import chara
-from pixel import Layer, RAMP, save_png
+from pixel import Layer, OUT, RAMP, WHITE, save_png
 
 SIZES = (16, 32, 48, 64, 128, 256)
 
@@ -25,8 +25,49 @@ def base():
     return icon
 
 
+# 16 x 16: the cook's head and shoulders (toque, hair, eyes, cheeks, red neckerchief, pink
+# apron) on the plate; "." leaves the plate showing.
+SMALL = [
+    "....oooooooo....",
+    "...oWWWWWWWWo...",
+    "..oWWWWWWWWWwo..",
+    "..oWWWWWWWWwwo..",
+    "..owWWWWWWwwwo..",
+    "..oowwwwwwwwoo..",
+    "..ohhhhhhhhhho..",
+    "..ohhsssssShho..",
+    "..ohsessssesho..",
+    "..ohksssssskho..",
+    "...oSssmmsSSo...",
+    "....ooSSSSoo....",
+    "...oWWoRRoWWo...",
+    "..oWPPPPPPPPwo..",
+    "..oooooooooooo..",
+    "................",
+]
+SMALL_COLOURS = {
+    "o": OUT, "W": WHITE, "w": RAMP["cream"][1], "h": RAMP["hair"][1], "s": RAMP["skin"][2],
+    "S": RAMP["skin"][1], "m": RAMP["skin"][0], "e": OUT, "k": RAMP["pink"][1], "R": RAMP["red"][1],
+    "P": RAMP["pink"][2],
+}
+
+
+def small():
+    """16 x 16, drawn at its size: a shrunk 64-pixel cook is a blur at this size."""
+    icon = Layer(16, 16)
+    icon.ellipse(8, 8, 8, 8, OUT)
+    icon.shade_ellipse(8, 8, 7, 7, RAMP["cream"])
+    for y, row in enumerate(SMALL):
+        for x, key in enumerate(row):
+            if key != ".":
+                icon.px(x, y, SMALL_COLOURS[key])
+    return icon
+
+
 def sized(icon, size):
     image = icon.image()
+    if size == 16:
+        return small().image()
     if size >= 64:
         return Image.fromarray(np.repeat(np.repeat(icon.a, size // 64, 0), size // 64, 1), "RGBA")
     return image.resize((size, size), Image.BOX)

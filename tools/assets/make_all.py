@@ -49,7 +49,7 @@ SIZES = {
     **{n: (64, 64) for n in ("cook", "mugi", "satou", "milk", "egg", "choco", "gomibako",
                              "pann", "kukki", "hottoke", "cake", "purinn")},
 }
-MAX_SIZES = {"gocooking": (280, 54)}
+MAX_SIZES = {"gocooking": (280, 54), "start": (206, 222)}
 
 
 def check_size(rel, layer):

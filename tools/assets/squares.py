@@ -4,9 +4,16 @@ import numpy as np
 
 from pixel import Layer, OUT, RAMP, SHINE, WHITE, shift
 
-TILE_RAMP = {  # darkest first; each square gets its own hue so kinds differ at a glance
-    "cook": RAMP["orange"], "mugi": RAMP["green"], "satou": RAMP["pink"],
-    "milk": RAMP["blue"], "egg": RAMP["yellow"], "choco": RAMP["lilac"],
+# Tile colours, darkest first, one hue per kind so kinds differ at a glance. The faces are
+# mid-tones: the cursor is a translucent white disc, and it shows only over pixels that are not
+# already pale. The cooking spot is the one dark, grey stove tile among the coloured ingredients.
+TILE_RAMP = {
+    "cook":  [(44, 46, 58), (66, 70, 86), (92, 96, 114), (130, 134, 152)],
+    "mugi":  [(46, 86, 46), (62, 108, 56), (80, 132, 66), (124, 172, 94)],
+    "satou": [(116, 38, 74), (150, 54, 94), (184, 76, 116), (226, 128, 160)],
+    "milk":  [(40, 66, 128), (54, 92, 160), (72, 122, 194), (120, 168, 226)],
+    "egg":   [(124, 52, 20), (158, 72, 24), (188, 92, 30), (230, 142, 60)],
+    "choco": [(80, 56, 110), (108, 78, 144), (140, 106, 178), (180, 150, 212)],
 }
 
 
@@ -60,25 +67,25 @@ def sack():
     o = Layer(64, 64)
     body = o.poly_mask([(18, 22), (46, 22), (52, 34), (53, 50), (48, 55), (16, 55),
                         (11, 50), (12, 34)])
-    o.shade_ellipse(32, 38, 23, 20, RAMP["tan"], mask=body, bands=(-0.1, 0.3, 0.7))
+    o.shade_ellipse(32, 38, 23, 20, RAMP["tan"], mask=body, bands=(0.05, 0.45, 0.8))
     # gathered neck and ears of the tied top
     o.poly([(22, 22), (27, 12), (37, 12), (42, 22)], RAMP["tan"][2])
     o.poly([(27, 12), (22, 7), (30, 10)], RAMP["tan"][3])
     o.poly([(37, 12), (42, 7), (34, 10)], RAMP["tan"][1])
     o.rect(23, 18, 41, 20, RAMP["red"][1])           # string tie
     o.rect(24, 18, 40, 18, RAMP["red"][3])
-    # wheat emblem: stalk with grains
-    o.line([(32, 50), (32, 30)], RAMP["orange"][0])
+    # wheat emblem: stalk with grains, in caramel so it stands out from the sacking
+    o.line([(32, 50), (32, 30)], RAMP["caramel"][0])
     for y in (31, 35, 39):
-        o.ellipse(29.5, y + 1.5, 2.2, 1.6, RAMP["orange"][1])
-        o.ellipse(34.5, y + 1.5, 2.2, 1.6, RAMP["orange"][1])
-        o.px(29, y + 1, RAMP["orange"][3])
-        o.px(34, y + 1, RAMP["orange"][3])
-    o.ellipse(32, 28.5, 1.6, 2.4, RAMP["orange"][2])
+        o.ellipse(29.5, y + 1.5, 2.2, 1.6, RAMP["caramel"][1])
+        o.ellipse(34.5, y + 1.5, 2.2, 1.6, RAMP["caramel"][1])
+        o.px(29, y + 1, RAMP["caramel"][3])
+        o.px(34, y + 1, RAMP["caramel"][3])
+    o.ellipse(32, 28.5, 1.6, 2.4, RAMP["caramel"][2])
     o.outline()
     # a little spilled flour
-    o.ellipse(52, 55, 6, 2.5, WHITE)
-    o.px(49, 54, RAMP["cream"][1])
+    o.ellipse(52, 55, 4, 2, WHITE)
+    o.px(50, 54, RAMP["cream"][1])
     return o
 
 
@@ -87,51 +94,55 @@ def sugar():
     c = RAMP["cream"]
 
     def cube(x, y, s):
-        # front face, top face and right side in three tones of one white ramp
+        # top, front and right side in three tones of one white ramp, the side in shadow
         k = Layer(64, 64)
-        k.poly([(x, y + 5), (x + 5, y), (x + s + 5, y), (x + s, y + 5)], c[3])
-        k.poly([(x + s, y + 5), (x + s + 5, y), (x + s + 5, y + s), (x + s, y + s + 5)], c[1])
-        k.rect(x, y + 5, x + s, y + s + 5, c[2])
-        k.pixels([(x + 3, y + 9), (x + s - 4, y + s + 1), (x + 8, y + s + 2), (x + 9, y + 2)], SHINE)
+        k.poly([(x, y + 4), (x + 4, y), (x + s + 4, y), (x + s, y + 4)], c[3])
+        k.poly([(x + s, y + 4), (x + s + 4, y), (x + s + 4, y + s), (x + s, y + s + 4)], c[0])
+        k.rect(x, y + 4, x + s, y + s + 4, c[1])
+        k.pixels([(x + 2, y + 7), (x + s - 3, y + s + 1), (x + 6, y + s + 1), (x + 8, y + 2)], SHINE)
         k.outline()
         o.paste(k, 0, 0)
-    cube(21, 14, 15)      # the top cube sits behind the two below
-    cube(10, 32, 15)
-    cube(29, 34, 15)
+    cube(23, 15, 13)      # the top cube sits behind the two below
+    cube(12, 32, 13)
+    cube(30, 34, 13)
     o.pixels([(53, 14), (52, 15), (54, 15), (53, 16), (53, 12), (53, 18), (51, 15), (55, 15)], WHITE)
     return o
 
 
 def milk():
     o = Layer(64, 64)
-    shape = o.poly_mask([(26, 14), (38, 14), (38, 20), (45, 29), (45, 56), (19, 56),
-                         (19, 29), (26, 20)])
-    o.shade_cyl(19, 45, shape, RAMP["cream"], bands=(-0.2, 0.3, 0.75))
-    o.rect(25, 8, 39, 14, RAMP["blue"][1], r=1)      # cap
-    o.rect(25, 8, 39, 9, RAMP["blue"][3])
-    o.rect(25, 13, 39, 14, RAMP["blue"][0])
-    label = o.rect_mask(19, 36, 45, 48)
-    o.shade_cyl(19, 45, label, RAMP["red"])
-    o.rect(24, 39, 40, 40, WHITE)                    # two lines of label lettering
-    o.rect(27, 43, 37, 44, WHITE)
-    o.rect(23, 24, 24, 33, SHINE)                    # glass glint
-    o.rect(22, 51, 23, 53, SHINE)
+    shape = o.poly_mask([(27, 15), (37, 15), (37, 21), (43, 29), (43, 56), (21, 56),
+                         (21, 29), (27, 21)])
+    o.shade_cyl(21, 43, shape, RAMP["cream"], bands=(0.0, 0.45, 0.85))
+    o.rect(26, 9, 38, 15, RAMP["blue"][1], r=1)      # cap
+    o.rect(26, 9, 38, 10, RAMP["blue"][3])
+    o.rect(26, 14, 38, 15, RAMP["blue"][0])
+    label = o.rect_mask(21, 34, 43, 50)
+    o.shade_cyl(21, 43, label, RAMP["red"])
+    o.rect(25, 38, 39, 39, WHITE)                    # two lines of label lettering
+    o.rect(28, 43, 36, 44, WHITE)
+    o.rect(24, 25, 25, 31, SHINE)                    # glass glint
+    o.rect(24, 52, 25, 53, SHINE)
     o.outline()
     return o
 
 
+# An egg's shell: white in the light, turning warm beige in its own shadow.
+SHELL = [RAMP["tan"][1], RAMP["tan"][2], RAMP["cream"][1], RAMP["cream"][3]]
+
+
 def egg():
     o = Layer(64, 64)
-    o.shade_ellipse(46, 45, 9, 11, RAMP["cream"])     # small egg behind
+    o.shade_ellipse(44, 46, 7.5, 9.5, SHELL, bands=(0.1, 0.5, 0.85))     # small egg behind
     o.outline()
     big = Layer(64, 64)
     xs, ys = big.grid()
     # egg shape: a taller, narrower half-ellipse on top of a round bottom
-    top = (ys < 38) & (((xs - 28) / 13.5) ** 2 + ((ys - 38) / 26) ** 2 <= 1.0)
-    bottom = (ys >= 38) & (((xs - 28) / 15) ** 2 + ((ys - 38) / 16) ** 2 <= 1.0)
+    top = (ys < 40) & (((xs - 28) / 11) ** 2 + ((ys - 40) / 22) ** 2 <= 1.0)
+    bottom = (ys >= 40) & (((xs - 28) / 12.5) ** 2 + ((ys - 40) / 13) ** 2 <= 1.0)
     m = top | bottom
-    big.shade_ellipse(28, 34, 15, 22, RAMP["cream"], mask=m, bands=(-0.05, 0.4, 0.82))
-    big.fill(big.ellipse_mask(22, 24, 2.5, 4) & m, SHINE)
+    big.shade_ellipse(28, 37, 12.5, 19, SHELL, mask=m, bands=(0.05, 0.45, 0.85))
+    big.fill(big.ellipse_mask(23, 28, 2, 3.5) & m, SHINE)
     big.outline()
     o.paste(big, 0, 0)
     return o

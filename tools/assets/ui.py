@@ -60,6 +60,27 @@ def word(text, ramp, size, scale=2, rings=((OUT, 2),), shadow=(OUT, 0, 2), shine
                      rings=rings, shadow=shadow, size=size, **kw)
 
 
+# The prompt to click is drawn centred at (320, 240) before each stage, where the recipe box,
+# the score and the life gauge are, and centred at (320, 220) on the title. Its lettering sits at
+# the bottom of a tall picture, transparent above, so that before a stage it lands in the empty
+# dialogue box (100, 280)-(520, 390), and on the title 20 pixels higher, between the high scores
+# and the cook.
+PROMPT_CENTRE_Y = 240                 # where the game centres the picture before a stage
+PROMPT_TEXT_CENTRE_Y = 335            # the middle of the dialogue box
+PROMPT_TEXT_ROWS = 32
+
+
+def start_prompt():
+    text = lettering("Click to start", warm("yellow"), scale=3, smooth=0, shine=SHINE,
+                     rings=((OUT, 2),), shadow=(OUT, 0, 2))
+    # even sides, so that the picture centred on a point starts on a whole pixel
+    text = fit(text, (text.w + text.w % 2, PROMPT_TEXT_ROWS))
+    # centred at PROMPT_CENTRE_Y, the picture reaches as far below it as the lettering's bottom
+    height = 2 * (PROMPT_TEXT_CENTRE_Y + PROMPT_TEXT_ROWS // 2 - PROMPT_CENTRE_Y)
+    pic = Layer(text.w, height)
+    return pic.paste(text, 0, height - PROMPT_TEXT_ROWS)
+
+
 # The burst plays on the square a stop rated Great or Miss, with the rating word centred on the
 # same row beside it: nothing is drawn within BAND pixels above or below the centre row, so the
 # word stays readable. A pale ring of sparkles, open at its sides, that grows and breaks up.
@@ -109,7 +130,7 @@ def build():
     on_black = ((OUT, 2), (RAMP["cream"][2], 2))
     return {
         "gra/title.png": title(),
-        "gra/start.png": word("Click to start", "cream", (272, 48)),
+        "gra/start.png": start_prompt(),
         "gra/great.png": word("Great!", "yellow", (128, 40)),
         "gra/miss.png": word("Miss", "blue", (100, 40)),
         "gra/bad.png": word("Bad", "lilac", (100, 40)),

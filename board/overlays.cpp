@@ -1,12 +1,15 @@
 // The overlays drawn over the play screen by state: the white fade after a stop, the cooked
 // dish, the start picture, the game-over curtain, the all-clear screen and the title screen.
 #include <algorithm>
+#include <cstdio>
+#include <string>
 
 #include "board/scene_drawing.h"
 #include "kit/kit.h"
 
 namespace {
 constexpr double kPi = 3.141592653589793;
+const std::uint32_t kFinalScoreColour = CKit::Colour(255, 236, 170);
 
 // Where the cooked dish stands and how it tips, by frames into StageClear: it slides in from
 // the right, then swings to one side, to the other and back upright.
@@ -28,6 +31,29 @@ void FillScreen(std::uint32_t colour, int opacity) {
     Kit().SetBlend(kBlendAlpha, opacity);
     Kit().DrawRect(0, 0, kScreenWidth, kScreenHeight, colour, true);
     Kit().SetBlend(kBlendNone, 0);
+}
+
+// Draws Shift-JIS text centred on x, its top at y (at x itself when the font cannot measure it).
+void DrawCentred(int x, int y, std::uint32_t colour, int font, const std::string& text) {
+    const int width = Kit().TextWidth(text, font);
+    Kit().DrawText(width > 0 ? x - width / 2 : x, y, text, colour, font, 0);
+}
+
+// The game-over curtain has come down and lies still over the whole screen.
+bool CurtainSettled(std::int32_t frameCount) {
+    return frameCount > 60 && curtainBottom >= kScreenHeight && curtainSpeed == 0.0f;
+}
+
+// How the lost game went, under the game-over picture once the curtain has settled: the score
+// and the stage reached, in Japanese and in English.
+void DrawFinalScore(std::int32_t score, std::int32_t stage, int font) {
+    char line[96];
+    // "スコア %d ・ ステージ %d"
+    std::snprintf(line, sizeof line, "\x83\x58\x83\x52\x83\x41 %d \x81\x45 \x83\x58\x83\x65\x81\x5B\x83\x57 %d",
+                  score, stage);
+    DrawCentred(320, 296, kFinalScoreColour, font, line);
+    std::snprintf(line, sizeof line, "Score %d \x81\x45 Stage %d", score, stage);
+    DrawCentred(320, 330, kFinalScoreColour, font, line);
 }
 }  // namespace
 
@@ -55,6 +81,7 @@ void CGameMain::DrawOverlays() {
     if (state == GameOver) {
         if (frameCount > 60) kit.DrawRect(0, 0, kScreenWidth, static_cast<int>(curtainBottom), black, true);
         if (frameCount > 120) kit.DrawImageRotated(320, 240, 1.0, 0.0, imgGameOver, true, false);
+        if (CurtainSettled(frameCount)) DrawFinalScore(score, std::min(stageIndex + 1, kStages), font);
     }
 
     if (state == AllClear) {

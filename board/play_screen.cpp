@@ -1,6 +1,7 @@
 // The play screen, drawn every frame in every state: background, ring, recipe box, trash can,
 // cursor, cook, life gauge, score, dialogue window and effects.
 #include <algorithm>
+#include <string>
 
 #include "board/ring.h"
 #include "board/scene_drawing.h"
@@ -10,6 +11,9 @@ namespace {
 // Coordinates far off the screen are pinned before they become pixels, so an object that has
 // fallen for hours still converts to an int.
 int ToPixel(float v) { return static_cast<int>(std::clamp(v, -1.0e6f, 1.0e6f)); }
+
+// Pixels between the score and the combo mark beside it.
+constexpr int kComboGap = 12;
 }  // namespace
 
 void DrawSpriteTile(const CSprite* sprite, std::int32_t tile, int cx, int cy, double scale, double angle) {
@@ -71,6 +75,12 @@ void CGameMain::DrawPlayScreen() {
 
     kit.DrawImage(170, 190, imgScore, true);
     kit.DrawFormat(180, 230, CKit::Colour(0, 0, 0), font, "%d", score);
+    // The combo that multiplies the next points, beside the score once it is 2 or more: "×3".
+    if (combo >= 2) {
+        const int scoreWidth = kit.TextWidth(std::to_string(score), font);
+        kit.DrawFormat(180 + std::max(scoreWidth, 0) + kComboGap, 230, CKit::Colour(255, 110, 0), font, "\x81\x7E%d",
+                       combo);
+    }
 
     messageWindow.Update();
 

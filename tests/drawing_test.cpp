@@ -272,4 +272,74 @@ TEST(DrawingTest, BlendIsResetAfterEveryTranslucentLayer) {
     }
 }
 
+// The texts of the last presented frame that start with a prefix.
+std::vector<CDrawCall> TextsStarting(const std::vector<CDrawCall>& calls, const std::string& prefix) {
+    std::vector<CDrawCall> found;
+    for (const CDrawCall& c : calls)
+        if (c.kind == Kind::Text && c.text.rfind(prefix, 0) == 0) found.push_back(c);
+    return found;
+}
+
+const std::string kTimes = "\x81\x7E";  // the multiplication sign, in Shift-JIS
+
+TEST(DrawingTest, ComboShowsBesideTheScoreFromTwo) {
+    CPlayHarness h;
+    h.game.currentStage = MakeStage({1, 2, 3}, {0, 1, 2, 3, 4, 5});
+    struct {
+        std::int32_t square;
+        const char* shown;  // the combo mark after the stop, "" for none
+    } const stops[] = {{1, ""}, {2, "2"}, {3, "3"}, {4, ""}};
+    for (const auto& stop : stops) {
+        h.StopOn(stop.square);
+        const std::vector<CDrawCall> marks = TextsStarting(h.Drawn(), kTimes);
+        if (!*stop.shown) {
+            EXPECT_TRUE(marks.empty()) << "combo " << h.game.combo;
+            continue;
+        }
+        ASSERT_EQ(marks.size(), 1u) << "combo " << h.game.combo;
+        EXPECT_EQ(marks[0].text, kTimes + stop.shown);
+        EXPECT_EQ(marks[0].font, h.game.font);
+        EXPECT_EQ(marks[0].y1, 230) << "on the score's line";
+        // Beside the score's digits: the recording kit measures half the font's size a byte.
+        const std::string score = std::to_string(h.game.score);
+        EXPECT_EQ(marks[0].x1, 180 + h.kit.TextWidth(score, h.game.font) + 12) << score;
+    }
+}
+
+TEST(DrawingTest, GameOverShowsTheScoreAndStageOnceTheCurtainSettles) {
+    CPlayHarness h;
+    h.game.state = GameOver;
+    h.game.frameCount = 59;
+    h.game.score = 88000;
+    h.game.stageIndex = 5;
+    const std::vector<std::int32_t> scoresBefore = h.game.highScores;
+    int firstShown = 0;
+    for (int f = 60; f <= 200; ++f) {
+        h.Frame();
+        const std::vector<CDrawCall> english = TextsStarting(h.Drawn(), "Score ");
+        const std::vector<CDrawCall> japanese = TextsStarting(h.Drawn(), "\x83\x58\x83\x52\x83\x41 ");  // スコア
+        if (english.empty()) {
+            EXPECT_EQ(firstShown, 0) << "shown until the restart, from frameCount " << firstShown << " to " << f;
+            EXPECT_TRUE(japanese.empty()) << f;
+            continue;
+        }
+        if (firstShown == 0) firstShown = f;
+        ASSERT_EQ(english.size(), 1u);
+        ASSERT_EQ(japanese.size(), 1u);
+        EXPECT_EQ(english[0].text, "Score 88000 \x81\x45 Stage 6");
+        EXPECT_EQ(japanese[0].text, "\x83\x58\x83\x52\x83\x41 88000 \x81\x45 \x83\x58\x83\x65\x81\x5B\x83\x57 6");
+        for (const CDrawCall& line : {english[0], japanese[0]}) {
+            EXPECT_EQ(line.x1, 320 - h.kit.TextWidth(line.text, h.game.font) / 2) << "centred";
+            EXPECT_EQ(line.font, h.game.font);
+        }
+        EXPECT_LT(japanese[0].y1, english[0].y1);
+        EXPECT_GT(japanese[0].y1, 240 + 32) << "below the game-over picture";
+    }
+    EXPECT_EQ(firstShown, 127) << "the first frame whose curtain lies still at the bottom";
+    h.Frame(true);
+    EXPECT_TRUE(h.Drawn().empty() || TextsStarting(h.Drawn(), "Score ").empty()) << "the restart's frame";
+    EXPECT_EQ(h.game.highScores, scoresBefore);
+    EXPECT_EQ(h.kit.filesWritten, 0) << "a lost game writes no score";
+}
+
 }  // namespace

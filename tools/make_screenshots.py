@@ -32,15 +32,17 @@ def main():
         os.symlink(ROOT / "file", Path(workdir) / "file")
 
         presses, cooked = play(workdir, 5, ["great", "great", "cook"])
-        first_stop = presses[13]  # after the title, eleven story pages and the start press
+        second_stop = presses[14]  # after the title, eleven story pages, the start press and a stop
         rows = run(workdir, 5, presses, cooked + 70)
-        in_play = next(r[0] for r in rows if r[0] > first_stop and r[1] == 2) + 12
+        # The second Great's pause: its pop-up and the combo of two beside the score.
+        in_play = next(r[0] for r in rows if r[0] > second_stop and r[1] == 2) + 12
         shoot(workdir, 5, presses, cooked + 70, [("title", 1), ("play", in_play), ("dish", cooked + 60)])
 
-        presses, lost = play(workdir, 6, ["wrong"] * 20)
+        presses, lost = play(workdir, 6, ["great", "great", "cook"] + ["wrong"] * 20)
         rows = run(workdir, 6, presses, lost + 140)
         assert rows[lost][1] == GAME_OVER, "the wrong stops did not end the game"
-        shoot(workdir, 6, presses, lost + 140, [("gameover", lost + 75)])
+        # The curtain has settled (127 frames in) and the final score shows under the picture.
+        shoot(workdir, 6, presses, lost + 140, [("gameover", lost + 135)])
     for name in ("title", "play", "dish", "gameover"):
         print(OUT / (name + ".png"))
 

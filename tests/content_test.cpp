@@ -9,6 +9,7 @@
 #include "game/rules.h"
 #include "shell/asset_catalogue.h"
 #include "content/text_file.h"
+#include "dialogue/message_layout.h"
 #include "kit/recording/recording_kit.h"
 #include "test_support.h"
 
@@ -79,21 +80,68 @@ TEST_F(ShippedContentTest, PicturesOfTheCatalogueLoadWithTheirSizes) {
         EXPECT_GT(kit.files.Size(test::SourcePath(sound)), 0) << sound;
 }
 
-TEST(ShippedScriptTest, EachStagesFirstMessageNamesTheStage) {
+// The first message of each stage names the stage, its dish and every ingredient of its recipe
+// (an ingredient needed twice as "two"), in its Japanese rows and again in its English rows.
+TEST(ShippedScriptTest, EachStagesFirstMessageNamesTheStageItsDishAndIngredients) {
     test::CInstalledKit installed;
     CMessageWindow window;
     window.Load(test::SourcePath("file/mes.txt"), 640, 480);
     ASSERT_GE(window.events.size(), static_cast<std::size_t>(kScriptEvents));
-    // "ステージ " in Shift-JIS, then the stage's number from 1.
-    const std::string stageWord = "\x83\x58\x83\x65\x81\x5B\x83\x57 ";
+    CGameMain game;
+    game.LoadStages(test::SourcePath("file/stage.csv"));
+    ASSERT_GE(game.stages.size(), static_cast<std::size_t>(kStages));
+    game.Init();  // the dish of each stage
+    // Japanese (Shift-JIS) and English names: dishes by dish, ingredients by kind.
+    const std::pair<std::string, std::string> dishNames[kDishes] = {
+        {"\x83\x70\x83\x93", "bread"},                                 // パン
+        {"\x83\x4E\x83\x62\x83\x4C\x81\x5B", "cookies"},                 // クッキー
+        {"\x83\x7A\x83\x62\x83\x67\x83\x50\x81\x5B\x83\x4C", "hotcakes"},  // ホットケーキ
+        {"\x83\x50\x81\x5B\x83\x4C", "cake"},                           // ケーキ
+        {"\x83\x76\x83\x8A\x83\x93", "pudding"},                         // プリン
+    };
+    const std::pair<std::string, std::string> ingredientNames[kLastIngredient + 1] = {
+        {"", ""},
+        {"\x8F\xAC\x94\x9E\x95\xB2", "flour"},  // 小麦粉
+        {"\x8D\xBB\x93\x9C", "sugar"},            // 砂糖
+        {"\x83\x7E\x83\x8B\x83\x4E", "milk"},     // ミルク
+        {"\x97\x91", "egg"},                      // 卵
+        {"\x83\x60\x83\x87\x83\x52", "chocolate"},  // チョコ
+    };
+    const std::string two = "\x93\xF1\x82\xC2";  // 二つ
+    const std::string ga = "\x82\xAA";             // が, as in 卵が二つ
+    const std::string stageWord = "\x83\x58\x83\x65\x81\x5B\x83\x57 ";  // "ステージ "
     for (int s = 0; s < kStages; ++s) {
         const CEvent& event = window.events[static_cast<std::size_t>(kFirstStageEvent + s)];
         ASSERT_FALSE(event.messages.empty()) << "stage " << s;
         const std::vector<std::string>& rows = event.messages[0].rows;
-        ASSERT_GE(rows.size(), 2u) << "stage " << s;
-        const std::string number = std::to_string(s + 1) + " ";
-        EXPECT_EQ(rows.front().rfind(stageWord + number, 0), 0u) << "stage " << s << ": " << rows.front();
-        EXPECT_EQ(rows.back().rfind("Stage " + std::to_string(s + 1) + ":", 0), 0u) << "stage " << s << ": " << rows.back();
+        // The Japanese rows come first, then the English ones (plain ASCII).
+        auto ascii = [](const std::string& row) {
+            return std::all_of(row.begin(), row.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+        };
+        const auto firstEnglish = std::find_if(rows.begin(), rows.end(), ascii);
+        ASSERT_NE(firstEnglish, rows.begin()) << "stage " << s << ": no Japanese row";
+        ASSERT_NE(firstEnglish, rows.end()) << "stage " << s << ": no English row";
+        std::string japanese, english;
+        for (auto row = rows.begin(); row != rows.end(); ++row) (row < firstEnglish ? japanese : english) += *row + " ";
+        std::transform(english.begin(), english.end(), english.begin(), [](char c) { return std::tolower(c); });
+        EXPECT_EQ(rows.front().rfind(stageWord + std::to_string(s + 1) + " ", 0), 0u) << "stage " << s;
+        EXPECT_EQ(firstEnglish->rfind("Stage " + std::to_string(s + 1) + ":", 0), 0u) << "stage " << s;
+
+        const auto& dish = dishNames[game.dishOfStage[s]];
+        EXPECT_NE(japanese.find(dish.first), std::string::npos) << "stage " << s << " names its dish in Japanese";
+        EXPECT_NE(english.find(dish.second), std::string::npos) << "stage " << s << " names its dish: " << english;
+        const std::vector<std::int32_t>& recipe = game.stages[static_cast<std::size_t>(s)].recipe;
+        for (std::int32_t kind : recipe) {
+            const auto& name = ingredientNames[kind];
+            EXPECT_NE(japanese.find(name.first), std::string::npos) << "stage " << s << ": " << name.second;
+            EXPECT_NE(english.find(name.second), std::string::npos) << "stage " << s << ": " << english;
+            if (std::count(recipe.begin(), recipe.end(), kind) == 2) {
+                EXPECT_TRUE(japanese.find(name.first + two) != std::string::npos ||
+                            japanese.find(name.first + ga + two) != std::string::npos)
+                    << "stage " << s << ": two " << name.second;
+                EXPECT_NE(english.find("two " + name.second), std::string::npos) << "stage " << s << ": " << english;
+            }
+        }
     }
 }
 
@@ -115,7 +163,7 @@ TEST(ShippedContentDocsTest, ListEveryAssetOfTheCatalogueWithItsSize) {
     }
 }
 
-TEST(ShippedScriptTest, HasEveryEventAndItsRowsFitTheDialogueBox) {
+TEST(ShippedScriptTest, HasEveryEventAndItsRowsFitTheirBox) {
     // Measured for real: the window's font is the kit's default face, 22 pixels.
     std::unique_ptr<CKit> kit = MakeSdlKit();
     ASSERT_EQ(kit->Start(), 0);
@@ -130,11 +178,12 @@ TEST(ShippedScriptTest, HasEveryEventAndItsRowsFitTheDialogueBox) {
             EXPECT_GE(event.messages.size(), 2u) << "stage event " << e;
         }
         for (const CMessageData& message : event.messages) {
-            EXPECT_LE(message.rows.size(), 3u) << "event " << e;
+            ASSERT_TRUE(message.box) << "event " << e;
+            EXPECT_LE(message.rows.size(), static_cast<std::size_t>(RowsInside(message.box->height))) << "event " << e;
             for (const std::string& row : message.rows) {
                 const int width = kit->TextWidth(row, window.textFont);
                 EXPECT_GT(width, 0) << "event " << e << ": " << row;
-                EXPECT_LE(width, 400) << "event " << e << ": " << row;
+                EXPECT_LE(width, RowWidthInside(message.box->width)) << "event " << e << ": " << row;
             }
         }
     }

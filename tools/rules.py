@@ -42,6 +42,11 @@ def rows_inside(box_height):
     room = box_height - 2 * RULES["kTextTop"] - RULES["kTextSize"]
     return 0 if room < 0 else room // RULES["kRowPitch"] + 1
 
+def box_height_for(rows):
+    """The least box height that holds so many rows (the inverse of rows_inside)."""
+    return 2 * RULES["kTextTop"] + RULES["kTextSize"] + (rows - 1) * RULES["kRowPitch"]
+
+
 if __name__ == "__main__":
     for key, value in RULES.items():
         print(f"{key} = {value}")

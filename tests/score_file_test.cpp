@@ -123,6 +123,24 @@ TEST_F(ScoreFileTest, NeitherReadableNorCreatableFails) {
     EXPECT_TRUE(game.highScores.empty());
 }
 
+// Without a score file (tools that play many games) the table lives in memory: the built-in
+// one at first, won scores entered into it, and nothing read or written on disk.
+TEST_F(ScoreFileTest, WithoutAScoreFileTheTableIsKeptInMemory) {
+    test::CScratchDir dir;
+    test::CWorkingDir cwd(dir.path);
+    test::WriteFile(dir.File("score.dat"), Record({9, 9, 9, 9, 9}));  // not this game's file
+    CGameMain game;
+    game.scoreFile.clear();
+    EXPECT_TRUE(game.ReadScoreFile());
+    EXPECT_EQ(game.highScores, (std::vector<std::int32_t>{50000, 40000, 20000, 5000, 1000}));
+    game.score = 45000;
+    game.EnterScore();
+    game.WriteScoreFile();
+    EXPECT_EQ(game.highScores, (std::vector<std::int32_t>{50000, 45000, 40000, 20000, 5000}));
+    EXPECT_EQ(test::ReadFile("score.dat"), Record({9, 9, 9, 9, 9}));
+    EXPECT_EQ(Names(dir.path), (std::vector<std::string>{"score.dat"})) << "no lock or temporary file";
+}
+
 TEST_F(ScoreFileTest, WriteReplacesTheWholeFile) {
     test::CScratchDir dir;
     test::CWorkingDir cwd(dir.path);

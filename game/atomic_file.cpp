@@ -1,12 +1,18 @@
-// Atomic file replacement: a uniquely named temporary file, fsync, rename, fsync of the folder.
+// Atomic file replacement: a uniquely named temporary file, fsync, rename, fsync of the folder;
+// and the removal of temporaries that a writer killed half way left behind.
 #include "game/atomic_file.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <filesystem>
 #include <vector>
 
 namespace {
@@ -19,13 +25,31 @@ std::string FolderOf(const std::string& path) {
     return slash == 0 ? "/" : path.substr(0, slash);
 }
 
-// The mode a file created with 0644 would get (the umask can only be read by setting it), but
-// always readable and writable by its owner: a umask that forbids even that (Emscripten's C
-// library starts with 0777) would leave a file the game then takes for read-only.
-mode_t CreationMode() {
+std::string NameOf(const std::string& path) {
+    const std::size_t slash = path.find_last_of('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+// The mode for the new file: that of the regular file it replaces, else what a file created
+// with 0644 would get (the umask can only be read by setting it); always readable and writable
+// by its owner either way: a umask that forbids even that (Emscripten's C library starts with
+// 0777) would leave a file the game then takes for read-only.
+mode_t ReplacementMode(const std::string& path) {
+    struct stat old {};
+    if (::lstat(path.c_str(), &old) == 0 && S_ISREG(old.st_mode)) return static_cast<mode_t>((old.st_mode & 07777) | 0600);
     const mode_t mask = ::umask(0);
     ::umask(mask);
     return static_cast<mode_t>((0644 & ~mask) | 0600);
+}
+
+// True for a name that mkostemp or mkdtemp made from prefix + "XXXXXX": six letters or digits.
+bool IsMadeFrom(const std::string& entry, const std::string& prefix) {
+    if (entry.size() != prefix.size() + 6 || entry.compare(0, prefix.size(), prefix) != 0) return false;
+    for (std::size_t i = prefix.size(); i < entry.size(); ++i) {
+        const char c = entry[i];
+        if (!((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9'))) return false;
+    }
+    return true;
 }
 }  // namespace
 
@@ -34,28 +58,66 @@ const CFileOps& SystemFileOps() {
     return ops;
 }
 
-bool ReplaceFileAtomically(const std::string& path, const void* data, std::size_t size, const CFileOps& ops) {
+int RemoveStaleTemporaries(const std::string& path, long olderThan) {
+    return RemoveStale(FolderOf(path), NameOf(path) + ".tmp-", false, olderThan);
+}
+
+int RemoveStale(const std::string& folder, const std::string& prefix, bool folders, long olderThan) {
+    DIR* dir = ::opendir(folder.c_str());
+    if (!dir) return 0;
+    const std::time_t now = std::time(nullptr);
+    int removed = 0;
+    while (const dirent* entry = ::readdir(dir)) {
+        if (!IsMadeFrom(entry->d_name, prefix)) continue;
+        const std::string candidate = folder + "/" + entry->d_name;
+        struct stat info {};
+        if (::lstat(candidate.c_str(), &info) != 0 || info.st_uid != ::geteuid()) continue;
+        if (!(folders ? S_ISDIR(info.st_mode) : S_ISREG(info.st_mode)) || now - info.st_mtime <= olderThan) continue;
+        std::error_code error;  // a folder's links are removed, never followed
+        if (folders) std::filesystem::remove_all(candidate, error);
+        if (folders ? !error : ::unlink(candidate.c_str()) == 0) ++removed;
+    }
+    ::closedir(dir);
+    return removed;
+}
+
+bool ReplaceFileAtomically(const std::string& path, const void* data, std::size_t size, const CFileOps& ops,
+                           int* error) {
+    RemoveStaleTemporaries(path);
+    auto fail = [error](int code) {
+        if (error) *error = code;
+        return false;
+    };
     // mkostemp opens with O_CREAT | O_EXCL: a name that exists in any form, a link included,
     // is never opened, and each writer gets a file no other writer knows.
     std::string pattern = path + ".tmp-XXXXXX";
     std::vector<char> name(pattern.begin(), pattern.end());
     name.push_back('\0');
+    const mode_t mode = ReplacementMode(path);
     const int fd = ::mkostemp(name.data(), O_CLOEXEC);
-    if (fd < 0) return false;
+    if (fd < 0) return fail(errno);
     const std::string temporary(name.data());
-    bool ok = ::fchmod(fd, CreationMode()) == 0;
+    int code = ::fchmod(fd, mode) == 0 ? 0 : errno;
     const char* bytes = static_cast<const char*>(data);
     std::size_t written = 0;
-    while (ok && written < size) {
-        long n = ops.write(fd, bytes + written, size - written);
-        if (n <= 0) ok = false;
-        else written += static_cast<std::size_t>(n);
+    while (code == 0 && written < size) {
+        errno = 0;
+        const long n = ops.write(fd, bytes + written, size - written);
+        if (n > 0) {
+            written += static_cast<std::size_t>(n);
+        } else if (!(n < 0 && errno == EINTR)) {
+            code = errno != 0 ? errno : EIO;
+        }
     }
-    ok = ok && ::fsync(fd) == 0;
-    ok = (::close(fd) == 0) && ok;
-    if (!ok || ops.rename(temporary.c_str(), path.c_str()) != 0) {
+    if (code == 0 && ::fsync(fd) != 0) code = errno;
+    if (::close(fd) != 0 && code == 0) code = errno;
+    if (code == 0) {
+        errno = 0;
+        if (ops.rename(temporary.c_str(), path.c_str()) != 0) code = errno != 0 ? errno : EIO;
+    }
+    if (code != 0) {
         ::unlink(temporary.c_str());
-        return false;
+        return fail(code);
     }
     // The rename itself is only durable once the folder is on disk.
     int folder = ::open(FolderOf(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);

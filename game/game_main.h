@@ -75,14 +75,19 @@ public:
     bool EvaluateStop();
     // Reads scoreFile into highScores, creating it with the built-in table when missing. A file
     // that exists but cannot be read, is not a regular file or is read-only gives the built-in
-    // table (or its scores) and is never replaced; standard error says so once. Returns false,
-    // having added nothing, when the file can be neither read nor created.
+    // table (or its scores) and is never replaced; standard error says so once, as it does when
+    // the lock to create the file is held elsewhere past scoreLockWaitMs (the built-in table then
+    // serves the run). Returns false, having added nothing, when the file can be neither read
+    // nor created (scoreFileError says why).
     bool ReadScoreFile();
     // Replaces scoreFile with the first five highScores, unless it exists and cannot be read or
-    // written (standard error says so once); a failure is silent and leaves the old file whole.
+    // written. A failure leaves the old file whole and standard error says once why (the
+    // system's reason) and that this run's scores are kept in memory.
     void WriteScoreFile();
     // Enters score into the table on disk (re-read under a lock, so a score another game
-    // wrote meanwhile stays), keeps the result in highScores and writes the score file.
+    // wrote meanwhile stays), keeps the result in highScores and writes the score file. When the
+    // lock cannot be had within scoreLockWaitMs, the score enters highScores only, and standard
+    // error says so once.
     void EnterScore();
     // Draws the frame: the play screen, then the current state's overlay.
     void DrawScene();
@@ -130,6 +135,8 @@ public:
     std::vector<std::int32_t> highScores;
     std::string scoreFile = "score.dat";  // the score file's path; "": none, the table kept in memory
     bool scoresNotSavedTold = false;      // standard error has said this run's scores are not saved
+    std::int32_t scoreLockWaitMs = 3000;  // how long entering a score waits for another game's lock
+    int scoreFileError = 0;               // errno of what kept the score file from being made
     // How strongly the stop flash covers its frame: 255 (the game's own look) draws it opaque,
     // 1 to 254 translucent at that opacity, 0 not at all. Set by the shell from the settings.
     std::int32_t flashOpacity = 255;

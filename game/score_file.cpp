@@ -1,15 +1,19 @@
 // The high-score file "score.dat": five little-endian 32-bit scores, best first, 20 bytes. It is
 // looked at without ever blocking, replaced only while it is a regular file that can be read and
-// written, and entered into under a lock, so two games finishing at once both keep their score.
+// written, and entered into under a lock waited for a bounded time, so two games finishing at
+// once both keep their score. When it cannot be written, the run keeps its scores in memory and
+// says why once.
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <thread>
 
 #include "game/atomic_file.h"
 #include "game/game_main.h"
@@ -43,6 +47,12 @@ struct CDiskTable {
 
 // Reads the file without ever blocking: it is opened non-blocking (a FIFO or a device answers
 // at once) and not a byte is read unless it is a regular file.
+std::string FolderOf(const std::string& path) {
+    const std::size_t slash = path.find_last_of('/');
+    if (slash == std::string::npos) return ".";
+    return slash == 0 ? "/" : path.substr(0, slash);
+}
+
 CDiskTable ReadDisk(const std::string& path) {
     CDiskTable disk;
     Encode(kDefaultHighScores, disk.record);
@@ -86,18 +96,37 @@ CDiskTable ReadDisk(const std::string& path) {
     return disk;
 }
 
-// An advisory lock on "<score file>.lock", held while the table is re-read, entered into and
-// written. Without a lock file (a folder that cannot be written) it holds nothing.
+// An advisory lock held while the table is re-read, entered into and written, so that two games
+// finishing at once both keep their score. It is "<score file>.lock" (opened read-only, so a lock
+// file the player cannot write still serves); where no such file can be used (a folder, a link or
+// anything else in its place, or a folder where none can be made), the score file's folder itself
+// is locked, which every game sees the same way. It waits a bounded time for another holder, never
+// blocking the game or its signals for longer; Held() says whether it got the lock, why() why not.
 class CScoreLock {
 public:
-    // An empty path locks nothing (a table kept in memory only).
-    explicit CScoreLock(const std::string& scoreFile)
-        : fd(scoreFile.empty() ? -1
-                               : ::open((scoreFile + ".lock").c_str(),
-                                        O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0644)) {
-        if (fd >= 0)
-            while (::flock(fd, LOCK_EX) != 0 && errno == EINTR) {
+    CScoreLock(const std::string& scoreFile, std::int32_t waitMs) {
+        if (scoreFile.empty()) return;  // a table kept in memory only needs no lock
+        const std::string lockFile = scoreFile + ".lock";
+        fd = ::open(lockFile.c_str(), O_RDONLY | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0644);
+        if (fd < 0) fd = ::open(FolderOf(scoreFile).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (fd < 0) {
+            reason = "cannot be locked (" + std::string(std::strerror(errno)) + ")";
+            return;
+        }
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(waitMs);
+        while (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+            if ((errno != EWOULDBLOCK && errno != EINTR) || std::chrono::steady_clock::now() >= deadline) {
+                reason = errno == EWOULDBLOCK || errno == EINTR
+                             ? "is locked by another game (" + lockFile + ") for more than " +
+                                   std::to_string((waitMs + 999) / 1000) + " s"
+                             : "cannot be locked (" + std::string(std::strerror(errno)) + ")";
+                ::close(fd);
+                fd = -1;
+                return;
             }
+            std::this_thread::sleep_for(std::chrono::milliseconds(kLockPollMs));
+        }
+        held = true;
     }
     ~CScoreLock() {
         if (fd >= 0) ::close(fd);  // closing releases the lock
@@ -105,9 +134,18 @@ public:
     CScoreLock(const CScoreLock&) = delete;
     CScoreLock& operator=(const CScoreLock&) = delete;
 
+    bool Held() const { return held; }
+    const std::string& why() const { return reason; }
+
 private:
-    int fd;
+    static constexpr int kLockPollMs = 20;
+    int fd = -1;
+    bool held = false;
+    std::string reason;
 };
+
+// "cannot be written (reason)" for an errno.
+std::string CannotWrite(int error) { return "cannot be written (" + std::string(std::strerror(error)) + ")"; }
 }  // namespace
 
 void CGameMain::TellScoresNotSaved(const std::string& why) {
@@ -126,11 +164,17 @@ bool CGameMain::ReadScoreFile() {
     CDiskTable disk = ReadDisk(scoreFile);
     if (disk.state == CDiskTable::State::Missing) {
         // Made under the lock, and only if no other game made it meanwhile (with a score in it).
-        CScoreLock lock(scoreFile);
-        disk = ReadDisk(scoreFile);
-        if (disk.state == CDiskTable::State::Missing) {
-            if (!ReplaceFileAtomically(scoreFile, disk.record, kRecordBytes)) return false;
-            Kit().FilesWritten();
+        // Without the lock the built-in table serves this run, and the file is left to be made.
+        CScoreLock lock(scoreFile, scoreLockWaitMs);
+        if (!lock.Held()) {
+            TellScoresNotSaved(lock.why());
+        } else {
+            disk = ReadDisk(scoreFile);
+            if (disk.state == CDiskTable::State::Missing) {
+                if (!ReplaceFileAtomically(scoreFile, disk.record, kRecordBytes, SystemFileOps(), &scoreFileError))
+                    return false;
+                Kit().FilesWritten();
+            }
         }
     }
     // A file that exists but cannot be read is left alone; the built-in table (which ReadDisk
@@ -157,12 +201,20 @@ void CGameMain::WriteScores(const std::string& leaveAloneBecause) {
         scores[i] = highScores[static_cast<std::size_t>(i)];
     unsigned char record[kRecordBytes];
     Encode(scores, record);
-    if (ReplaceFileAtomically(scoreFile, record, sizeof record)) Kit().FilesWritten();
+    // A full disk or a folder the player cannot write: the table stays in memory for the run.
+    int error = 0;
+    if (ReplaceFileAtomically(scoreFile, record, sizeof record, SystemFileOps(), &error))
+        Kit().FilesWritten();
+    else
+        TellScoresNotSaved(CannotWrite(error));
 }
 
 void CGameMain::EnterScore() {
-    const bool onDisk = !scoreFile.empty();
-    CScoreLock lock(onDisk ? scoreFile : std::string());
+    // Without the lock, the score is entered into the table of this run only: entering it into
+    // the file unlocked could drop a score another game writes at the same moment.
+    CScoreLock lock(scoreFile, scoreLockWaitMs);
+    const bool onDisk = !scoreFile.empty() && lock.Held();
+    if (!scoreFile.empty() && !lock.Held()) TellScoresNotSaved(lock.why());
     // Another game may have entered a score since this one loaded the table: enter into the
     // table as it is on disk now.
     const CDiskTable disk = onDisk ? ReadDisk(scoreFile) : CDiskTable();

@@ -93,14 +93,15 @@ bool CGameMain::Load() {
     scoreWindow.messageBox.width = 150;
     scoreWindow.messageBox.height = 200;
 
-    WarnAboutScript(messageWindow);
-
+    // The script's warnings come once the font has loaded: without content at all, the font's
+    // failure (which names where content was looked for) is what the player must read first.
     std::string why;
     font = LoadGameFont(&why);
     if (font == -1) {
         TellPlayer(FontFailureMessage(kFontPath, why));
         return false;
     }
+    WarnAboutScript(messageWindow);
     // A font file cut short still registers, with its glyphs' outlines gone: every digit would
     // be invisible. It is a font that failed to load.
     if (!GameFontCanDraw(font, ScriptText(messageWindow))) {
@@ -122,7 +123,7 @@ bool CGameMain::Load() {
     }
 
     if (!ReadScoreFile()) {
-        TellPlayer(ScoreFileFailureMessage(scoreFile));
+        TellPlayer(ScoreFileFailureMessage(scoreFile, scoreFileError));
         return false;
     }
 

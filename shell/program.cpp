@@ -53,7 +53,7 @@ int CProgram::Begin(const std::vector<std::string>& arguments) {
 
     // A bad settings file is reported and otherwise ignored: the game starts whatever it holds.
     std::vector<std::string> warnings;
-    LoadSettingsFile(settingsPath, fileSettings, warnings);
+    settingsFile = LoadSettingsFile(settingsPath, fileSettings, warnings);
     for (const std::string& warning : warnings)
         std::fprintf(stderr, "tornelle: %s: %s\n", settingsPath.c_str(), warning.c_str());
     CPlayerSettings settings = fileSettings;
@@ -93,9 +93,13 @@ int CProgram::Finish() {
 void CProgram::KeepSettings(const CPlayerSettings& now) {
     const CPlayerSettings keep = SettingsToKeep(fileSettings, baseline, now);
     if (keep != fileSettings) {
-        if (!SaveSettingsFile(settingsPath, keep)) {
-            std::fprintf(stderr, "tornelle: cannot keep the settings in %s\n",
-                         settingsPath.empty() ? "a settings file (no HOME)" : settingsPath.c_str());
+        const std::string why = SaveSettingsFile(settingsFile, fileSettings, keep);
+        if (!why.empty()) {
+            // Said once: a file that is never replaced would say it at every change.
+            if (!settingsNotKeptTold)
+                std::fprintf(stderr, "tornelle: %s %s; the settings changed in this run are not kept\n",
+                             settingsPath.empty() ? "the settings file" : settingsPath.c_str(), why.c_str());
+            settingsNotKeptTold = true;
             return;
         }
         kit.FilesWritten();

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "shell/player_settings.h"
+#include "shell/settings_file.h"
 
 class CKit;
 class CGameRunner;
@@ -46,6 +47,8 @@ private:
     CKit& kit;
     std::unique_ptr<CGameRunner> runner;
     std::string settingsPath;
+    CSettingsFile settingsFile;    // as it was read or last written
+    bool settingsNotKeptTold = false;
     CPlayerSettings fileSettings;  // as the settings file holds them
     CPlayerSettings baseline;      // as the game started with them, or as they were last kept
     CPlayerSettings lastSeen;      // as KeepChangedSettings last found them

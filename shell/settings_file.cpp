@@ -1,56 +1,91 @@
-// Reading, writing and placing settings.ini.
+// Reading, writing and placing settings.ini: read without blocking, written back through its
+// link, never over a file that could not be read whole or that the player made read-only.
 #include "shell/settings_file.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cerrno>
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 
 #include "game/atomic_file.h"
-#include "kit/kit.h"
 
 namespace {
 constexpr const char* kFolderName = "tornelle";
 constexpr const char* kFileName = "settings.ini";
 // A settings file is a few dozen bytes; no more than this is read of one.
 constexpr std::size_t kMostBytes = 64 * 1024;
+// Links followed to the file they stand for, at most (as the system's own limit).
+constexpr int kMostLinks = 40;
 
-std::string Trim(const std::string& text) {
-    const char* spaces = " \t\r";
-    const std::size_t first = text.find_first_not_of(spaces);
-    if (first == std::string::npos) return "";
-    return text.substr(first, text.find_last_not_of(spaces) - first + 1);
-}
+std::string SystemReason(int error) { return std::strerror(error); }
 
-bool ParseBool(const std::string& text, bool& value) {
-    for (const char* yes : {"1", "true", "yes", "on"})
-        if (text == yes) {
-            value = true;
-            return true;
-        }
-    for (const char* no : {"0", "false", "no", "off"})
-        if (text == no) {
-            value = false;
-            return true;
-        }
-    return false;
-}
-
-// Applies one key and value; "" when it did, else why not.
-std::string ApplySetting(const std::string& key, const std::string& value, CPlayerSettings& settings) {
-    if (key == "fullscreen") return ParseBool(value, settings.fullScreen) ? "" : "fullscreen takes true or false";
-    if (key == "mute") return ParseBool(value, settings.muted) ? "" : "mute takes true or false";
-    if (key == "flash") return ParseFlash(value, settings.flash) ? "" : "flash takes full, soft or off";
-    if (key == "scale") {
-        if (value == "auto") {
-            settings.scale = 0;
-            return "";
-        }
-        return ParseScale(value, settings.scale) ? "" : "scale takes auto or a whole number from 1 to " +
-                                                            std::to_string(kMaxWindowScale);
+// The file a path stands for: itself, or at the end of its chain of symbolic links (which need
+// not exist yet); "" for a chain that loops or runs too long.
+std::string LinkTarget(const std::string& path) {
+    std::filesystem::path at = path;
+    for (int hop = 0; hop < kMostLinks; ++hop) {
+        std::error_code error;
+        if (!std::filesystem::is_symlink(std::filesystem::symlink_status(at, error))) return at.string();
+        const std::filesystem::path next = std::filesystem::read_symlink(at, error);
+        if (error) return "";
+        at = next.is_absolute() ? next : at.parent_path() / next;
     }
-    return "unknown key \"" + key + "\"";
+    return "";
+}
+
+// Reads up to kMostBytes + 1 of a regular file without blocking (a FIFO or a device answers at
+// once and is not read). Fills file's state and text; a problem goes to warnings.
+void ReadFile(CSettingsFile& file, std::vector<std::string>& warnings) {
+    const int fd = ::open(file.path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) {
+        if (errno == ENOENT) return;  // no file yet: it is made when a setting changes
+        file.state = CSettingsFile::State::Kept;
+        file.why = "cannot be read (" + SystemReason(errno) + ")";
+        warnings.push_back(file.why + "; its settings are not used, and it is never replaced");
+        return;
+    }
+    struct stat info {};
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        ::close(fd);
+        file.state = CSettingsFile::State::Kept;
+        file.why = "is not a regular file";
+        warnings.push_back(file.why + "; it is not read, and never replaced");
+        return;
+    }
+    std::string text(kMostBytes + 1, '\0');
+    std::size_t got = 0;
+    int error = 0;
+    while (got < text.size()) {
+        const ssize_t n = ::read(fd, &text[got], text.size() - got);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) error = errno;
+        if (n <= 0) break;
+        got += static_cast<std::size_t>(n);
+    }
+    ::close(fd);
+    if (error != 0) {
+        file.state = CSettingsFile::State::Kept;
+        file.why = "cannot be read (" + SystemReason(error) + ")";
+        warnings.push_back(file.why + "; its settings are not used, and it is never replaced");
+        return;
+    }
+    text.resize(got);
+    file.state = CSettingsFile::State::Readable;
+    if (got > kMostBytes) {
+        text.resize(kMostBytes);
+        file.state = CSettingsFile::State::Kept;
+        file.why = "is larger than 64 KiB";
+        warnings.push_back(file.why + ": only its first 64 KiB are read, and it is never replaced");
+    } else if ((info.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0 || ::access(file.path.c_str(), W_OK) != 0) {
+        // A file made read-only is the player's to keep as it is, whoever runs the game.
+        file.state = CSettingsFile::State::Kept;
+        file.why = "is read-only";
+    }
+    file.text = text;
 }
 }  // namespace
 
@@ -67,56 +102,32 @@ std::string SettingsFilePath(const char* xdgConfigHome, const char* home) {
 
 std::string SettingsFilePath() { return SettingsFilePath(std::getenv("XDG_CONFIG_HOME"), std::getenv("HOME")); }
 
-void ParseSettings(const std::string& text, CPlayerSettings& settings, std::vector<std::string>& warnings) {
-    std::size_t start = 0;
-    for (int number = 1; start < text.size(); ++number) {
-        std::size_t end = text.find('\n', start);
-        if (end == std::string::npos) end = text.size();
-        const std::string line = Trim(text.substr(start, end - start));
-        start = end + 1;
-        if (line.empty() || line[0] == '#' || line[0] == ';') continue;
-        const std::size_t equals = line.find('=');
-        const std::string why = equals == std::string::npos
-                                    ? "not key=value"
-                                    : ApplySetting(Trim(line.substr(0, equals)), Trim(line.substr(equals + 1)), settings);
-        if (!why.empty())
-            warnings.push_back("line " + std::to_string(number) + " (\"" + line + "\"): " + why + "; ignored");
-    }
+CSettingsFile LoadSettingsFile(const std::string& path, CPlayerSettings& settings, std::vector<std::string>& warnings) {
+    CSettingsFile file;
+    file.path = path;
+    if (path.empty()) return file;
+    ReadFile(file, warnings);
+    ParseSettings(file.text, settings, warnings);
+    return file;
 }
 
-std::string FormatSettings(const CPlayerSettings& settings) {
-    return std::string("# Tornelle's settings, kept between runs.\n") +
-           "fullscreen=" + (settings.fullScreen ? "true" : "false") + "\n" +
-           "scale=" + (settings.scale >= 1 ? std::to_string(settings.scale) : std::string("auto")) + "\n" +
-           "mute=" + (settings.muted ? "true" : "false") + "\n" +
-           "flash=" + FlashName(settings.flash) + "\n";
-}
-
-void LoadSettingsFile(const std::string& path, CPlayerSettings& settings, std::vector<std::string>& warnings) {
-    if (path.empty()) return;
-    std::FILE* file = std::fopen(path.c_str(), "rb");
-    if (!file) {
-        if (errno != ENOENT) warnings.push_back(std::string("cannot read it: ") + std::strerror(errno));
-        return;
+std::string SaveSettingsFile(CSettingsFile& file, const CPlayerSettings& from, const CPlayerSettings& to) {
+    if (file.path.empty()) return "has no place (neither XDG_CONFIG_HOME nor HOME is set)";
+    if (file.state == CSettingsFile::State::Kept) return file.why;
+    const std::string target = LinkTarget(file.path);
+    if (target.empty()) return "is a link that leads nowhere (" + SystemReason(ELOOP) + ")";
+    if (file.state == CSettingsFile::State::Missing) {
+        std::error_code error;
+        std::filesystem::create_directories(std::filesystem::path(target).parent_path(), error);
+        if (error) return "cannot be made (" + error.message() + ")";
     }
-    std::string text(kMostBytes, '\0');
-    text.resize(std::fread(&text[0], 1, text.size(), file));
-    const bool failed = std::ferror(file) != 0;
-    std::fclose(file);
-    if (failed) {
-        warnings.push_back("cannot read it");  // a folder, say
-        return;
-    }
-    ParseSettings(text, settings, warnings);
-}
-
-bool SaveSettingsFile(const std::string& path, const CPlayerSettings& settings) {
-    if (path.empty()) return false;
-    std::error_code error;
-    std::filesystem::create_directories(std::filesystem::path(path).parent_path(), error);
-    if (error) return false;
-    const std::string text = FormatSettings(settings);
-    return ReplaceFileAtomically(path, text.data(), text.size());
+    const std::string text = UpdateSettingsText(file.text, from, to);
+    int error = 0;
+    if (!ReplaceFileAtomically(target, text.data(), text.size(), SystemFileOps(), &error))
+        return "cannot be written (" + SystemReason(error) + ")";
+    file.state = CSettingsFile::State::Readable;
+    file.text = text;
+    return "";
 }
 
 CPlayerSettings SettingsToKeep(const CPlayerSettings& file, const CPlayerSettings& atStart, const CPlayerSettings& atEnd) {

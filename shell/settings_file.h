@@ -1,11 +1,13 @@
 // The settings file, settings.ini: the player's remembered settings as key=value lines, read at
-// start (a bad file never stops the game) and replaced whole when they change.
+// start without ever blocking (a bad file never stops the game), and written back by changing
+// only the lines of the settings that changed, so the player's own lines stay as they were.
 #pragma once
 
 #include <string>
 #include <vector>
 
 #include "shell/player_settings.h"
+#include "shell/settings_text.h"
 
 // Where the file is: $XDG_CONFIG_HOME/tornelle/settings.ini, or $HOME/.config/tornelle/
 // settings.ini when XDG_CONFIG_HOME is unset, empty or not an absolute path; "" when neither
@@ -14,20 +16,27 @@ std::string SettingsFilePath(const char* xdgConfigHome, const char* home);
 // The same from the environment.
 std::string SettingsFilePath();
 
-// Reads fullscreen, scale, mute and flash lines from text into settings; what the text does not
-// set keeps its value. Blank lines and lines starting with # or ; are comments. A line that is
-// not key=value, names an unknown key or has a bad value is ignored, with a warning naming its
-// line added to warnings.
-void ParseSettings(const std::string& text, CPlayerSettings& settings, std::vector<std::string>& warnings);
-// The text of a file that ParseSettings reads back as these settings.
-std::string FormatSettings(const CPlayerSettings& settings);
+// The settings file as it was read, for writing it back.
+struct CSettingsFile {
+    std::string path;
+    // Missing: no file yet (one is made when a setting changes); Readable: text is the whole
+    // file; Kept: it is never replaced, and why says why ("is read-only", "is not a regular
+    // file", "cannot be read (...)", "is larger than 64 KiB").
+    enum class State { Missing, Readable, Kept } state = State::Missing;
+    std::string text;
+    std::string why;
+};
 
-// Reads the file at path into settings. A missing file changes nothing and says nothing; an
-// unreadable one adds a warning.
-void LoadSettingsFile(const std::string& path, CPlayerSettings& settings, std::vector<std::string>& warnings);
-// Replaces the file at path (creating its folder) with the settings, through a temporary file,
-// fsync and rename. False when it cannot, leaving any old file whole.
-bool SaveSettingsFile(const std::string& path, const CPlayerSettings& settings);
+// Reads the file at path into settings and returns it. A missing file changes nothing and says
+// nothing. A file that is not a regular file (a FIFO, a folder) or cannot be read adds a warning
+// and is not read; of one larger than 64 KiB only the start is read, with a warning. A symbolic
+// link is read and later written through, at its target.
+CSettingsFile LoadSettingsFile(const std::string& path, CPlayerSettings& settings, std::vector<std::string>& warnings);
+// Writes the settings that differ between from and to into the file (UpdateSettingsText),
+// through a temporary file, fsync and rename at the link's target when path is a link, making
+// the file's folder when there is no file yet. Returns "" and updates file, or why not (file
+// Kept, or the system's reason), leaving any old file whole.
+std::string SaveSettingsFile(CSettingsFile& file, const CPlayerSettings& from, const CPlayerSettings& to);
 
 // The settings to keep after a run: those of the file, with what the player changed during the
 // run (full screen, mute, the window's size) between the start of the run and its end. Options

@@ -1,6 +1,8 @@
 // The start-up messages, worded from where the content was looked for and found.
 #include "shell/start_messages.h"
 
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 
 #include "kit/kit.h"
@@ -29,12 +31,19 @@ std::string StageTableFailureMessage(const std::string& problem) {
            "; correct it, or pass --data DIR with another content folder";
 }
 
-std::string ScoreFileFailureMessage(const std::string& scoreFile) {
-    std::error_code error;
-    const std::filesystem::path absolute = std::filesystem::absolute(scoreFile, error);
-    const std::string folder = (error ? std::filesystem::path(scoreFile) : absolute).parent_path().string();
-    return "score.dat can be neither read nor created in " + folder + "\nCannot keep the high scores in " +
-           (error ? scoreFile : absolute.string()) + "; make that folder writable, or set XDG_DATA_HOME to one that is";
+std::string ScoreFileFailureMessage(const std::string& scoreFile, int error) {
+    std::error_code failure;
+    const std::filesystem::path absolute = std::filesystem::absolute(scoreFile, failure);
+    const std::string folder = (failure ? std::filesystem::path(scoreFile) : absolute).parent_path().string();
+    // The advice follows the cause: a full disk is no matter of permissions.
+    std::string advice = "check that folder, or set XDG_DATA_HOME to another one";
+    if (error == ENOSPC || error == EDQUOT)
+        advice = "free some space on that disk, or set XDG_DATA_HOME to a folder on another one";
+    else if (error == EACCES || error == EPERM || error == EROFS || error == 0)
+        advice = "make that folder writable, or set XDG_DATA_HOME to one that is";
+    return "score.dat can be neither read nor created in " + folder +
+           (error != 0 ? " (" + std::string(std::strerror(error)) + ")" : std::string()) +
+           "\nCannot keep the high scores in " + (failure ? scoreFile : absolute.string()) + "; " + advice;
 }
 
 void TellPlayer(const std::string& message) {

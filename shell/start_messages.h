@@ -8,8 +8,9 @@
 std::string FontFailureMessage(const std::string& fontPath, const std::string& reason);
 // The stage table cannot be played; problem is the table check's own message.
 std::string StageTableFailureMessage(const std::string& problem);
-// The score file can be neither read nor created at scoreFile (relative to the working directory).
-std::string ScoreFileFailureMessage(const std::string& scoreFile);
+// The score file can be neither read nor created at scoreFile (relative to the working directory);
+// error is the errno of the failure (0 when not known), which decides the advice.
+std::string ScoreFileFailureMessage(const std::string& scoreFile, int error);
 
 // Shows a message that stops the game in the kit's box (captioned with the window's title,
 // kWindowTitle), after one line per archive that could not be read: a damaged file.dat is the

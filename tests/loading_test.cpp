@@ -2,6 +2,8 @@
 // and the messages that end the game when it cannot run.
 #include <gtest/gtest.h>
 
+#include <cerrno>
+
 #include <sys/resource.h>
 
 #include <csignal>
@@ -11,6 +13,7 @@
 #include "kit/recording/recording_kit.h"
 #include "shell/content_location.h"
 #include "shell/frame_loop.h"
+#include "shell/start_messages.h"
 #include "test_support.h"
 
 namespace {
@@ -235,7 +238,7 @@ TEST(LoadingTest, FailuresShowAMessageAndEndTheGame) {
              setrlimit(RLIMIT_FSIZE, &none);
          },
          "score.dat can be neither read nor created in ",
-         "Cannot keep the high scores in @/score.dat; make that folder writable, or set XDG_DATA_HOME to one that is"},
+         "Cannot keep the high scores in @/score.dat; check that folder, or set XDG_DATA_HOME to another one"},
     };
     rlimit saved{};
     getrlimit(RLIMIT_FSIZE, &saved);
@@ -261,6 +264,47 @@ TEST(LoadingTest, FailuresShowAMessageAndEndTheGame) {
         EXPECT_EQ(kit.presentedFrames, 0) << c.name;
         EXPECT_TRUE(kit.shutDown) << c.name;
     }
+}
+
+// The advice for a score file that cannot be made follows the system's reason: a full disk is no
+// matter of permissions.
+TEST(LoadingTest, ScoreFileAdviceFollowsTheCause) {
+    const struct {
+        int error;
+        const char* reason;
+        const char* advice;
+    } cases[] = {
+        {ENOSPC, "(No space left on device)", "free some space on that disk"},
+        {EDQUOT, "(Disk quota exceeded)", "free some space on that disk"},
+        {EACCES, "(Permission denied)", "make that folder writable"},
+        {EROFS, "(Read-only file system)", "make that folder writable"},
+        {EFBIG, "(File too large)", "check that folder"},
+    };
+    for (const auto& c : cases) {
+        const std::string message = ScoreFileFailureMessage("/games/score.dat", c.error);
+        EXPECT_EQ(message.rfind(std::string("score.dat can be neither read nor created in /games ") + c.reason, 0), 0u)
+            << message;
+        EXPECT_NE(message.find(std::string("Cannot keep the high scores in /games/score.dat; ") + c.advice),
+                  std::string::npos)
+            << message;
+    }
+}
+
+// Without any content the first thing said is where the content was looked for, not a warning
+// about a script that is not there either.
+TEST(LoadingTest, WithoutContentTheMissingContentIsSaidFirst) {
+    test::CScratchDir dir;
+    test::CWorkingDir cwd(dir.path);
+    SetContentPlace(CContentPlace{"", false, {"/nowhere"}});
+    CRecordingKit kit;
+    kit.closeAfterFrames = 1;
+    kit.echoMessageBoxes = true;
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(RunGame(kit), -1);
+    const std::string err = testing::internal::GetCapturedStderr();
+    ClearContentPlace();
+    EXPECT_EQ(err.find("mes.txt"), std::string::npos) << err;
+    EXPECT_NE(err.find("no content folder found; looked in /nowhere"), std::string::npos) << err;
 }
 
 }  // namespace

@@ -3,7 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <chrono>
+
+#include "kit/recording/recording_kit.h"
+#include "shell/program.h"
 #include "shell/settings_file.h"
 #include "test_support.h"
 
@@ -26,27 +32,164 @@ TEST(SettingsFileTest, PathFollowsXdgConfigHome) {
         EXPECT_EQ(SettingsFilePath(c.xdg, c.home), c.path) << (c.xdg ? c.xdg : "(unset)") << " " << (c.home ? c.home : "(unset)");
 }
 
+// Loads the file at path into fresh settings, with the warnings it gave.
+CSettingsFile Load(const std::string& path, CPlayerSettings& settings, std::vector<std::string>& warnings) {
+    settings = CPlayerSettings();
+    warnings.clear();
+    return LoadSettingsFile(path, settings, warnings);
+}
+
 TEST(SettingsFileTest, RoundTrip) {
     test::CScratchDir dir;
     const std::string path = dir.File("config/tornelle/settings.ini");
-    CPlayerSettings settings;
-    settings.fullScreen = true;
-    settings.scale = 3;
-    settings.muted = true;
-    settings.flash = FlashMode::Soft;
-    for (const CPlayerSettings& saved : {settings, CPlayerSettings()}) {
-        ASSERT_TRUE(SaveSettingsFile(path, saved)) << "the folders are made";
-        CPlayerSettings read;
-        read.scale = 5;  // the file says "auto" for none
-        std::vector<std::string> warnings;
-        LoadSettingsFile(path, read, warnings);
-        EXPECT_EQ(read, saved);
-        EXPECT_TRUE(warnings.empty());
-    }
+    CPlayerSettings changed;
+    changed.fullScreen = true;
+    changed.scale = 3;
+    changed.muted = true;
+    changed.flash = FlashMode::Soft;
+    CPlayerSettings read;
+    std::vector<std::string> warnings;
+    CSettingsFile file = Load(path, read, warnings);
+    EXPECT_EQ(file.state, CSettingsFile::State::Missing);
+    EXPECT_EQ(SaveSettingsFile(file, read, changed), "") << "the folders are made";
+    file = Load(path, read, warnings);
+    EXPECT_EQ(read, changed);
+    EXPECT_TRUE(warnings.empty());
+    EXPECT_EQ(SaveSettingsFile(file, changed, CPlayerSettings()), "");
+    read.scale = 5;  // the file now says "auto" for none, which must be read
+    LoadSettingsFile(path, read, warnings);
+    EXPECT_EQ(read, CPlayerSettings());
+    EXPECT_TRUE(warnings.empty());
     std::vector<std::string> leftovers;
     for (const auto& entry : std::filesystem::directory_iterator(dir.File("config/tornelle")))
         leftovers.push_back(entry.path().filename().string());
     EXPECT_EQ(leftovers, std::vector<std::string>{"settings.ini"}) << "no temporary file stays";
+}
+
+// Writing back changes only the lines of the settings that changed: comments, unknown keys,
+// spacing, order and line ends stay byte for byte; a setting without a line is appended.
+TEST(SettingsFileTest, WritingBackKeepsEveryOtherLine) {
+    CPlayerSettings from;
+    from.scale = 2;
+    from.flash = FlashMode::Off;
+    CPlayerSettings to = from;
+    to.scale = 3;
+    to.muted = true;
+    const struct {
+        const char* what;
+        const char* before;
+        const char* after;
+    } cases[] = {
+        {"comments, unknown keys and spacing", "# mine\n  scale = 2  \nvolume=7\n; note\nflash=off\n",
+         "# mine\nscale=3\nvolume=7\n; note\nflash=off\nmute=true\n"},
+        {"the last of two lines counts", "scale=9\nscale=2\n", "scale=9\nscale=3\nmute=true\n"},
+        {"CR LF ends and no final end", "flash=off\r\nmute=false\r\nscale=2",
+         "flash=off\r\nmute=true\r\nscale=3"},
+        {"a bad line of the key is replaced", "scale=huge\n", "scale=3\nmute=true\n"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(UpdateSettingsText(c.before, from, to), c.after) << c.what;
+    EXPECT_EQ(UpdateSettingsText("# mine\n", from, from), "# mine\n") << "nothing changed, nothing written";
+    EXPECT_EQ(UpdateSettingsText("", from, to), FormatSettings(to)) << "a new file";
+}
+
+// Every situation of the file on disk: what is read of it, whether writing back replaces it,
+// and what the player is told. Each runs with a time limit (a FIFO must not block).
+TEST(SettingsFileTest, FilesThatCannotBeReadWholeAreNeverReplaced) {
+    struct Case {
+        const char* what;
+        void (*make)(const std::string& dir);  // makes dir/settings.ini
+        bool muteRead;                        // mute=true was read from it
+        const char* why;                      // why it is never replaced; "" when it is written back
+        const char* warning;                  // part of a warning at loading; "" for none
+    } const cases[] = {
+        {"a FIFO", [](const std::string& d) { ASSERT_EQ(mkfifo((d + "/settings.ini").c_str(), 0644), 0); }, false,
+         "is not a regular file", "not a regular file"},
+        {"a folder", [](const std::string& d) { std::filesystem::create_directory(d + "/settings.ini"); }, false,
+         "is not a regular file", "not a regular file"},
+        {"a read-only file",
+         [](const std::string& d) {
+             test::WriteFile(d + "/settings.ini", "mute=true\n");
+             chmod((d + "/settings.ini").c_str(), 0444);
+         },
+         true, "is read-only", ""},
+        {"a file over 64 KiB",
+         [](const std::string& d) { test::WriteFile(d + "/settings.ini", "mute=true\n" + std::string(70000, '#') + "\n"); },
+         true, "is larger than 64 KiB", "only its first 64 KiB"},
+        {"a link to a file elsewhere",
+         [](const std::string& d) {
+             std::filesystem::create_directory(d + "/real");
+             test::WriteFile(d + "/real/mine.ini", "# kept\nmute=true\n");
+             std::filesystem::create_symlink("real/mine.ini", d + "/settings.ini");
+         },
+         true, "", ""},
+        {"a link to nothing yet",
+         [](const std::string& d) { std::filesystem::create_symlink("real/new.ini", d + "/settings.ini"); }, false, "",
+         ""},
+    };
+    for (const Case& c : cases) {
+        test::CScratchDir dir;
+        c.make(dir.path);
+        const std::string path = dir.File("settings.ini");
+        const auto started = std::chrono::steady_clock::now();
+        CPlayerSettings read;
+        std::vector<std::string> warnings;
+        CSettingsFile file = Load(path, read, warnings);
+        EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(5)) << c.what << ": no blocking";
+        EXPECT_EQ(read.muted, c.muteRead) << c.what;
+        std::string all;
+        for (const std::string& w : warnings) all += w + "\n";
+        if (*c.warning)
+            EXPECT_NE(all.find(c.warning), std::string::npos) << c.what << ": " << all;
+        else
+            EXPECT_EQ(all, "") << c.what;
+        CPlayerSettings changed = read;
+        changed.scale = 4;
+        EXPECT_EQ(SaveSettingsFile(file, read, changed), c.why) << c.what;
+        if (*c.why) continue;
+        // Written through the link, which stays a link; the target keeps its other lines.
+        EXPECT_TRUE(std::filesystem::is_symlink(path)) << c.what;
+        const std::string written = test::ReadFile(path);
+        EXPECT_NE(written.find("scale=4\n"), std::string::npos) << c.what << ": " << written;
+        if (c.muteRead) {
+            EXPECT_EQ(written, "# kept\nmute=true\nscale=4\n") << c.what;
+        }
+        Load(path, read, warnings);
+        EXPECT_EQ(read.scale, 4) << c.what;
+    }
+    // Read-only and unreadable files keep their bytes: a later run still finds what was there.
+    test::CScratchDir dir;
+    test::WriteFile(dir.File("settings.ini"), "flash=off\n");
+    chmod(dir.File("settings.ini").c_str(), 0444);
+    CPlayerSettings read;
+    std::vector<std::string> warnings;
+    CSettingsFile file = Load(dir.File("settings.ini"), read, warnings);
+    CPlayerSettings changed = read;
+    changed.muted = true;
+    EXPECT_EQ(SaveSettingsFile(file, read, changed), "is read-only");
+    EXPECT_EQ(test::ReadFile(dir.File("settings.ini")), "flash=off\n");
+}
+
+TEST(SettingsFileTest, AFileThePlayerCannotReadIsNeverOverwritten) {
+    if (geteuid() != 0) GTEST_SKIP() << "needs root to act as another user";
+    test::CScratchDir dir;
+    chmod(dir.path.c_str(), 0777);
+    test::WriteFile(dir.File("settings.ini"), "flash=off\n");
+    chmod(dir.File("settings.ini").c_str(), 0600);  // root's, unreadable to nobody
+    const pid_t child = fork();
+    if (child == 0) {
+        if (setgid(65534) != 0 || setuid(65534) != 0) _exit(90);
+        CPlayerSettings read;
+        std::vector<std::string> warnings;
+        CSettingsFile file = LoadSettingsFile(dir.File("settings.ini"), read, warnings);
+        CPlayerSettings changed = read;
+        changed.muted = true;
+        const bool told = !warnings.empty() && warnings[0].find("Permission denied") != std::string::npos;
+        _exit(told && SaveSettingsFile(file, read, changed) == "cannot be read (Permission denied)" ? 0 : 1);
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    EXPECT_EQ(test::ReadFile(dir.File("settings.ini")), "flash=off\n") << "not overwritten with the defaults";
 }
 
 TEST(SettingsFileTest, MissingFileGivesTheDefaultsSilently) {
@@ -86,28 +229,44 @@ TEST(SettingsFileTest, MalformedLinesAreIgnoredWithAWarningNamingThem) {
     EXPECT_NE(warnings[3].find("volume"), std::string::npos) << "the warning names the unknown key";
 }
 
-TEST(SettingsFileTest, BinaryOrHugeFilesDoNoHarm) {
-    test::CScratchDir dir;
-    std::string junk(200000, '\0');
-    for (std::size_t i = 0; i < junk.size(); ++i) junk[i] = static_cast<char>(i * 7919 % 251);
-    test::WriteFile(dir.File("settings.ini"), junk + "\nmute=true\n");
+// Junk says what it is without sending control bytes to the terminal, a NUL byte is named, and
+// a file of junk gives ten warnings and a count, not thousands.
+TEST(SettingsFileTest, JunkIsQuotedAndCounted) {
+    std::string junk;
+    for (int i = 0; i < 3000; ++i) junk += static_cast<char>(i * 7919 % 251);
     CPlayerSettings settings;
     std::vector<std::string> warnings;
-    LoadSettingsFile(dir.File("settings.ini"), settings, warnings);
-    EXPECT_FALSE(settings.muted) << "only the first 64 KiB is read";
-    LoadSettingsFile(dir.path, settings, warnings);  // a folder
-    EXPECT_FALSE(warnings.empty());
+    const char lines[] = "mute=tr\0ue\n\x1b[2Jscale=\x07\n";
+    ParseSettings(std::string(lines, sizeof lines - 1) + junk, settings, warnings);
+    ASSERT_GE(warnings.size(), 3u);
+    EXPECT_EQ(warnings[0], "line 1 (\"mute=tr\\x00ue\"): holds a NUL byte; mute takes true or false; ignored");
+    EXPECT_EQ(warnings[1].rfind("line 2 (\"\\x1B[2Jscale=\\x07\"): ", 0), 0u) << warnings[1];
+    EXPECT_LE(warnings.size(), 11u);
+    EXPECT_EQ(warnings.back().rfind("and ", 0), 0u) << warnings.back();
+    for (const std::string& w : warnings)
+        for (char c : w) ASSERT_FALSE(static_cast<unsigned char>(c) < 0x20 || c == 0x7F) << "a control byte in " << w;
+    EXPECT_EQ(PrintableBytes("caf\xC3\xA9 \xC3 tab\t"), "caf\xC3\xA9 \\xC3 tab\\t") << "whole UTF-8 kept";
+    EXPECT_EQ(PrintableBytes(std::string(100, 'a'), 10), std::string(10, 'a') + "...");
 }
 
 TEST(SettingsFileTest, UnwritableFolderFailsAndLeavesTheOldFile) {
     test::CScratchDir dir;
     test::WriteFile(dir.File("plain"), "not a folder");
-    EXPECT_FALSE(SaveSettingsFile(dir.File("plain/tornelle/settings.ini"), CPlayerSettings()));
-    EXPECT_FALSE(SaveSettingsFile("", CPlayerSettings()));
-    // A folder where the settings file should be: the replacement fails and the folder stays.
-    std::filesystem::create_directories(dir.File("config/settings.ini"));
-    EXPECT_FALSE(SaveSettingsFile(dir.File("config/settings.ini"), CPlayerSettings()));
-    EXPECT_TRUE(std::filesystem::is_directory(dir.File("config/settings.ini")));
+    CPlayerSettings defaults, muted;
+    muted.muted = true;
+    std::vector<std::string> warnings;
+    CSettingsFile underFile = LoadSettingsFile(dir.File("plain/tornelle/settings.ini"), defaults, warnings);
+    EXPECT_NE(SaveSettingsFile(underFile, defaults, muted), "");
+    CSettingsFile nowhere = LoadSettingsFile("", defaults, warnings);
+    EXPECT_NE(SaveSettingsFile(nowhere, defaults, muted), "");
+    if (geteuid() == 0) return;  // root writes anywhere
+    std::filesystem::create_directory(dir.File("config"));
+    test::WriteFile(dir.File("config/settings.ini"), "flash=off\n");
+    chmod(dir.File("config").c_str(), 0555);
+    CSettingsFile locked = LoadSettingsFile(dir.File("config/settings.ini"), defaults, warnings);
+    EXPECT_EQ(SaveSettingsFile(locked, defaults, muted), "cannot be written (Permission denied)");
+    chmod(dir.File("config").c_str(), 0755);
+    EXPECT_EQ(test::ReadFile(dir.File("config/settings.ini")), "flash=off\n");
 }
 
 TEST(SettingsFileTest, RunKeepsWhatThePlayerChangedNotTheOptions) {
@@ -128,6 +287,48 @@ TEST(SettingsFileTest, RunKeepsWhatThePlayerChangedNotTheOptions) {
     EXPECT_FALSE(kept.muted);
     EXPECT_EQ(kept.scale, 3);
     EXPECT_EQ(kept.flash, FlashMode::Soft);
+}
+
+// The whole program on the recording kit, with its settings file in a scratch folder: the player
+// mutes the game with M, and the run writes that back into the player's own file.
+struct CProgramRun {
+    std::string err;  // what standard error said
+    CProgramRun(const std::string& settingsText, mode_t mode) {
+        test::PrepareGameDir(game.path);
+        test::WriteFile(config.File("tornelle/settings.ini"), settingsText);
+        chmod(config.File("tornelle/settings.ini").c_str(), mode);
+        const char* kept = std::getenv("XDG_CONFIG_HOME");
+        const std::string before = kept ? kept : "";
+        setenv("XDG_CONFIG_HOME", config.path.c_str(), 1);
+        {
+            test::CWorkingDir cwd(game.path);
+            CRecordingKit kit;
+            kit.closeAfterFrames = 4;
+            CKitEvents mute;
+            mute.mutePressed = true;
+            kit.ScriptEvents(2, mute);
+            testing::internal::CaptureStderr();
+            EXPECT_EQ(RunProgram({}, kit), 0);
+            err = testing::internal::GetCapturedStderr();
+        }
+        setenv("XDG_CONFIG_HOME", before.c_str(), 1);
+    }
+    std::string Settings() const { return test::ReadFile(config.File("tornelle/settings.ini")); }
+    test::CScratchDir game, config;
+};
+
+TEST(SettingsFileTest, ARunWritesOnlyWhatThePlayerChanged) {
+    const CProgramRun run("# my settings\r\nvolume=7\r\nflash=soft\r\n", 0644);
+    EXPECT_EQ(run.Settings(), "# my settings\r\nvolume=7\r\nflash=soft\r\nmute=true\r\n");
+    EXPECT_NE(run.err.find("line 2 (\"volume=7\"): unknown key"), std::string::npos) << run.err;
+}
+
+TEST(SettingsFileTest, ARunLeavesAReadOnlyFileAndSaysSoOnce) {
+    const CProgramRun run("flash=off\n", 0444);
+    EXPECT_EQ(run.Settings(), "flash=off\n");
+    const std::string said = "settings.ini is read-only; the settings changed in this run are not kept";
+    EXPECT_NE(run.err.find(said), std::string::npos) << run.err;
+    EXPECT_EQ(run.err.find(said), run.err.rfind(said)) << "said once: " << run.err;
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 
 #include <filesystem>
 
+#include "game/atomic_file.h"
 #include "kit/kit.h"
 #include "shell/frame_loop.h"
 #include "shell/settings.h"
@@ -18,13 +19,17 @@ namespace fs = std::filesystem;
 
 // The folder the game's content paths start with.
 constexpr const char* kContentFolder = "file";
+// The scratch folders' names: this and six letters or digits, under the system's temporary folder.
+constexpr const char* kScratchPrefix = "tornelle-check-";
 
 // A scratch folder made the working directory, holding one link named as the game looks for its
 // content; everything is put back and removed when it goes.
 class CContentStage {
 public:
     CContentStage(const fs::path& target, const std::string& linkName) {
-        std::string pattern = (fs::temp_directory_path() / "tornelle-check-XXXXXX").string();
+        // A checker killed half way left its scratch folder; those of long ago go now.
+        RemoveStale(fs::temp_directory_path().string(), kScratchPrefix, true);
+        std::string pattern = (fs::temp_directory_path() / (std::string(kScratchPrefix) + "XXXXXX")).string();
         if (!mkdtemp(pattern.data())) return;
         folder = pattern;
         std::error_code error;

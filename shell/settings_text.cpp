@@ -1,0 +1,167 @@
+// The settings file's lines: parsing, a new file's text, changed settings written in place.
+#include "shell/settings_text.h"
+
+#include <cstdio>
+
+#include "kit/kit.h"
+
+namespace {
+// Warnings named one by one before the rest are only counted.
+constexpr std::size_t kMostWarnings = 10;
+
+std::string Trim(const std::string& text) {
+    const char* spaces = " \t\r";
+    const std::size_t first = text.find_first_not_of(spaces);
+    if (first == std::string::npos) return "";
+    return text.substr(first, text.find_last_not_of(spaces) - first + 1);
+}
+
+bool ParseBool(const std::string& text, bool& value) {
+    for (const char* yes : {"1", "true", "yes", "on"})
+        if (text == yes) {
+            value = true;
+            return true;
+        }
+    for (const char* no : {"0", "false", "no", "off"})
+        if (text == no) {
+            value = false;
+            return true;
+        }
+    return false;
+}
+
+// Applies one key and value; "" when it did, else why not.
+std::string ApplySetting(const std::string& key, const std::string& value, CPlayerSettings& settings) {
+    if (key == "fullscreen") return ParseBool(value, settings.fullScreen) ? "" : "fullscreen takes true or false";
+    if (key == "mute") return ParseBool(value, settings.muted) ? "" : "mute takes true or false";
+    if (key == "flash") return ParseFlash(value, settings.flash) ? "" : "flash takes full, soft or off";
+    if (key == "scale") {
+        if (value == "auto") {
+            settings.scale = 0;
+            return "";
+        }
+        return ParseScale(value, settings.scale) ? "" : "scale takes auto or a whole number from 1 to " +
+                                                            std::to_string(kMaxWindowScale);
+    }
+    return "unknown key \"" + PrintableBytes(key, 40) + "\"";
+}
+
+// The settings' keys with their values as a file writes them, in the order of a new file.
+struct CKeyValue {
+    const char* key;
+    std::string value;
+};
+std::vector<CKeyValue> KeyValues(const CPlayerSettings& settings) {
+    return {{"fullscreen", settings.fullScreen ? "true" : "false"},
+            {"scale", settings.scale >= 1 ? std::to_string(settings.scale) : std::string("auto")},
+            {"mute", settings.muted ? "true" : "false"},
+            {"flash", FlashName(settings.flash)}};
+}
+
+// The length of a UTF-8 character starting at bytes[i] that is whole and well formed; 0 if none.
+std::size_t Utf8Length(const std::string& bytes, std::size_t i) {
+    const auto lead = static_cast<unsigned char>(bytes[i]);
+    const std::size_t length = lead >= 0xC2 && lead <= 0xDF ? 2 : lead >= 0xE0 && lead <= 0xEF ? 3
+                               : lead >= 0xF0 && lead <= 0xF4                                  ? 4
+                                                                                                : 0;
+    if (length == 0 || i + length > bytes.size()) return 0;
+    for (std::size_t k = 1; k < length; ++k)
+        if ((static_cast<unsigned char>(bytes[i + k]) & 0xC0) != 0x80) return 0;
+    return length;
+}
+
+// The key of a line ("" for a comment or a line without =), as ParseSettings reads it.
+std::string KeyOf(const std::string& line) {
+    const std::string trimmed = Trim(line);
+    if (trimmed.empty() || trimmed[0] == '#' || trimmed[0] == ';') return "";
+    const std::size_t equals = trimmed.find('=');
+    return equals == std::string::npos ? "" : Trim(trimmed.substr(0, equals));
+}
+}  // namespace
+
+std::string PrintableBytes(const std::string& bytes, std::size_t most) {
+    std::string out;
+    for (std::size_t i = 0; i < bytes.size();) {
+        if (i >= most) return out + "...";
+        const auto byte = static_cast<unsigned char>(bytes[i]);
+        if (byte >= 0x20 && byte < 0x7F) {
+            out += static_cast<char>(byte);
+            ++i;
+        } else if (byte == '\t') {
+            out += "\\t";
+            ++i;
+        } else if (const std::size_t length = Utf8Length(bytes, i)) {
+            out += bytes.substr(i, length);
+            i += length;
+        } else {
+            char escaped[8];
+            std::snprintf(escaped, sizeof escaped, "\\x%02X", byte);
+            out += escaped;
+            ++i;
+        }
+    }
+    return out;
+}
+
+void ParseSettings(const std::string& text, CPlayerSettings& settings, std::vector<std::string>& warnings) {
+    std::size_t start = 0, ignored = 0;
+    for (int number = 1; start < text.size(); ++number) {
+        std::size_t end = text.find('\n', start);
+        if (end == std::string::npos) end = text.size();
+        const std::string line = Trim(text.substr(start, end - start));
+        start = end + 1;
+        if (line.empty() || line[0] == '#' || line[0] == ';') continue;
+        const std::size_t equals = line.find('=');
+        std::string why = equals == std::string::npos
+                              ? "not key=value"
+                              : ApplySetting(Trim(line.substr(0, equals)), Trim(line.substr(equals + 1)), settings);
+        if (why.empty()) continue;
+        if (line.find('\0') != std::string::npos) why = "holds a NUL byte; " + why;
+        if (++ignored <= kMostWarnings)
+            warnings.push_back("line " + std::to_string(number) + " (\"" + PrintableBytes(line) + "\"): " + why +
+                               "; ignored");
+    }
+    if (ignored > kMostWarnings)
+        warnings.push_back("and " + std::to_string(ignored - kMostWarnings) + " more lines not understood; ignored");
+}
+
+std::string FormatSettings(const CPlayerSettings& settings) {
+    std::string text = "# Tornelle's settings, kept between runs.\n";
+    for (const CKeyValue& entry : KeyValues(settings)) text += std::string(entry.key) + "=" + entry.value + "\n";
+    return text;
+}
+
+std::string UpdateSettingsText(const std::string& text, const CPlayerSettings& from, const CPlayerSettings& to) {
+    if (text.empty()) return FormatSettings(to);
+    // The lines with their endings, so that what is kept is kept byte for byte.
+    std::vector<std::string> lines;
+    for (std::size_t start = 0; start < text.size();) {
+        const std::size_t end = text.find('\n', start);
+        const std::size_t next = end == std::string::npos ? text.size() : end + 1;
+        lines.push_back(text.substr(start, next - start));
+        start = next;
+    }
+    const std::string newline = text.find("\r\n") != std::string::npos ? "\r\n" : "\n";
+    const std::vector<CKeyValue> before = KeyValues(from), after = KeyValues(to);
+    for (std::size_t k = 0; k < after.size(); ++k) {
+        if (after[k].value == before[k].value) continue;
+        const std::string line = std::string(after[k].key) + "=" + after[k].value;
+        // The last line of the key is the one that counts when the file is read.
+        std::size_t at = lines.size();
+        for (std::size_t i = 0; i < lines.size(); ++i)
+            if (KeyOf(lines[i]) == after[k].key) at = i;
+        if (at < lines.size()) {
+            const std::string& old = lines[at];
+            const std::size_t body = old.size() - (old.size() >= 2 && old.compare(old.size() - 2, 2, "\r\n") == 0 ? 2
+                                                   : !old.empty() && old.back() == '\n'                       ? 1
+                                                                                                              : 0);
+            lines[at] = line + old.substr(body);
+        } else {
+            if (!lines.empty() && lines.back().back() != '\n') lines.back() += newline;
+            lines.push_back(line + newline);
+        }
+    }
+    std::string out;
+    for (const std::string& line : lines) out += line;
+    return out;
+}

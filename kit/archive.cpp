@@ -14,6 +14,7 @@
 #include <string>
 
 #include "kit/archive_scramble.h"
+#include "kit/zip_end_records.h"
 
 namespace {
 
@@ -136,6 +137,13 @@ PHYSFS_Io* MakeMemoryIo(const std::uint8_t* bytes, PHYSFS_uint64 size) {
 
 CArchive::CArchive(std::vector<std::uint8_t> scrambled, const std::string& key) : bytes(std::move(scrambled)) {
     ScrambleArchive(bytes.data(), bytes.size(), key);
+    claimedEntries = ZipClaimedEntries(bytes.data(), bytes.size());
+    if (claimedEntries > kMaxEntries) {
+        // Refused before PhysicsFS reads its directory, which would take seconds.
+        bytes.clear();
+        bytes.shrink_to_fit();
+        return;
+    }
     if (bytes.empty() || !PhysfsReady()) return;
     const std::string number = std::to_string(nextMount++);
     const std::string name = "tornelle-archive-" + number + ".zip";

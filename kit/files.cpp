@@ -94,6 +94,9 @@ const CArchive& CFileLayer::ArchiveOf(const std::string& folder) const {
         std::error_code error;
         if (!read && std::filesystem::exists(file, error))
             archiveProblems[file] = file + ": cannot be read";
+        else if (read && archive->ClaimedEntries() > CArchive::kMaxEntries)
+            archiveProblems[file] = file + ": " + std::to_string(archive->ClaimedEntries()) + " entries, more than the " +
+                                    std::to_string(CArchive::kMaxEntries) + " an archive of the game may hold";
         else if (read && !archive->Mounted())
             archiveProblems[file] = file + ": not a valid archive (truncated?)";
     }

@@ -59,7 +59,8 @@ public:
     // Closes a handle. Returns 0, or -1 for a handle that is not open.
     int Close(int handle);
     // What is wrong with the archive files looked up so far, one line each, such as
-    // "file.dat: not a valid archive (truncated?)"; empty when every one that exists was read.
+    // "file.dat: not a valid archive (truncated?)" or "file.dat: 5000 entries, more than the 4096
+    // an archive of the game may hold"; empty when every one that exists was read.
     std::vector<std::string> ArchiveProblems() const;
     // The number of handles open now.
     std::size_t OpenCount() const { return open.size(); }

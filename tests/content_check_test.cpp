@@ -7,8 +7,10 @@
 #include <string>
 #include <vector>
 
+#include "kit/archive.h"
 #include "png_maker.h"
 #include "test_support.h"
+#include "zip_maker.h"
 
 namespace {
 
@@ -210,6 +212,23 @@ TEST_F(ContentCheckTest, AnArchiveIsReadAsTheFolderItStandsFor) {
     const CRun broken = Check(dir.path, "broken.dat");
     EXPECT_EQ(broken.exitCode, 1) << broken.output;
     EXPECT_NE(broken.output.find("broken.dat: error: not a valid archive"), std::string::npos) << broken.output;
+}
+
+TEST_F(ContentCheckTest, AnArchiveOfMoreEntriesThanTheGameMountsIsRefused) {
+    // The content, then one-byte files beside it up to the bound, then one more.
+    std::vector<CPackEntry> entries;
+    std::string error;
+    ASSERT_TRUE(CollectFolder(dir.File("file"), entries, error)) << error;
+    test::AddOneByteEntries(entries, CArchive::kMaxEntries, "extra/");
+    for (const bool over : {false, true}) {
+        if (over) entries.push_back({"extra/one-over", {'x'}});
+        test::WriteFile(dir.File("mine.dat"), test::MakeZip(entries, kArchiveKey));
+        const CRun run = Check(dir.path, "mine.dat");
+        EXPECT_EQ(run.exitCode, over ? 1 : 0) << run.output;
+        const std::string line = over ? "mine.dat: error: 4097 entries, more than the 4096 an archive of the game may hold"
+                                      : "mine.dat: no problems";
+        EXPECT_TRUE(HasLine(run.output, line)) << run.output;
+    }
 }
 
 TEST_F(ContentCheckTest, BadUsageAndMissingContent) {

@@ -10,11 +10,13 @@
 #include <sstream>
 
 #include "game/game_main.h"
+#include "kit/archive.h"
 #include "kit/recording/recording_kit.h"
 #include "shell/content_location.h"
 #include "shell/frame_loop.h"
 #include "shell/start_messages.h"
 #include "test_support.h"
+#include "zip_maker.h"
 
 namespace {
 
@@ -200,6 +202,15 @@ TEST(LoadingTest, FailuresShowAMessageAndEndTheGame) {
              test::WriteFile(dir.File("file.dat"), std::string("PK\x03\x04 cut short"));
          },
          "file.dat: not a valid archive (truncated?)\n" + kFontFailed, "Cannot load the font file/font/font.ttf from @: it is missing"},
+        {"archive of more entries than the game mounts named before the font it was to hold",
+         [](const test::CScratchDir& dir, CRecordingKit&) {
+             std::filesystem::remove(dir.File("file/font/font.ttf"));
+             std::vector<CPackEntry> entries{{"font/font.ttf", test::ReadBytes(test::SourcePath("file/font/font.ttf"))}};
+             test::AddOneByteEntries(entries, CArchive::kMaxEntries + 1, "extra/");
+             test::WriteFile(dir.File("file.dat"), test::MakeZip(entries, kArchiveKey));
+         },
+         "file.dat: 4097 entries, more than the 4096 an archive of the game may hold\n" + kFontFailed,
+         "Cannot load the font file/font/font.ttf from @: it is missing"},
         {"nine stages",
          [](const test::CScratchDir& dir, CRecordingKit&) {
              std::string table = test::ReadFile(dir.File("file/stage.csv"));

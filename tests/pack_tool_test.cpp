@@ -130,6 +130,48 @@ TEST(PackToolTest, LinksOutOfTheFolderAreSkippedAndHugeFilesRefused) {
     EXPECT_FALSE(std::filesystem::exists(dir.File("big.dat")));
 }
 
+TEST(PackToolTest, NamesWithControlCharactersAreRefusedShownEscaped) {
+    struct Case {
+        std::string name;    // under file/
+        std::string quoted;  // as the refusal shows the path
+    } cases[] = {
+        {"a\nb.txt", "\"file/a\\nb.txt\""},
+        {"tab\there.png", "\"file/tab\\there.png\""},
+        {"cr\r.txt", "\"file/cr\\r.txt\""},
+        {"bell\x07\x1b[1m.txt", "\"file/bell\\x07\\x1b[1m.txt\""},
+        {"del\x7f \"q\" \\.txt", "\"file/del\\x7f \\\"q\\\" \\\\.txt\""},
+        {"gra\n/cook.png", "\"file/gra\\n/cook.png\""},  // a folder's name
+    };
+    for (const Case& c : cases) {
+        test::CScratchDir dir;
+        test::WriteFile(dir.File("file/mes.txt"), "fine");
+        test::WriteFile(dir.File("file/" + c.name), "odd");
+        const CRun run = Pack(dir.path, "--force file");
+        EXPECT_EQ(run.exitCode, 1) << c.quoted << ": " << run.output;
+        EXPECT_NE(run.output.find("tornelle-pack: " + c.quoted + ": a name with a control character (shown escaped)"),
+                  std::string::npos)
+            << c.quoted << ": " << run.output;
+        EXPECT_FALSE(std::filesystem::exists(dir.File("file.dat"))) << c.quoted;
+    }
+}
+
+TEST(PackToolTest, NoMoreFilesThanAnArchiveMayHoldArePacked) {
+    test::CScratchDir dir;
+    for (std::uint64_t i = 0; i < CArchive::kMaxEntries; ++i) test::WriteFile(dir.File("many/" + std::to_string(i)), "x");
+    CRun run = Pack(dir.path, "--force many");
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    EXPECT_NE(run.output.find("many.dat: 4096 files"), std::string::npos) << run.output;
+    const Bytes atTheBound = test::ReadBytes(dir.File("many.dat"));
+
+    test::WriteFile(dir.File("many/one-over"), "x");
+    run = Pack(dir.path, "--force many");
+    EXPECT_EQ(run.exitCode, 1) << run.output;
+    EXPECT_NE(run.output.find("tornelle-pack: many: 4097 files, more than the 4096 an archive of the game may hold"),
+              std::string::npos)
+        << run.output;
+    EXPECT_EQ(test::ReadBytes(dir.File("many.dat")), atTheBound) << "the archive there is left as it was";
+}
+
 }  // namespace
 
 namespace {

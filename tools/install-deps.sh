@@ -23,8 +23,9 @@ packaging=(dpkg-dev desktop-file-utils appstream lintian)
 web=(emscripten dpkg-dev python3 python3-fonttools nodejs chromium)
 for option in "$@"; do
   case "$option" in
-    # CI-only work: fuzzing with clang's libFuzzer, and the package.
-    --ci) packages+=(clang libclang-rt-14-dev "${packaging[@]}") ;;
+    # CI-only work: fuzzing with clang's libFuzzer, the package, and node for the test of the
+    # browser build's development server (ctest skips it where node is missing).
+    --ci) packages+=(clang libclang-rt-14-dev nodejs "${packaging[@]}") ;;
     --package) packages+=("${packaging[@]}") ;;
     # The content generator, run with Debian's /usr/bin/python3: Pillow, numpy and the lame MP3
     # encoder (the font it copies and measures with comes with fonts-vlgothic above).

@@ -16,6 +16,30 @@ namespace {
 // Every entry gets this modification time (2000-01-01), so packing is repeatable.
 constexpr time_t kEntryTime = 946728000;
 
+// True for a byte that a terminal or a listing of one name per line cannot show as it is.
+bool IsControlByte(unsigned char byte) { return byte < 0x20 || byte == 0x7F; }
+
+bool HasControlByte(const std::string& name) {
+    return std::any_of(name.begin(), name.end(), [](char c) { return IsControlByte(static_cast<unsigned char>(c)); });
+}
+
+// A name as messages show it: in double quotes, with control bytes, quotes and backslashes
+// escaped (\n, \t, \r, \", \\, \xNN), so that nothing in it can pass for something else.
+std::string Quoted(const std::string& name) {
+    static const char kHex[] = "0123456789abcdef";
+    std::string quoted = "\"";
+    for (const char c : name) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (c == '\n') quoted += "\\n";
+        else if (c == '\t') quoted += "\\t";
+        else if (c == '\r') quoted += "\\r";
+        else if (c == '"' || c == '\\') quoted += std::string("\\") + c;
+        else if (IsControlByte(byte)) quoted += std::string("\\x") + kHex[byte >> 4] + kHex[byte & 15];
+        else quoted += c;
+    }
+    return quoted + "\"";
+}
+
 std::string ZipError(zip_error_t* error) {
     std::string text = zip_error_strerror(error);
     zip_error_fini(error);
@@ -46,6 +70,8 @@ bool CollectFolder(const std::string& folder, std::vector<CPackEntry>& entries, 
         return false;
     }
     const fs::path root = fs::canonical(folder, code);
+    // Files past the most an archive may hold are counted, not read, to name how many there are.
+    std::uint64_t files = 0;
     fs::recursive_directory_iterator it(folder, code), end;
     for (; !code && it != end; it.increment(code)) {
         if (!it->is_regular_file(code)) continue;
@@ -65,8 +91,15 @@ bool CollectFolder(const std::string& folder, std::vector<CPackEntry>& entries, 
                     std::to_string(CArchive::kMaxEntryBytes) + ")";
             return false;
         }
+        if (++files > CArchive::kMaxEntries) continue;
         CPackEntry entry;
         entry.name = it->path().lexically_relative(folder).generic_string();
+        // A listing shows one name per line: a newline, tab or other control byte would blur it.
+        if (HasControlByte(entry.name)) {
+            error = Quoted(it->path().string()) + ": a name with a control character (shown escaped), which a " +
+                    "listing of the archive could not show; rename the file";
+            return false;
+        }
         if (!CArchive::IsContentPath(entry.name)) {
             error = it->path().string() + ": a name the game could not look up";
             return false;
@@ -83,6 +116,12 @@ bool CollectFolder(const std::string& folder, std::vector<CPackEntry>& entries, 
     }
     if (entries.empty()) {
         error = folder + ": holds no files";
+        return false;
+    }
+    if (files > CArchive::kMaxEntries) {
+        error = folder + ": " + std::to_string(files) + " files, more than the " +
+                std::to_string(CArchive::kMaxEntries) + " an archive of the game may hold";
+        entries.clear();
         return false;
     }
     std::sort(entries.begin(), entries.end(), [](const CPackEntry& a, const CPackEntry& b) { return a.name < b.name; });

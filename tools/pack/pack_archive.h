@@ -21,8 +21,10 @@ struct CListedEntry {
 // Collects every regular file under folder, named by its path relative to the folder with '/'
 // between parts, sorted by name. A link whose target lies outside the folder is skipped, with a
 // line in warnings when given. Returns false with a message in error when the folder cannot be
-// read, holds no file, holds a file whose name the kit could not look up, or holds a file over
-// CArchive::kMaxEntryBytes (which the game could not read back).
+// read, holds no file, holds a file whose name the kit could not look up or that holds a control
+// character (a newline, a tab: the message shows it quoted and escaped), holds a file over
+// CArchive::kMaxEntryBytes (which the game could not read back), or holds more files than
+// CArchive::kMaxEntries (the message names how many).
 bool CollectFolder(const std::string& folder, std::vector<CPackEntry>& entries, std::string& error,
                    std::vector<std::string>* warnings = nullptr);
 

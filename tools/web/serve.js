@@ -1,10 +1,13 @@
 // A small static server for the browser build on 127.0.0.1 (make serve-web, and the page's tests
 // and benchmarks): the right type for .wasm, and gzip for what it shrinks, as a web server would.
+// Files are streamed. A malformed address gets 400, a file it may not read or a link leading out
+// of the folder 403, what is not a file there 404, a failure to read 500; it goes on serving.
 //   node tools/web/serve.js FOLDER [PORT]      (PORT 0 picks a free one)
 'use strict';
 const fs = require('fs');
 const http = require('http');
 const path = require('path');
+const { pipeline } = require('stream');
 const zlib = require('zlib');
 
 const types = {
@@ -17,46 +20,119 @@ const types = {
 // Sent gzipped when the browser accepts it: what compresses (the archive is already compressed).
 const compressed = new Set(['.html', '.js', '.wasm']);
 
+// Opening never waits (a FIFO would hold one of node's few file threads until a writer came) and
+// never follows a link put in place after the path was resolved.
+const openFlags = fs.constants.O_RDONLY | fs.constants.O_NONBLOCK | fs.constants.O_NOFOLLOW;
+
+const reasons = { 400: 'bad address', 403: 'forbidden', 404: 'not found', 500: 'cannot be read' };
+
+function answer(response, status) {
+  response.writeHead(status, { 'Content-Type': 'text/plain; charset=utf-8', 'Cache-Control': 'no-cache' });
+  response.end(reasons[status] + '\n');
+}
+
+// The status for a file system error: 403 for what may not be read, 404 for what is not there.
+function statusOf(error) {
+  if (error.code === 'EACCES' || error.code === 'EPERM') return 403;
+  if (['ENOENT', 'ENOTDIR', 'ELOOP', 'ENAMETOOLONG'].includes(error.code)) return 404;
+  return 500;
+}
+
+// The decoded path of a request's address; null when it is malformed (a broken %-escape, a NUL).
+function pathOf(url) {
+  let name;
+  try {
+    name = decodeURIComponent(new URL(url, 'http://localhost').pathname);
+  } catch (error) {
+    return null;
+  }
+  return name.includes('\0') ? null : name;
+}
+
+function closeQuietly(fd) {
+  fs.close(fd, () => {});
+}
+
 // Serves a folder; resolves to { url, server } once listening.
 function serve(folder, port = 0) {
-  const root = path.resolve(folder);
-  const gzipped = new Map(); // path -> { mtimeMs, bytes }
-  const server = http.createServer((request, response) => {
-    let name;
-    try {
-      name = decodeURIComponent(new URL(request.url, 'http://localhost').pathname);
-    } catch (error) {
-      response.writeHead(400, { 'Content-Type': 'text/plain' }).end('bad address\n');  // a malformed %-escape
-      return;
+  let root;
+  try {
+    root = fs.realpathSync(path.resolve(folder));
+  } catch (error) {
+    return Promise.reject(error);
+  }
+  const gzipped = new Map(); // real path -> { mtimeMs, size, bytes: a promise of the gzipped file }
+
+  // The gzipped bytes of a file, made once for each version of it (its modification time and
+  // size) and shared by every response. Takes fd and closes it.
+  function gzipOf(file, fd, stat) {
+    let cached = gzipped.get(file);
+    if (cached && cached.mtimeMs === stat.mtimeMs && cached.size === stat.size) {
+      closeQuietly(fd);
+      return cached.bytes;
     }
-    const file = path.join(root, name.endsWith('/') ? name + 'index.html' : name);
-    if (!file.startsWith(root + path.sep)) {
-      response.writeHead(403).end();
-      return;
-    }
-    fs.stat(file, (error, stat) => {
-      if (error || !stat.isFile()) {
-        response.writeHead(404, { 'Content-Type': 'text/plain' }).end('not found\n');
-        return;
-      }
-      const ext = path.extname(file);
-      const headers = { 'Content-Type': types[ext] || 'application/octet-stream', 'Cache-Control': 'no-cache' };
-      let body;
-      if (compressed.has(ext) && /\bgzip\b/.test(request.headers['accept-encoding'] || '')) {
-        let cached = gzipped.get(file);
-        if (!cached || cached.mtimeMs !== stat.mtimeMs) {
-          cached = { mtimeMs: stat.mtimeMs, bytes: zlib.gzipSync(fs.readFileSync(file), { level: 9 }) };
-          gzipped.set(file, cached);
-        }
-        body = cached.bytes;
+    const bytes = new Promise((resolve, reject) => {
+      fs.readFile(fd, (error, plain) => {
+        closeQuietly(fd);
+        if (error) reject(error);
+        else zlib.gzip(plain, { level: 9 }, (failure, packed) => (failure ? reject(failure) : resolve(packed)));
+      });
+    });
+    cached = { mtimeMs: stat.mtimeMs, size: stat.size, bytes };
+    gzipped.set(file, cached);
+    bytes.catch(() => {
+      if (gzipped.get(file) === cached) gzipped.delete(file);
+    });
+    return bytes;
+  }
+
+  // Answers with an opened regular file. Takes fd and closes it.
+  function send(request, response, file, fd, stat) {
+    const ext = path.extname(file);
+    const headers = { 'Content-Type': types[ext] || 'application/octet-stream', 'Cache-Control': 'no-cache' };
+    if (compressed.has(ext) && /\bgzip\b/.test(request.headers['accept-encoding'] || '')) {
+      gzipOf(file, fd, stat).then((bytes) => {
         headers['Content-Encoding'] = 'gzip';
         headers['Vary'] = 'Accept-Encoding';
-      } else {
-        body = fs.readFileSync(file);
-      }
-      headers['Content-Length'] = body.length;
-      response.writeHead(200, headers);
-      response.end(request.method === 'HEAD' ? undefined : body);
+        headers['Content-Length'] = bytes.length;
+        response.writeHead(200, headers);
+        response.end(request.method === 'HEAD' ? undefined : bytes);
+      }, (error) => answer(response, statusOf(error)));
+      return;
+    }
+    headers['Content-Length'] = stat.size;
+    response.writeHead(200, headers);
+    if (request.method === 'HEAD' || stat.size === 0) {
+      closeQuietly(fd);
+      response.end();
+      return;
+    }
+    // Streamed as the client takes it: a response holds a few buffers of the file, never all of
+    // it. A file that grows meanwhile is sent as long as it was; a read that fails cuts the
+    // response off.
+    const stream = fs.createReadStream('', { fd, start: 0, end: stat.size - 1 });
+    pipeline(stream, response, (error) => {
+      if (error) response.destroy();
+    });
+  }
+
+  const server = http.createServer((request, response) => {
+    const name = pathOf(request.url);
+    if (name === null) return answer(response, 400);
+    const wanted = path.join(root, name.endsWith('/') ? name + 'index.html' : name);
+    if (!wanted.startsWith(root + path.sep)) return answer(response, 403);
+    fs.realpath(wanted, (error, file) => {
+      if (error) return answer(response, statusOf(error));
+      // A link may lead anywhere: only what lies inside the folder is served.
+      if (!file.startsWith(root + path.sep)) return answer(response, 403);
+      fs.open(file, openFlags, (failure, fd) => {
+        if (failure) return answer(response, statusOf(failure));
+        fs.fstat(fd, (trouble, stat) => {
+          if (!trouble && stat.isFile()) return send(request, response, file, fd, stat);
+          closeQuietly(fd);
+          answer(response, trouble ? statusOf(trouble) : 404);
+        });
+      });
     });
   });
   return new Promise((resolve, reject) => {

@@ -1,8 +1,8 @@
 # Tornelle's entry points: `make run` plays, `make test` tests, `make bench` measures,
 # `make fuzz` fuzzes, `make install` installs (PREFIX, DESTDIR), `make uninstall` removes what
-# it installed and `make package` builds a Debian package; `make web` builds the browser version, `make serve-web` serves it,
-# `make web-test` tests it and `make web-bench` measures it. Each installs missing Debian
-# packages first (as root).
+# it installed and `make package` builds a Debian package; `make web` builds the browser version,
+# `make serve-web` serves it, `make web-test` tests it and `make web-bench` measures it. Each
+# installs missing Debian packages first (as root).
 BUILD ?= build
 RELEASE_BUILD ?= build-release
 JOBS ?= $(shell nproc)

@@ -1,8 +1,8 @@
-# Debian's hardening flags (dpkg-buildflags with hardening=+all) for the desktop build on Linux:
-# stack protector, fortified libc calls, stack clash and control flow protection, PIE, full RELRO.
-# The sanitizer and fuzz builds go without: fortified calls hide memory errors from ASan.
+# Debian's hardening flags (dpkg-buildflags' hardening=+all, and newer dpkg's stack clash and
+# control flow protection) for desktop builds on Linux.
 option(TORNELLE_HARDENING "Build with the distribution's hardening flags" ON)
 
+# The sanitizer and fuzz builds go without: fortified calls hide memory errors from ASan.
 if(TORNELLE_HARDENING AND CMAKE_SYSTEM_NAME STREQUAL "Linux" AND NOT TORNELLE_SANITIZE AND NOT TORNELLE_FUZZ)
   include(CheckCXXCompilerFlag)
   include(CheckPIESupported)
@@ -11,7 +11,8 @@ if(TORNELLE_HARDENING AND CMAKE_SYSTEM_NAME STREQUAL "Linux" AND NOT TORNELLE_SA
   set(CMAKE_POSITION_INDEPENDENT_CODE ON)
 
   add_compile_options(-fstack-protector-strong -Wformat -Werror=format-security)
-  # Fortified libc calls need the optimiser; a Debug build would only warn that they are off.
+  # Fortified libc calls need the optimiser (a Debug build would only warn that they are off); the
+  # level is set afresh, as some compilers predefine their own.
   add_compile_options($<$<NOT:$<CONFIG:Debug>>:-U_FORTIFY_SOURCE> $<$<NOT:$<CONFIG:Debug>>:-D_FORTIFY_SOURCE=2>)
   # Both depend on the target: control flow protection is x86's, stack clash protection is newer
   # than some compilers.

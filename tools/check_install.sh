@@ -4,8 +4,8 @@
 # until SIGTERM, which must end it with status 0 having made score.dat in a scratch
 # XDG_DATA_HOME. The desktop entry and the AppStream metadata are validated where the tools are
 # installed; `make uninstall` must then remove all of the install and nothing else. The package
-# must recommend a libdecor plugin, its program must have every hardening feature
-# hardening-check looks for, and lintian must find no error in it.
+# must recommend a libdecor plugin, its program must have the hardening features hardening-check
+# looks for (control flow marks aside, see below), and lintian must find no error in it.
 # Usage: tools/check_install.sh BUILD_DIR [--deb]
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)

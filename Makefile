@@ -1,9 +1,10 @@
 # Tornelle's entry points: `make run` plays, `make test` tests, `make bench` measures,
-# `make fuzz` fuzzes, `make install` installs (PREFIX, DESTDIR) and `make package` builds a
-# Debian package; `make web` builds the browser version, `make serve-web` serves it,
-# `make web-test` tests it and `make web-bench` measures it. Each installs missing Debian
-# packages first (as root).
+# `make fuzz` fuzzes, `make install` installs (PREFIX, DESTDIR), `make uninstall` removes what
+# it installed and `make package` builds a Debian package; `make web` builds the browser version,
+# `make serve-web` serves it, `make web-test` tests it and `make web-bench` measures it. Each
+# installs missing Debian packages first (as root).
 BUILD ?= build
+RELEASE_BUILD ?= build-release
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=
 FUZZ_BUILD ?= build-fuzz
@@ -17,7 +18,7 @@ WEB_PORT ?= 8000
 WEB_ENV := env -u EM_CACHE NODE_PATH=/usr/share/nodejs
 HEADLESS := SDL_VIDEODRIVER=offscreen SDL_RENDER_DRIVER=software SDL_VIDEO_EGL_DRIVER=none SDL_AUDIODRIVER=dummy XDG_CACHE_HOME=$(CURDIR)/$(BUILD)/cache
 
-.PHONY: all deps configure build run test bench fuzz install package screenshots clean web serve-web web-test web-bench
+.PHONY: all deps configure build run test bench fuzz release install uninstall package screenshots clean web serve-web web-test web-bench
 all: build
 
 deps:
@@ -35,15 +36,29 @@ run: configure
 	cmake --build $(BUILD) --target tornelle -j$(JOBS)
 	./$(BUILD)/tornelle
 
+# The release build that install and package use, in its own folder without the tests and
+# benchmarks (so without GoogleTest or Google Benchmark): only the program and the files installed
+# beside it are built (and CPack, which installs too, is kept from building everything else).
+release:
+	./tools/install-deps.sh --no-tests
+	cmake -S . -B $(RELEASE_BUILD) -DCMAKE_BUILD_TYPE=Release -DTORNELLE_TESTS=OFF -DTORNELLE_BENCH=OFF \
+	  -DCMAKE_SKIP_INSTALL_ALL_DEPENDENCY=ON $(CMAKE_FLAGS)
+	cmake --build $(RELEASE_BUILD) --target tornelle tornelle_install_files -j$(JOBS)
+
 # The program, its packed content, desktop entry, icons, metadata and manual page, under
 # $(DESTDIR)$(PREFIX).
-install: build
-	cmake --install $(BUILD) --prefix $(PREFIX)
+install: release
+	cmake --install $(RELEASE_BUILD) --prefix $(PREFIX)
 
-# A Debian package in $(BUILD)/package/, its dependencies found by dpkg-shlibdeps.
-package: build
-	./tools/install-deps.sh --package
-	cd $(BUILD) && cpack --config CPackConfig.cmake
+# Removes what the last install from $(RELEASE_BUILD) put under $(DESTDIR)$(PREFIX) (CMake's
+# install_manifest.txt there), and the game's own folders once empty.
+uninstall:
+	cmake -DMANIFEST=$(RELEASE_BUILD)/install_manifest.txt -DPREFIX=$(PREFIX) -P packaging/uninstall.cmake
+
+# A Debian package in $(RELEASE_BUILD)/package/, its dependencies found by dpkg-shlibdeps.
+package: release
+	./tools/install-deps.sh --no-tests --package
+	cd $(RELEASE_BUILD) && cpack --config CPackConfig.cmake
 
 test: build
 	cd $(BUILD) && ctest --output-on-failure -j$(JOBS)
@@ -60,7 +75,7 @@ fuzz:
 	./tools/run_fuzz.sh $(FUZZ_BUILD) $(FUZZ_SECONDS)
 
 clean:
-	rm -rf $(BUILD) build-asan build-fuzz $(WEB_BUILD) $(WEB_TOOLS)
+	rm -rf $(BUILD) $(RELEASE_BUILD) build-asan build-fuzz $(WEB_BUILD) $(WEB_TOOLS)
 
 # The browser version in $(WEB_BUILD)/: the libraries built for WebAssembly once and cached
 # (tools/web/build-deps.sh, 10 to 12 minutes on two cores the first time), the desktop build's

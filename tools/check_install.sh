@@ -3,9 +3,12 @@
 # the Debian package unpacked into a scratch root), each run from / on SDL's offscreen driver
 # until SIGTERM, which must end it with status 0 having made score.dat in a scratch
 # XDG_DATA_HOME. The desktop entry and the AppStream metadata are validated where the tools are
-# installed; the package goes through lintian, which must find no error.
+# installed; `make uninstall` must then remove all of the install and nothing else. The package
+# must recommend a libdecor plugin, its program must have the hardening features hardening-check
+# looks for (control flow marks aside, see below), and lintian must find no error in it.
 # Usage: tools/check_install.sh BUILD_DIR [--deb]
 set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
 build=$(cd "${1:?usage: tools/check_install.sh BUILD_DIR [--deb]}" && pwd)
 deb=${2:-}
 scratch=$(mktemp -d "${TMPDIR:-/tmp}/tornelle-install-XXXXXX")
@@ -42,12 +45,35 @@ if command -v appstreamcli >/dev/null; then
     fail "AppStream metadata does not validate"
 fi
 
+# make uninstall, given the build folder the install came from: with another prefix it removes
+# nothing; with the install's own it removes every file and the game's folders, but not a file
+# of someone else's in a folder it shares.
+uninstall() {
+  env -u MAKEFLAGS -u MFLAGS make -s -C "$root" uninstall RELEASE_BUILD="$build" DESTDIR="$scratch/dest" PREFIX="$1"
+}
+touch "$scratch/dest/usr/share/applications/someone-else.desktop"
+uninstall /usr/local >/dev/null 2>&1 && fail "make uninstall with another prefix succeeded"
+[ -f "$scratch/dest/usr/games/tornelle" ] || fail "make uninstall with another prefix removed the program"
+uninstall /usr >/dev/null
+left=$(find "$scratch/dest" \( ! -type d ! -name someone-else.desktop -o -name '*tornelle*' \) -print)
+[ -z "$left" ] || fail "make uninstall left: $left"
+[ -f "$scratch/dest/usr/share/applications/someone-else.desktop" ] || fail "make uninstall removed a file not its own"
+echo "check_install: make uninstall removes the install and only it"
+
 if [ "$deb" = --deb ]; then
   (cd "$build" && cpack --config CPackConfig.cmake >/dev/null)
   package=$(ls -t "$build"/package/tornelle_*.deb | head -1)
   dpkg-deb -x "$package" "$scratch/root"
   run_installed "$scratch/root/usr/games/tornelle" deb
-  dpkg-deb -f "$package" Depends Section
+  dpkg-deb -f "$package" Depends Recommends Section
+  # Without a libdecor plugin a window on Wayland has no title bar.
+  dpkg-deb -f "$package" Recommends | grep -qw libdecor-0-plugin-1-cairo ||
+    fail "the package does not recommend the libdecor plugin"
+  # Debian 12's C library start files carry no control flow marks, so no program linked with them
+  # can have them (hardening-check says so of Debian's own programs too).
+  command -v hardening-check >/dev/null || fail "hardening-check (devscripts) is needed to check $package"
+  hardening-check --nocfprotection "$scratch/root/usr/games/tornelle" ||
+    fail "the packaged program lacks hardening"
   if command -v lintian >/dev/null; then
     lintian --fail-on error "$package" || fail "lintian found errors in $package"
   fi

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs the Debian packages that building, running and testing Tornelle need; --ci adds what CI
-# fuzzes with, --assets what the content generator (tools/assets/make_all.py) needs.
+# fuzzes with, --assets what the content generator (tools/assets/make_all.py) needs; --no-tests
+# leaves out what only the tests and benchmarks need (make install, make package).
 # As root it runs apt-get for whatever is missing; otherwise it prints the exact command and stops.
 set -euo pipefail
 
@@ -9,20 +10,23 @@ packages=(
   libsdl2-dev libsdl2-image-dev libsdl2-mixer-dev libsdl2-ttf-dev
   libfontconfig-dev fonts-vlgothic
   libphysfs-dev libzip-dev zlib1g-dev
-  libgtest-dev libbenchmark-dev
 )
+tests=(libgtest-dev libbenchmark-dev)
 # The real-window checks of the tests (an X server with the fonts SDL's message box draws with,
 # input driven from outside, a window manager for full screen). Installed as root like the rest;
 # without root their absence only skips those checks.
 optional=(xvfb xfonts-base xdotool evilwm)
-# Making and checking the Debian package and its desktop files (make package, CI).
-packaging=(dpkg-dev desktop-file-utils appstream lintian)
+# Making and checking the Debian package and its desktop files (make package, CI); devscripts
+# brings hardening-check.
+packaging=(dpkg-dev desktop-file-utils appstream lintian devscripts)
 # The browser build (make web, web-test, web-bench): Emscripten, and what builds its libraries
 # (tools/web/build-deps.sh checks its own list too), cuts the font down, and tests the page in a
 # headless browser with node.
 web=(emscripten dpkg-dev python3 python3-fonttools nodejs chromium)
+withTests=1
 for option in "$@"; do
   case "$option" in
+    --no-tests) withTests=0 ;;
     # CI-only work: fuzzing with clang's libFuzzer, the package, and node for the test of the
     # browser build's development server (ctest skips it where node is missing).
     --ci) packages+=(clang libclang-rt-14-dev nodejs "${packaging[@]}") ;;
@@ -35,9 +39,14 @@ for option in "$@"; do
       # Debian's nodejs comes without npm; other builds of node bring their own.
       command -v npm >/dev/null 2>&1 || packages+=(npm)
       ;;
-    *) echo "usage: $0 [--ci] [--package] [--assets] [--web]" >&2; exit 2 ;;
+    *) echo "usage: $0 [--ci] [--package] [--assets] [--web] [--no-tests]" >&2; exit 2 ;;
   esac
 done
+if [ "$withTests" = 1 ]; then
+  packages+=("${tests[@]}")
+else
+  optional=()
+fi
 
 installed() { dpkg-query -W -f='${Status}' "$1" 2>/dev/null | grep -q "install ok installed"; }
 missing=()

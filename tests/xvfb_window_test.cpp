@@ -10,6 +10,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 
 #ifdef __SANITIZE_ADDRESS__
@@ -199,7 +200,8 @@ TEST(XvfbMessageBoxTest, SigtermEndsTheGameWhileItsMessageBoxIsUp) {
     if (!Installed("Xvfb")) GTEST_SKIP() << "Xvfb is not installed";
     CXServer server;
     ASSERT_TRUE(server.Start());
-    test::CScratchDir empty;  // no content: the game stops with its font message
+    test::CScratchDir empty;  // an empty content folder: the game stops with its font message
+    std::filesystem::create_directories(empty.File("file"));
     const std::string err = empty.File("stderr");
     const pid_t game = Spawn({"/bin/sh", "-c", std::string("exec ") + TORNELLE_BINARY + " --data " + empty.path + " 2>" + err});
     ASSERT_GT(game, 0);
@@ -211,7 +213,7 @@ TEST(XvfbMessageBoxTest, SigtermEndsTheGameWhileItsMessageBoxIsUp) {
         if (waitpid(game, &status, WNOHANG) == game)
             GTEST_SKIP() << "no message box could be shown on this X server (its fonts?); the game ended with "
                          << WEXITSTATUS(status);
-        boxUp = test::ReadFile(err).find("no content folder found") != std::string::npos && !ChildrenOf(game).empty();
+        boxUp = test::ReadFile(err).find("Cannot load the font") != std::string::npos && !ChildrenOf(game).empty();
         usleep(50 * 1000);
     }
     ASSERT_TRUE(boxUp) << test::ReadFile(err);

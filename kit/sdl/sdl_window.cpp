@@ -47,8 +47,8 @@ bool CSdlKit::OpenWindow(bool headless) {
     renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE | vsync);
     if (!renderer) renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE | vsync);
     if (!renderer) return false;
-    // Set once the renderer is made: making an OpenGL renderer for this window recreates its
-    // X11 window, and the new one would tell the window manager no smallest size.
+    // Set once the renderer is made: on X11, SDL may recreate the window for its renderer, and a
+    // minimum set before was then not in the hints the window manager reads (WM_NORMAL_HINTS).
     SDL_SetWindowMinimumSize(window, kMinimumWidth, kMinimumHeight);
     SDL_RendererInfo info{};
     vsyncRenderer = !headless && SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;

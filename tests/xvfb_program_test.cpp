@@ -21,15 +21,18 @@ namespace {
 using Clock = std::chrono::steady_clock;
 
 // The program on the test's X server with a game folder of its own, its settings and scores in
-// scratch folders; ended with SIGKILL if a test leaves it running.
+// scratch folders; ended with SIGKILL if a test leaves it running. In the sanitizer build its
+// leak check is off: the X11 libraries keep caches that LeakSanitizer reports without a name to
+// suppress them by (as the in-process tests leave them out); memory errors are still caught.
 class CGameProcess {
 public:
     bool Start(const std::string& settings) {
         test::PrepareGameDir(game.path);
         if (!settings.empty()) test::WriteFile(home.File("config/tornelle/settings.ini"), settings);
         pid = test::Spawn({"/bin/sh", "-c",
-                           "exec env XDG_CONFIG_HOME=" + home.File("config") + " XDG_DATA_HOME=" + home.File("data") +
-                               " " + TORNELLE_BINARY + " --data " + game.path + " 2>" + home.File("stderr")});
+                           "exec env ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0 XDG_CONFIG_HOME=" +
+                               home.File("config") + " XDG_DATA_HOME=" + home.File("data") + " " + TORNELLE_BINARY +
+                               " --data " + game.path + " 2>" + home.File("stderr")});
         return pid > 0;
     }
     ~CGameProcess() {

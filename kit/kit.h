@@ -52,6 +52,8 @@ struct CKitEvents {
     bool fullScreenPressed = false;       // F11 or Alt+Enter: switch between window and full screen
     bool leaveFullScreenPressed = false;  // Esc
     bool quitPressed = false;             // Ctrl+Q
+    bool redrawNeeded = false;            // the window was exposed, resized or shown again: what it
+                                          // shows must be presented again
 
     // Adds the events of another read to these.
     void Merge(const CKitEvents& more) {
@@ -62,6 +64,7 @@ struct CKitEvents {
         fullScreenPressed |= more.fullScreenPressed;
         leaveFullScreenPressed |= more.leaveFullScreenPressed;
         quitPressed |= more.quitPressed;
+        redrawNeeded |= more.redrawNeeded;
     }
 };
 
@@ -141,6 +144,11 @@ public:
     virtual int ProcessMessages() = 0;
     // The window and shell-key events handled since the last call (see CKitEvents).
     virtual CKitEvents ReadEvents() { return {}; }
+    // Blocks for at most timeoutMs milliseconds until a window or input event arrives (the next
+    // ProcessMessages, ReadEvents and MouseButtons report it). Returns true when the kit waited,
+    // false at once where it never blocks (no window; a browser's page): the caller then paces
+    // its frames by presenting them.
+    virtual bool WaitForEvent(int timeoutMs) { (void)timeoutMs; return false; }
     // Switches frame pacing on (the default: Present holds 60 frames a second) or off.
     virtual void SetPacing(bool on) = 0;
     // Closes the window from the program's side: ProcessMessages answers -1 from now on.

@@ -67,6 +67,24 @@ CContentPlace FindContent(const CContentSearch& search, bool (*holds)(const std:
     return place;
 }
 
+std::string GivenFolderProblem(const CContentSearch& search, const CContentPlace& place) {
+    const bool option = !search.dataOption.empty();
+    if ((!option && search.dataEnvironment.empty()) || !place.folder.empty() || place.tried.empty()) return "";
+    const std::string& folder = place.tried.front();
+    std::error_code error;
+    const fs::file_status status = fs::status(folder, error);
+    std::string lacks;
+    if (status.type() == fs::file_type::not_found)
+        lacks = "does not exist";
+    else if (error)
+        lacks = "cannot be looked into (" + error.message() + ")";
+    else if (!fs::is_directory(status))
+        lacks = "is not a folder";
+    else
+        lacks = std::string("holds neither file/ nor file.") + kArchiveExtension;
+    return "the content folder " + folder + " given by " + (option ? "--data" : "TORNELLE_DATA") + " " + lacks;
+}
+
 CContentSearch ProgramContentSearch(const std::string& dataOption) {
     CContentSearch search;
     search.dataOption = dataOption;

@@ -31,6 +31,11 @@ bool HoldsContent(const std::string& folder);
 // for which holds answers true wins.
 CContentPlace FindContent(const CContentSearch& search, bool (*holds)(const std::string& folder) = HoldsContent);
 
+// What is wrong with the folder that --data or TORNELLE_DATA names, for the player: "the
+// folder F given by --data does not exist" (is not a folder, holds neither file/ nor file.dat);
+// "" when neither names one or the content was found in it. F is the absolute folder looked in.
+std::string GivenFolderProblem(const CContentSearch& search, const CContentPlace& place);
+
 // The search as the running program sees it: the environment, the working directory and
 // /proc/self/exe, with the data folder compiled in.
 CContentSearch ProgramContentSearch(const std::string& dataOption);

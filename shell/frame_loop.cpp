@@ -69,16 +69,19 @@ int CGameRunner::Start() {
     kit.SetWindowIcon(kIconPath, 0, 0, kIconSize, kIconSize);  // without the picture, no icon
     game->Init();
     running = true;
+    windowedScale = kit.WindowScale();  // in full screen, the size the window is to have
     return 0;
 }
 
 bool CGameRunner::Step() {
     if (!running || kit.ProcessMessages() != 0) return false;
     const CKitEvents events = kit.ReadEvents();
+    // Noted before the keys switch to full screen: there the window has the screen's size.
+    if (kit.IsWindowed()) windowedScale = kit.WindowScale();
     if (!HandleShellKeys(events)) return false;
     pause.Notice(events, kit);
     if (pause.Paused()) {
-        pause.RunPausedFrame(kit, game->font);
+        pause.RunPausedFrame(kit, game->font, events.redrawNeeded);
         return true;
     }
     if (events.skipPressed && game->state == Story) game->SkipStory();
@@ -103,7 +106,7 @@ CPlayerSettings CGameRunner::Settings() const {
     CPlayerSettings now = settings;
     now.fullScreen = !kit.IsWindowed();
     now.muted = kit.Muted();
-    now.scale = kit.WindowScale();
+    now.scale = kit.IsWindowed() || windowedScale < 1 ? kit.WindowScale() : windowedScale;
     return now;
 }
 

@@ -64,7 +64,8 @@ public:
     int Frames() const { return frame; }
     bool Paused() const { return pause.Paused(); }
     // The player's settings as they are now: those given, with full screen, mute and the
-    // window's size as the player left them.
+    // window's size as the player left them (in full screen, the window's as it was last seen
+    // windowed: the size it opens at next time).
     CPlayerSettings Settings() const;
 
 private:
@@ -80,6 +81,7 @@ private:
     std::unique_ptr<CGameMain> game;
     int frame = 0;
     bool running = false;
+    int windowedScale = 0;  // the kit's WindowScale as last seen in a window
 };
 
 // Starts the game, runs it until its window is closed and shuts the kit down. Returns 0 after a

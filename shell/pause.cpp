@@ -27,7 +27,7 @@ void CFocusPause::Notice(const CKitEvents& events, CKit& kit) {
     kit.PauseAllSound(true);
 }
 
-void CFocusPause::RunPausedFrame(CKit& kit, int font) {
+void CFocusPause::RunPausedFrame(CKit& kit, int font, bool redraw) {
     UpdateLeftButton(kit);
     if (focused && leftButtonFrames == 1) {
         paused = false;
@@ -35,6 +35,8 @@ void CFocusPause::RunPausedFrame(CKit& kit, int font) {
     } else if (!drawn) {
         DrawPause(kit, font);
         drawn = true;
+    } else if (!redraw && kit.WaitForEvent(kWaitMs)) {
+        return;  // the window still shows the paused frame
     }
     kit.Present();
 }

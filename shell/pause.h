@@ -15,10 +15,17 @@ public:
     void Notice(const CKitEvents& events, CKit& kit);
     bool Paused() const { return paused; }
     // One frame while paused, in place of the scene's: counts the left button as every frame
-    // does, draws the pause over the kept frame the first time, and presents. A new press with
-    // the focus back resumes the game; that press was seen in this frame, so the scene, which
-    // runs from the next frame on, does not see it as new.
-    void RunPausedFrame(CKit& kit, int font);
+    // does, draws the pause over the kept frame the first time, and presents it. Later frames
+    // present it again only when the window needs it (redraw: exposed, resized) and otherwise
+    // wait in the kit for the next event, for at most kWaitMs, so that a paused game takes next
+    // to no processor time; a kit that does not wait has every frame presented, as in play. A new
+    // press with the focus back resumes the game; that press was seen in this frame, so the
+    // scene, which runs from the next frame on, does not see it as new.
+    void RunPausedFrame(CKit& kit, int font, bool redraw);
+
+    // The longest wait for an event while paused, in milliseconds: what the window's events do
+    // not wake (a signal's quit) is seen within it.
+    static constexpr int kWaitMs = 100;
 
 private:
     // Dims the frame left in the back buffer and writes the caption over it, with this font.

@@ -36,13 +36,21 @@ int CProgram::Begin(const std::vector<std::string>& arguments) {
         return 2;
     }
     // The content: found before anything else, so --help can say where everything is.
-    const CContentPlace place = FindContent(ProgramContentSearch(options.dataFolder));
+    const CContentSearch search = ProgramContentSearch(options.dataFolder);
+    const CContentPlace place = FindContent(search);
     SetContentPlace(place);
     const std::string scoreFile = ScoreFilePath(place, std::getenv("XDG_DATA_HOME"), std::getenv("HOME"));
     settingsPath = SettingsFilePath();
     if (options.help || options.version) {
         std::fputs((options.help ? UsageText() + WhereText(place, scoreFile, settingsPath) : VersionText()).c_str(), stdout);
         return 0;
+    }
+    // A folder named for the content that holds none is the player's mistake, told before any
+    // window opens.
+    const std::string givenProblem = GivenFolderProblem(search, place);
+    if (!givenProblem.empty()) {
+        std::fprintf(stderr, "tornelle: %s\n", givenProblem.c_str());
+        return 2;
     }
     // The game reads its content from the folder it was found in. Where none was found, from
     // the first place looked (which holds none), and loading says where it looked.

@@ -26,8 +26,9 @@ public:
     static constexpr int kRunning = INT_MIN;
     // Reads the arguments (without the program's name) and the settings file, finds the content
     // and starts the game. Returns kRunning, or the exit code when there is no game to run: 0
-    // after --help or --version, 2 for a bad command line (the usage on standard error), -1 when
-    // the kit cannot start or the game cannot run.
+    // after --help or --version, 2 for a bad command line (the usage on standard error) or a
+    // content folder given by --data or TORNELLE_DATA that holds no content (said on standard
+    // error, before any window), -1 when the kit cannot start or the game cannot run.
     int Begin(const std::vector<std::string>& arguments);
     // Runs one frame; false, running nothing, once the game has ended (window closed, quit).
     bool Step();
@@ -55,6 +56,6 @@ private:
 };
 
 // Runs the program with its arguments (without its name) on a kit until the game ends. Returns
-// the exit code: 0 after --help, --version or a normal run, 2 for a bad command line (the usage
-// on standard error), -1 when the kit cannot start or the game cannot run.
+// the exit code: 0 after --help, --version or a normal run, 2 for a bad command line or a given
+// content folder without content (as Begin), -1 when the kit cannot start or the game cannot run.
 int RunProgram(const std::vector<std::string>& arguments, CKit& kit);

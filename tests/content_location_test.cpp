@@ -71,6 +71,33 @@ TEST(ContentLocationTest, AFolderHoldsContentWithAFileFolderOrAnArchive) {
     EXPECT_TRUE(HoldsContent(dir.File("loose")));
 }
 
+TEST(ContentLocationTest, AGivenFolderWithoutContentIsNamedWithWhatItLacks) {
+    test::CScratchDir dir;
+    std::filesystem::create_directories(dir.File("empty"));
+    std::filesystem::create_directories(dir.File("loose/file"));
+    test::WriteFile(dir.File("plain"), "a file, not a folder");
+    struct Case {
+        std::string option, environment;
+        std::string says;  // "" when the folder is fine or none was given
+    } const cases[] = {
+        {dir.File("missing"), "", "the content folder " + dir.File("missing") + " given by --data does not exist"},
+        {"", dir.File("empty"), "the content folder " + dir.File("empty") + " given by TORNELLE_DATA holds neither file/ nor file.dat"},
+        {dir.File("plain"), "", "the content folder " + dir.File("plain") + " given by --data is not a folder"},
+        {dir.File("empty"), dir.File("loose"), "the content folder " + dir.File("empty") + " given by --data holds neither file/ nor file.dat"},
+        {dir.File("loose"), "", ""},
+        {"", dir.File("loose"), ""},
+        {"", "", ""},  // nothing given: the lookup's own message says where it looked
+    };
+    for (const Case& c : cases) {
+        CContentSearch search{c.option, c.environment, dir.path, "", dir.File("missing")};
+        EXPECT_EQ(GivenFolderProblem(search, FindContent(search)), c.says) << c.option << " " << c.environment;
+    }
+    // A relative folder is named as it was looked for, from the working directory.
+    CContentSearch relative{"empty/../missing", "", dir.path, "", ""};
+    EXPECT_EQ(GivenFolderProblem(relative, FindContent(relative)),
+              "the content folder " + dir.File("missing") + " given by --data does not exist");
+}
+
 TEST(ContentLocationTest, WhereTheScoresGo) {
     CContentPlace here{"/home/p/games", true, {"/home/p/games"}};
     CContentPlace installed{"/usr/share/games/tornelle", false, {"/home/p/games", "/usr/share/games/tornelle"}};

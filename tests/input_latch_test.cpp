@@ -1,9 +1,11 @@
 // The left button's latch: quick taps are never lost between reads, held buttons read as before;
-// on its own and in the SDL kit fed with real SDL events (SDL_PushEvent).
+// on its own and in the SDL kit fed with real SDL events (SDL_PushEvent), with the window events
+// and the wait for an event.
 #include <gtest/gtest.h>
 
 #include <SDL.h>
 
+#include <chrono>
 #include <string>
 #include <vector>
 
@@ -209,17 +211,21 @@ TEST_F(SdlInputTest, ShellKeysAndWindowEventsAreReportedOnce) {
     EXPECT_TRUE(events.focusGained);
 }
 
-TEST_F(SdlInputTest, WindowEventsThatLoseOrRegainTheFocus) {
+TEST_F(SdlInputTest, WindowEventsThatLoseOrRegainTheFocusOrNeedARedraw) {
     // A window shown or hidden says nothing of the focus (SDL hides and shows windows of its own
     // accord while it makes them).
     const struct {
         Uint8 event;
-        bool lost, gained;
+        bool lost, gained, redraw;
     } cases[] = {
-        {SDL_WINDOWEVENT_FOCUS_LOST, true, false}, {SDL_WINDOWEVENT_MINIMIZED, true, false},
-        {SDL_WINDOWEVENT_FOCUS_GAINED, false, true}, {SDL_WINDOWEVENT_RESTORED, false, false},
-        {SDL_WINDOWEVENT_HIDDEN, false, false},    {SDL_WINDOWEVENT_SHOWN, false, false},
+        {SDL_WINDOWEVENT_FOCUS_LOST, true, false, false},   {SDL_WINDOWEVENT_MINIMIZED, true, false, false},
+        {SDL_WINDOWEVENT_FOCUS_GAINED, false, true, false}, {SDL_WINDOWEVENT_RESTORED, false, false, true},
+        {SDL_WINDOWEVENT_HIDDEN, false, false, false},      {SDL_WINDOWEVENT_SHOWN, false, false, true},
+        {SDL_WINDOWEVENT_EXPOSED, false, false, true},      {SDL_WINDOWEVENT_SIZE_CHANGED, false, false, true},
+        {SDL_WINDOWEVENT_MOVED, false, false, false},
     };
+    kit.ProcessMessages();  // what the new window had to say
+    kit.ReadEvents();
     for (const auto& c : cases) {
         SDL_Event window{};
         window.type = SDL_WINDOWEVENT;
@@ -229,7 +235,27 @@ TEST_F(SdlInputTest, WindowEventsThatLoseOrRegainTheFocus) {
         const CKitEvents events = kit.ReadEvents();
         EXPECT_EQ(events.focusLost, c.lost) << static_cast<int>(c.event);
         EXPECT_EQ(events.focusGained, c.gained) << static_cast<int>(c.event);
+        EXPECT_EQ(events.redrawNeeded, c.redraw) << static_cast<int>(c.event);
     }
+}
+
+TEST_F(SdlInputTest, WaitingForAnEventKeepsWhatItTook) {
+    kit.ProcessMessages();  // what the new window had to say
+    kit.ReadEvents();
+    // The event that ends the wait is handled as ProcessMessages would have: the press and the
+    // quit (which SDL also makes of SIGTERM) are not lost.
+    PushButton(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT);
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_TRUE(kit.WaitForEvent(60 * 1000));
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(10)) << "the queued press ends the wait";
+    EXPECT_TRUE(LeftInFrame());
+    // Without an event the wait ends with its timeout.
+    EXPECT_TRUE(kit.WaitForEvent(20));
+    SDL_Event quit{};
+    quit.type = SDL_QUIT;
+    SDL_PushEvent(&quit);
+    EXPECT_TRUE(kit.WaitForEvent(60 * 1000));
+    EXPECT_EQ(kit.ProcessMessages(), -1);
 }
 
 TEST_F(SdlInputTest, FocusLossForgetsHeldKeys) {

@@ -1,5 +1,6 @@
 // The command line: a table of good and bad command lines, the program's exit codes and output
-// for --help, --version and a bad line, and a bad settings file that does not stop the game.
+// for --help, --version, a bad line and a content folder without content, and a bad settings
+// file that does not stop the game.
 #include <gtest/gtest.h>
 
 #include <signal.h>
@@ -134,6 +135,33 @@ TEST(OptionsTest, ProgramAnswersHelpVersionAndBadLines) {
     EXPECT_NE(err.find("--scale takes"), std::string::npos) << err;
     EXPECT_NE(err.find(UsageText()), std::string::npos) << "the usage goes to standard error";
     EXPECT_EQ(RunProgram("--nonsense", out, err), 2);
+}
+
+TEST(OptionsTest, ADataFolderWithoutContentIsAUsageError) {
+    // Without a display, a program that went on to open its window would end with 255 instead.
+    test::CScratchDir dir;
+    std::filesystem::create_directories(dir.File("empty"));
+    const std::string headless = "-u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER -u TORNELLE_DATA";
+    struct CCase {
+        std::string arguments, environment;
+        std::string says;
+    } const cases[] = {
+        {"--data /nonexistent", headless, "tornelle: the content folder /nonexistent given by --data does not exist\n"},
+        {"--data " + dir.File("empty"), headless,
+         "tornelle: the content folder " + dir.File("empty") + " given by --data holds neither file/ nor file.dat\n"},
+        {"", headless + " TORNELLE_DATA=" + dir.File("empty"),
+         "tornelle: the content folder " + dir.File("empty") + " given by TORNELLE_DATA holds neither file/ nor file.dat\n"},
+    };
+    for (const CCase& c : cases) {
+        std::string out, err;
+        EXPECT_EQ(RunProgram(c.arguments, out, err, dir.path, c.environment), 2) << c.arguments << ": " << err;
+        EXPECT_EQ(err, c.says) << c.arguments;
+        EXPECT_TRUE(out.empty()) << c.arguments;
+    }
+    // --help still answers, and says where it looked.
+    std::string out, err;
+    EXPECT_EQ(RunProgram("--help --data /nonexistent", out, err, dir.path, headless), 0);
+    EXPECT_NE(out.find("content   not found (looked in /nonexistent)"), std::string::npos) << out;
 }
 
 TEST(OptionsTest, BadSettingsFileDoesNotStopTheGame) {

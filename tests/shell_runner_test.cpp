@@ -1,5 +1,6 @@
-// The runner's part of each frame through the recording kit: the pause in the background, the
-// story skip, the shell keys and the player's settings handed to the kit and the scene.
+// The runner's part of each frame through the recording kit: the pause in the background (and
+// its waiting for events), the story skip, the shell keys and the player's settings handed to the
+// kit and the scene and kept from the window.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -96,6 +97,77 @@ TEST_F(ShellRunnerTest, FocusLossPausesUntilAPressWithTheFocusBack) {
     kit.PressMouseAt(13);
     StepTo(13);
     EXPECT_EQ(Game().state, Story) << "the next press is";
+}
+
+TEST_F(ShellRunnerTest, PausedGameWaitsForEventsAndPresentsOnlyWhenTheWindowNeedsIt) {
+    // On a kit that waits (a window's), each wait stands for a frame of the kit's scripts.
+    kit.waitsForEvents = true;
+    Start();
+    StepTo(3);
+    ASSERT_EQ(kit.waits, 0) << "a running game never waits";
+    const std::int32_t drawn = drawCounter;
+    CKitEvents exposed;
+    exposed.redrawNeeded = true;
+    kit.ScriptEvents(4, FocusLost());
+    kit.ScriptEvents(8, exposed);
+    kit.ScriptEvents(10, FocusGained());
+    kit.PressMouseAt(12);
+    StepTo(4);
+    ASSERT_TRUE(runner->Paused());
+    EXPECT_EQ(kit.lastPresented.size(), 3u) << "the dimmed frame and its caption, presented as the pause starts";
+    EXPECT_EQ(kit.lastPresented.back().text, "Paused \x81\x5C click to continue");
+    StepTo(7);
+    EXPECT_EQ(kit.presentedFrames, 4);
+    EXPECT_EQ(kit.waits, 3) << "nothing to show: the paused frames wait";
+    EXPECT_GT(kit.lastWaitMs, 0);
+    EXPECT_LE(kit.lastWaitMs, 250) << "a bounded wait, so that a quit the window does not wake is seen soon";
+    StepTo(8);
+    EXPECT_EQ(kit.presentedFrames, 5) << "the exposed window shows the paused frame again";
+    EXPECT_TRUE(kit.lastPresented.empty()) << "as it was, not drawn again";
+    StepTo(11);
+    EXPECT_EQ(kit.waits, 6) << "the focus back alone does not resume";
+    StepTo(12);
+    EXPECT_FALSE(runner->Paused());
+    EXPECT_EQ(drawCounter, drawn) << "no scene frame ran while paused";
+    StepTo(15);
+    EXPECT_EQ(kit.waits, 6) << "the resumed game presents every frame";
+    EXPECT_EQ(drawCounter, drawn + 3);
+
+    kit.ScriptEvents(16, FocusLost());
+    kit.ScriptEvents(20, Pressed(&CKitEvents::quitPressed));
+    StepTo(19);
+    ASSERT_TRUE(runner->Paused());
+    EXPECT_FALSE(runner->Step()) << "Ctrl+Q ends a paused game too";
+}
+
+TEST_F(ShellRunnerTest, FullScreenKeepsTheSizeTheWindowHad) {
+    // A kit whose WindowScale follows the window's size now: in full screen that is the screen's,
+    // and the player's settings keep the window's size as it was before.
+    kit.windowScale = 2;
+    Start();
+    kit.ScriptEvents(4, Pressed(&CKitEvents::fullScreenPressed));
+    kit.ScriptEvents(7, Pressed(&CKitEvents::leaveFullScreenPressed));
+    kit.ScriptEvents(9, Pressed(&CKitEvents::fullScreenPressed));
+    struct CStep {
+        int frame;
+        int kitScale;  // what the kit answers from this frame on
+        bool fullScreen;
+        int kept;      // the scale of the player's settings after the frame
+    } const steps[] = {
+        {2, 2, false, 2}, {3, 3, false, 3},  // the player made the window larger
+        {4, 3, true, 3},  {5, 1, true, 3},  {6, 2, true, 3},
+        {7, 2, false, 2}, {8, 3, false, 3},  // back in a window, its size as the kit sees it
+        {9, 3, true, 3},  {10, 1, true, 3},
+    };
+    for (const CStep& step : steps) {
+        kit.windowScale = step.kitScale;
+        StepTo(step.frame);
+        EXPECT_EQ(runner->Settings().fullScreen, step.fullScreen) << step.frame;
+        EXPECT_EQ(runner->Settings().scale, step.kept) << step.frame;
+    }
+    kit.ScriptEvents(11, Pressed(&CKitEvents::quitPressed));
+    EXPECT_FALSE(runner->Step());
+    EXPECT_EQ(runner->Settings().scale, 3) << "quitting in full screen keeps the window's size";
 }
 
 TEST_F(ShellRunnerTest, PausingCanBeSwitchedOff) {
@@ -196,6 +268,7 @@ TEST_F(ShellRunnerTest, PlayerSettingsReachTheKitAndTheScene) {
         settings.scale = 3;
         settings.muted = true;
         settings.flash = c.flash;
+        fresh.windowScale = 2;  // the factor the kit will open the window at
         CGameRunner other(fresh, nullptr, settings);
         ASSERT_EQ(other.Start(), 0);
         EXPECT_FALSE(fresh.windowed);
@@ -203,8 +276,7 @@ TEST_F(ShellRunnerTest, PlayerSettingsReachTheKitAndTheScene) {
         EXPECT_TRUE(fresh.Muted());
         EXPECT_EQ(other.Game()->flashOpacity, c.opacity);
         EXPECT_EQ(fresh.iconPath, "file/gra/chara.png");
-        fresh.windowScale = 2;
-        EXPECT_EQ(other.Settings().scale, 2) << "the window's size as the kit last saw it";
+        EXPECT_EQ(other.Settings().scale, 2) << "the window's size as the kit plans it";
         EXPECT_TRUE(other.Settings().fullScreen);
     }
 }

@@ -8,101 +8,23 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
-
-#ifdef __SANITIZE_ADDRESS__
-#include <sanitizer/lsan_interface.h>
-#endif
 
 #include "game/game_main.h"
 #include "kit/sdl/sdl_kit.h"
 #include "shell/frame_loop.h"
 #include "test_support.h"
+#include "xvfb_support.h"
 
 namespace {
 
-bool Installed(const char* program) {
-    return std::system((std::string("command -v ") + program + " >/dev/null 2>&1").c_str()) == 0;
-}
-
-// Starts a program in the background with the arguments given; its process id, -1 on failure.
-pid_t Spawn(const std::vector<std::string>& arguments) {
-    const pid_t child = fork();
-    if (child != 0) return child;
-    std::vector<char*> argv;
-    for (const std::string& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
-    argv.push_back(nullptr);
-    execvp(argv[0], argv.data());
-    _exit(127);
-}
-
-// Xvfb on a free display of 1920 x 1080 and, where installed, evilwm on it; both stopped at the
-// end. DISPLAY and SDL's video driver point at it meanwhile.
-class CXServer {
-public:
-    bool Start() {
-        int fds[2];
-        if (pipe(fds) != 0) return false;
-        xvfb = Spawn({"Xvfb", "-displayfd", std::to_string(fds[1]), "-screen", "0", "1920x1080x24", "-nolisten", "tcp"});
-        close(fds[1]);
-        char number[16] = {};
-        const ssize_t got = read(fds[0], number, sizeof number - 1);  // written once the server is ready
-        close(fds[0]);
-        if (xvfb < 0 || got <= 0) return false;
-        display = ":" + std::string(number, static_cast<std::size_t>(got - (number[got - 1] == '\n')));
-        setenv("DISPLAY", display.c_str(), 1);
-        previousDriver = getenv("SDL_VIDEODRIVER") ? getenv("SDL_VIDEODRIVER") : "";
-        setenv("SDL_VIDEODRIVER", "x11", 1);
-        if (Installed("evilwm")) {
-            windowManager = Spawn({"evilwm", "-fn", "cursor"});  // the server's own font
-            usleep(200 * 1000);
-        }
-        return true;
-    }
-    ~CXServer() {
-        for (pid_t pid : {windowManager, xvfb})
-            if (pid > 0) {
-                kill(pid, SIGTERM);
-                waitpid(pid, nullptr, 0);
-            }
-        if (!display.empty()) setenv("SDL_VIDEODRIVER", previousDriver.c_str(), 1);
-    }
-    bool HasWindowManager() const { return windowManager > 0; }
-
-private:
-    pid_t xvfb = -1;
-    pid_t windowManager = -1;
-    std::string display;
-    std::string previousDriver;
-};
-
-// The X11 client libraries that SDL loads and unloads at run time keep caches that
-// LeakSanitizer reports without a name to suppress them by: in the sanitizer build, what these
-// tests allocate is left out of its leak check (memory errors are still caught).
-void LeaveOutOfLeakCheck(bool out) {
-#ifdef __SANITIZE_ADDRESS__
-    if (out)
-        __lsan_disable();
-    else
-        __lsan_enable();
-#else
-    (void)out;
-#endif
-}
-
-// Runs xdotool with arguments; its first line of output.
-std::string XDoTool(const std::string& arguments) {
-    FILE* pipe = popen(("xdotool " + arguments + " 2>/dev/null").c_str(), "r");
-    if (!pipe) return "";
-    char line[256] = {};
-    const bool got = std::fgets(line, sizeof line, pipe) != nullptr;
-    pclose(pipe);
-    std::string text = got ? line : "";
-    if (!text.empty() && text.back() == '\n') text.pop_back();
-    return text;
-}
+using test::CXServer;
+using test::Installed;
+using test::LeaveOutOfLeakCheck;
+using test::Spawn;
+using test::XDoTool;
 
 class XvfbWindowTest : public ::testing::Test {
 protected:
@@ -182,6 +104,14 @@ TEST_F(XvfbWindowTest, ResizedWindowShowsThePictureAtTwice) {
         }
 }
 
+TEST_F(XvfbWindowTest, WindowIsNeverSmallerThanAQuarterOfTheGame) {
+    // The window manager is told the smallest size and holds a smaller request to it.
+    XDoTool("windowsize " + window + " 200 150");
+    int w = 0, h = 0, dw = 0, dh = 0;
+    StepUntil([&] { return kit.WindowSizes(&w, &h, &dw, &dh) && w < 1280; });
+    EXPECT_TRUE(WindowIs(320, 240)) << last;
+}
+
 TEST_F(XvfbWindowTest, F11GivesAFullScreenWindowAndEscLeavesIt) {
     if (!server.HasWindowManager()) GTEST_SKIP() << "evilwm is not installed";
     XDoTool("key --window " + window + " F11");
@@ -199,7 +129,8 @@ TEST(XvfbMessageBoxTest, SigtermEndsTheGameWhileItsMessageBoxIsUp) {
     if (!Installed("Xvfb")) GTEST_SKIP() << "Xvfb is not installed";
     CXServer server;
     ASSERT_TRUE(server.Start());
-    test::CScratchDir empty;  // no content: the game stops with its font message
+    test::CScratchDir empty;  // an empty content folder: the game stops with its font message
+    std::filesystem::create_directories(empty.File("file"));
     const std::string err = empty.File("stderr");
     const pid_t game = Spawn({"/bin/sh", "-c", std::string("exec ") + TORNELLE_BINARY + " --data " + empty.path + " 2>" + err});
     ASSERT_GT(game, 0);
@@ -211,7 +142,7 @@ TEST(XvfbMessageBoxTest, SigtermEndsTheGameWhileItsMessageBoxIsUp) {
         if (waitpid(game, &status, WNOHANG) == game)
             GTEST_SKIP() << "no message box could be shown on this X server (its fonts?); the game ended with "
                          << WEXITSTATUS(status);
-        boxUp = test::ReadFile(err).find("no content folder found") != std::string::npos && !ChildrenOf(game).empty();
+        boxUp = test::ReadFile(err).find("Cannot load the font") != std::string::npos && !ChildrenOf(game).empty();
         usleep(50 * 1000);
     }
     ASSERT_TRUE(boxUp) << test::ReadFile(err);

@@ -68,6 +68,9 @@ public:
     void ScriptEvents(int frame, const CKitEvents& events) { scriptedEvents[frame].Merge(events); }
     // What WindowScale answers: the window's size as a whole factor of the screen.
     int windowScale = 1;
+    // WaitForEvent answers true, as a window's kit that waited, when set; by default it answers
+    // false at once, as a kit that never blocks.
+    bool waitsForEvents = false;
     // The window closes after this many presented frames (never when 0 or less).
     int closeAfterFrames = 0;
     // FontCanDraw answers false when cleared, as for a font file cut short.
@@ -80,9 +83,12 @@ public:
     bool recordDraws = true;
 
     // --- What was recorded ------------------------------------------------------------------
-    // The frame being drawn now, counted from 1: presented frames + 1.
-    int Frame() const { return presentedFrames + 1; }
+    // The frame being drawn now, counted from 1: presented frames + 1. With waitsForEvents, each
+    // wait counts as a frame too, so that scripts go on to the frames after it.
+    int Frame() const { return presentedFrames + waits + 1; }
     int presentedFrames = 0;
+    int waits = 0;            // WaitForEvent calls that waited (with waitsForEvents)
+    int lastWaitMs = -1;      // the timeout of the latest WaitForEvent call
     std::vector<CDrawCall> drawn;          // the calls of the frame being drawn
     std::vector<CDrawCall> lastPresented;  // the calls of the last presented frame
     std::vector<CSoundCall> sounds;        // every sound call since the start
@@ -114,6 +120,11 @@ public:
     void Clear() override;
     void Present() override;
     int ProcessMessages() override;
+    bool WaitForEvent(int timeoutMs) override {
+        lastWaitMs = timeoutMs;
+        if (waitsForEvents) ++waits;
+        return waitsForEvents;
+    }
     void SetPacing(bool) override {}
 
     void DrawImage(int x, int y, int handle, bool transparent) override;

@@ -13,6 +13,16 @@ int CSdlKit::ProcessMessages() {
     return closed ? -1 : 0;
 }
 
+bool CSdlKit::WaitForEvent(int timeoutMs) {
+    if (!started) return false;
+    SDL_Event event;
+    if (SDL_WaitEventTimeout(&event, timeoutMs > 0 ? timeoutMs : 0)) HandleEvent(event);
+    // No frame was presented meanwhile: the present policy and the pacer would otherwise count
+    // the wait as frames owed and skip the next ones.
+    RestartPresentPolicy();
+    return true;
+}
+
 void CSdlKit::HandleEvent(const SDL_Event& event) {
     switch (event.type) {
         case SDL_QUIT:
@@ -61,12 +71,19 @@ void CSdlKit::HandleWindowEvent(const SDL_WindowEvent& event) {
         case SDL_WINDOWEVENT_FOCUS_GAINED:
             events.focusGained = true;
             break;
+        case SDL_WINDOWEVENT_EXPOSED:
+            events.redrawNeeded = true;
+            break;
         case SDL_WINDOWEVENT_RESTORED:
         case SDL_WINDOWEVENT_SHOWN:
+            events.redrawNeeded = true;
+            RestartPresentPolicy();
+            break;
         case SDL_WINDOWEVENT_DISPLAY_CHANGED:
             RestartPresentPolicy();
             break;
         case SDL_WINDOWEVENT_SIZE_CHANGED:
+            events.redrawNeeded = true;
             if (windowed && window && !(SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN)) {
                 int width = 0, height = 0;
                 SDL_GetWindowSize(window, &width, &height);

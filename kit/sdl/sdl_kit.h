@@ -38,6 +38,9 @@ public:
     void Present() override;
     int ProcessMessages() override;
     CKitEvents ReadEvents() override;
+    // Waits on SDL's event queue (SDL_WaitEventTimeout); the frames that follow start a new
+    // schedule, as after the window was hidden.
+    bool WaitForEvent(int timeoutMs) override;
     void SetPacing(bool on) override { pacingOn = on; }
 
     void DrawImage(int x, int y, int handle, bool transparent) override;

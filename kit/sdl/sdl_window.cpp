@@ -42,12 +42,14 @@ bool CSdlKit::OpenWindow(bool headless) {
     window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, kScreenWidth * scale,
                               kScreenHeight * scale, flags);
     if (!window) return false;
-    SDL_SetWindowMinimumSize(window, kMinimumWidth, kMinimumHeight);
     // Without a display to wait for (the offscreen and dummy drivers), the kit's own clock paces.
     const Uint32 vsync = headless ? 0u : static_cast<Uint32>(SDL_RENDERER_PRESENTVSYNC);
     renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE | vsync);
     if (!renderer) renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE | vsync);
     if (!renderer) return false;
+    // Set once the renderer is made: on X11, SDL may recreate the window for its renderer, and a
+    // minimum set before was then not in the hints the window manager reads (WM_NORMAL_HINTS).
+    SDL_SetWindowMinimumSize(window, kMinimumWidth, kMinimumHeight);
     SDL_RendererInfo info{};
     vsyncRenderer = !headless && SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
     RestartPresentPolicy();

@@ -23,6 +23,11 @@ public:
     bool IsWindowed() const override;
     // The canvas's events, with the page's (its buttons, and the page hidden or shown).
     CKitEvents ReadEvents() override;
+    // Never blocks: the page's animation frames run the game, and a wait would freeze the tab.
+    bool WaitForEvent(int timeoutMs) override {
+        (void)timeoutMs;
+        return false;
+    }
     // Mutes as the SDL kit does and shows it on the page's mute button.
     void SetMuted(bool on) override;
     // Saves the player's files into the browser's storage.

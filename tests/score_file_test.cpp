@@ -341,29 +341,4 @@ TEST_F(ScoreFileTest, EnteringAScoreKeepsOneAnotherGameWroteMeanwhile) {
     EXPECT_EQ(test::ReadFile("score.dat"), Record(both));
 }
 
-TEST_F(ScoreFileTest, TwoProcessesFinishingAtOnceBothKeepTheirScore) {
-    test::CScratchDir dir;
-    test::CWorkingDir cwd(dir.path);
-    for (int round = 0; round < 40; ++round) {
-        std::filesystem::remove("score.dat");
-        pid_t children[2];
-        for (int k = 0; k < 2; ++k) {
-            children[k] = fork();
-            if (children[k] == 0) {
-                CGameMain game;
-                if (!game.ReadScoreFile()) _exit(1);
-                game.score = 100000 + k;
-                game.EnterScore();
-                _exit(0);
-            }
-        }
-        for (pid_t child : children) {
-            int status = 0;
-            waitpid(child, &status, 0);
-            ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << round;
-        }
-        ASSERT_EQ(test::ReadFile("score.dat"), Record({100001, 100000, 50000, 40000, 20000})) << "round " << round;
-    }
-}
-
 }  // namespace

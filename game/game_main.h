@@ -12,6 +12,8 @@
 #include "game/game_object.h"
 #include "game/rules.h"
 
+struct CStopRating;
+
 // The values of CGameMain::state.
 enum SceneState : std::int32_t {
     StageSetup = 0,
@@ -71,8 +73,16 @@ public:
     // Leaves the opening story for the first stage's start picture, as the end of its last page
     // does. Only for the Story state; the shell calls it when the player skips the story.
     void SkipStory();
-    // Rates the square under the cursor, or cooks the dish; returns false when it cooked.
+    // The stop under the cursor: rated (RateStop), its entry collected, the end of the stop (the
+    // square used, frameCount 0, StopPause or StageClear), scored, its effects spawned, and
+    // GameOver when life ran out. Returns false when it cooked the dish.
     bool EvaluateStop();
+    // A stop's life, combo, score and sound: a cooked dish 5000 x combo, a Great 1000 x combo,
+    // a Miss or Bad 5 x its rating off life (never below 0) and the combo back to 0.
+    void ScoreStop(const CStopRating& rated);
+    // A stop's effects in the pool: the rating's pop-up, the burst (Great, Miss) and, for a Miss
+    // that left life, the square's picture (of kind `kind`) thrown into the trash can.
+    void SpawnStopEffects(std::int32_t rating, std::int32_t kind);
     // Reads scoreFile into highScores, creating it with the built-in table when missing. A file
     // that exists but cannot be read, is not a regular file or is read-only gives the built-in
     // table (or its scores) and is never replaced; standard error says so once, as it does when

@@ -16,7 +16,7 @@ std::vector<std::string> LoadedIn(const std::string& folder) {
     kit.files.SetArchiveLookup(true);
     kit.files.SetArchiveExtension(kArchiveExtension);
     kit.files.SetArchiveKey(kArchiveKey);
-    UseKit(&kit);
+    const test::CKitInUse inUse(kit);
     kit.Start();
     std::vector<std::string> loaded;
     {
@@ -41,7 +41,6 @@ std::vector<std::string> LoadedIn(const std::string& folder) {
         loaded.push_back("events " + std::to_string(game.messageWindow.events.size()) + " rows " + std::to_string(rows));
         loaded.push_back("open files " + std::to_string(kit.files.OpenCount()));
     }
-    UseKit(nullptr);
     return loaded;
 }
 

@@ -17,12 +17,9 @@ namespace {
 
 class ShippedContentTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        UseKit(&kit);
-        kit.Start();
-    }
-    void TearDown() override { UseKit(nullptr); }
-    CRecordingKit kit;
+    void SetUp() override { kit.Start(); }
+    test::CInstalledKit installed;
+    CRecordingKit& kit = installed.kit;
 };
 
 TEST_F(ShippedContentTest, StageTablePassesTheCheckAndEveryStageCanBeWon) {
@@ -167,7 +164,7 @@ TEST(ShippedScriptTest, HasEveryEventAndItsRowsFitTheirBox) {
     // Measured for real: the window's font is the kit's default face, 22 pixels.
     std::unique_ptr<CKit> kit = MakeSdlKit();
     ASSERT_EQ(kit->Start(), 0);
-    UseKit(kit.get());
+    const test::CKitInUse inUse(*kit);
     CMessageWindow window;
     window.Load(test::SourcePath("file/mes.txt"), 640, 480);
     ASSERT_GE(window.events.size(), 21u);
@@ -187,7 +184,6 @@ TEST(ShippedScriptTest, HasEveryEventAndItsRowsFitTheirBox) {
             }
         }
     }
-    UseKit(nullptr);
     kit->Shutdown();
 }
 

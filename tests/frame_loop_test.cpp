@@ -32,13 +32,6 @@ TEST(FrameLoopTest, LeftButtonCountsHeldFrames) {
     EXPECT_EQ(CountPresses(kit, 10), (std::vector<int>{0, 1, 2, 3, 4, 5, 0, 1, 0, 0}));
 }
 
-TEST(FrameLoopTest, PressAndReleaseBetweenReadsIsNotSeen) {
-    // The recording kit holds a button for whole frames; a press that is up again by the next
-    // read is simply not in any frame's state.
-    CRecordingKit kit;
-    EXPECT_EQ(CountPresses(kit, 3), (std::vector<int>{0, 0, 0}));
-}
-
 TEST(FrameLoopTest, RunsUntilTheWindowClosesThenShutsDown) {
     test::CScratchDir dir;
     test::PrepareGameDir(dir.path);

@@ -80,11 +80,16 @@ public:
     void Frames(int n) {
         for (int i = 0; i < n; ++i) Frame();
     }
+    // Puts the scene in the Spinning state with the cursor on square `cursor`, the next frame
+    // running with this frameCount (the cursor steps in frames with an even one).
+    void Spin(std::int32_t frameCount, std::int32_t cursor) {
+        game.state = Spinning;
+        game.frameCount = frameCount;
+        game.cursor = cursor;
+    }
     // Puts the scene in the Spinning state with the cursor about to stop on square s this frame.
     void StopOn(std::int32_t s) {
-        game.state = Spinning;
-        game.frameCount = 1;  // odd: the cursor does not step
-        game.cursor = s;
+        Spin(1, s);  // odd: the cursor does not step
         stopCountdown = 0;
         Frame();
     }

@@ -28,7 +28,7 @@ TEST(LoadingTest, LoadsTheWholeCatalogue) {
     std::filesystem::create_directory_symlink(test::SourcePath("file"), dir.File("file"));
     test::CWorkingDir cwd(dir.path);
     CRecordingKit kit;
-    UseKit(&kit);
+    const test::CKitInUse inUse(kit);
     kit.Start();
     {
         CGameMain game;
@@ -77,7 +77,6 @@ TEST(LoadingTest, LoadsTheWholeCatalogue) {
         EXPECT_TRUE(musicLooped);
         EXPECT_EQ(kit.files.OpenCount(), 0u) << "every file is closed again";
     }
-    UseKit(nullptr);
 }
 
 // Lines of standard error that name a path, in the order written.

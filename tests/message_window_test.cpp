@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "game_harness.h"
+#include "test_support.h"
 
 namespace {
 
@@ -11,11 +12,9 @@ using Kind = CDrawCall::Kind;
 class MessageWindowTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        UseKit(&kit);
         kit.Start();
         window.Load("", 640, 480);  // defaults and a font, no events
     }
-    void TearDown() override { UseKit(nullptr); }
 
     // Runs the window's Update in one frame, with the space bar down when space is set.
     const std::vector<CDrawCall>& Frame(bool space = false) {
@@ -33,7 +32,8 @@ protected:
         window.events[static_cast<std::size_t>(event)].messages.push_back(std::move(message));
     }
 
-    CRecordingKit kit;
+    test::CInstalledKit installed;
+    CRecordingKit& kit = installed.kit;
     CMessageWindow window;
 };
 

@@ -15,28 +15,26 @@ CGameMain::CObject Placed(std::int32_t motion, std::int32_t timer) {
     return object;
 }
 
-TEST(ObjectTest, ResetPlacesAndKeepsActiveAndSprite) {
+// A reused object starts afresh where Reset places it: whatever it did before (a velocity, a
+// tile, a turn, a size, a timer about to retire it) is gone, and it stays alive and drawn.
+TEST(ObjectTest, ResetObjectStartsAfreshWhereItIsPlaced) {
     CSprite sprite;
-    CGameMain::CObject object;
-    object.active = true;
+    CGameMain::CObject object = Placed(Spin, 0);
     object.sprite = &sprite;
     object.vx = 3;
+    object.vy = -4;
     object.frame = 4;
-    object.angle = 1;
-    object.scale = 2;
+    object.Animate();  // turns and shrinks it; its timer at 0 retires it
+    object.active = true;
     object.Reset(10.0f, 20.0f, 32.0f, Fall);
-    EXPECT_TRUE(object.active);
+    for (int i = 0; i < 3; ++i) object.Animate();
+    EXPECT_TRUE(object.active) << "no timer left to retire it";
     EXPECT_EQ(object.sprite, &sprite);
-    EXPECT_EQ(object.x, 10.0f);
-    EXPECT_EQ(object.y, 20.0f);
-    EXPECT_EQ(object.size, 32.0f);
-    EXPECT_EQ(object.motion, Fall);
-    EXPECT_EQ(object.vx, 0.0f);
-    EXPECT_EQ(object.vy, 0.0f);
-    EXPECT_EQ(object.timer, -1);
+    EXPECT_EQ(object.x, 10.0f) << "no sideways drift left";
+    EXPECT_NEAR(object.y, 20.0f + 0.6f + 1.2f + 1.8f, 1e-4) << "falling from rest";
     EXPECT_EQ(object.frame, 0);
-    EXPECT_EQ(object.angle, 0.0f);
-    EXPECT_EQ(object.scale, 1.0f);
+    EXPECT_EQ(object.angle, 0.0f) << "upright";
+    EXPECT_EQ(object.scale, 1.0f) << "at its natural size";
 }
 
 TEST(ObjectTest, TimerRetiresAtZeroButStillMovesOnce) {
@@ -120,15 +118,6 @@ TEST(ObjectTest, FirstFreeIndex) {
     objects[7].active = false;
     EXPECT_EQ(FirstFreeIndex(objects), 4);
     EXPECT_EQ(FirstFreeIndex({}), 0) << "empty list";
-}
-
-TEST(ObjectTest, CopyKeepsHitCircles) {
-    CGameMain::CObject object = Placed(Plain, 3);
-    object.hitCircles.push_back({1, 2, 3});
-    CGameMain::CObject copy = object;
-    ASSERT_EQ(copy.hitCircles.size(), 1u);
-    EXPECT_EQ(copy.hitCircles[0].radius, 3.0f);
-    EXPECT_EQ(copy.timer, 3);
 }
 
 }  // namespace

@@ -62,9 +62,7 @@ TEST(PlaytestBot, PredictsTheCursorTheGameWalks) {
         for (std::int32_t startCursor : {0, 13, 27, 28}) {
             test::CGameHarness h;
             h.game.StartStage(1);
-            h.game.state = Spinning;
-            h.game.frameCount = startFrameCount;
-            h.game.cursor = startCursor;
+            h.Spin(startFrameCount, startCursor);
             for (int ahead = 1; ahead <= 60; ++ahead) {
                 h.Frame();
                 ASSERT_EQ(h.game.cursor, CursorAhead(startCursor, startFrameCount, ahead))

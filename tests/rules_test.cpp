@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "board/ring.h"
+#include "board/rating.h"
 #include "game_harness.h"
 
 namespace {
@@ -71,9 +72,7 @@ TEST(StageStartTest, StageOutsideTheTableOrShortRingIsSafe) {
 
 TEST(SpinningTest, CursorStepsOnEvenFramesAndWraps) {
     CGameHarness h;
-    h.game.state = Spinning;
-    h.game.frameCount = 0;
-    h.game.cursor = 28;  // the start click's largest value: drawn at square 0, then stepped to 1
+    h.Spin(0, 28);  // the start click's largest value: drawn at square 0, then stepped to 1
     std::vector<std::int32_t> cursors;
     for (int i = 0; i < 5; ++i) {
         h.Frame();
@@ -88,9 +87,7 @@ TEST(SpinningTest, CursorStepsOnEvenFramesAndWraps) {
 
 TEST(SpinningTest, TickPlaysEverySixFramesAndEveryStopSilencesIt) {
     CGameHarness h;
-    h.game.state = Spinning;
-    h.game.frameCount = 0;
-    h.game.cursor = 0;
+    h.Spin(0, 0);
     h.Frames(13);
     EXPECT_EQ(h.Plays(h.game.seTick), 3) << "frames 0, 6 and 12";
     h.StopOn(1);
@@ -101,9 +98,7 @@ TEST(SpinningTest, TickPlaysEverySixFramesAndEveryStopSilencesIt) {
 
 TEST(SpinningTest, StageMessageStepsEvery120Frames) {
     CGameHarness h;
-    h.game.state = Spinning;
-    h.game.frameCount = 1;
-    h.game.cursor = 0;
+    h.Spin(1, 0);
     h.game.messageWindow.StartEvent(11);
     h.Frames(118);  // frameCount 1 to 118
     EXPECT_EQ(h.game.messageWindow.currentMessage, 0);
@@ -114,29 +109,30 @@ TEST(SpinningTest, StageMessageStepsEvery120Frames) {
     EXPECT_EQ(h.game.messageWindow.currentMessage, 0) << "wraps after the last message";
 }
 
+// A stop is evaluated its countdown's frames after the press, whether the button is clicked or
+// held: only the frame it goes down counts, so holding it does not put the stop off.
 TEST(SpinningTest, StopIsEvaluatedCountdownFramesAfterThePress) {
-    CGameHarness h;
-    h.game.state = Spinning;
-    h.game.frameCount = 1;
-    h.game.cursor = 0;
-    h.Frame(true);
-    const int countdown = stopCountdown + 1;  // the press's own frame already counted down
-    ASSERT_GE(countdown, 1);
-    ASSERT_LE(countdown, 5);
-    for (int i = 1; i < countdown; ++i) {
+    for (int held : {1, 8}) {
+        CGameHarness h;
+        h.Spin(1, 0);
+        h.kit.HoldMouse(h.kit.Frame(), h.kit.Frame() + held - 1);
         h.Frame();
-        EXPECT_EQ(h.game.state, Spinning) << i;
+        const int countdown = stopCountdown + 1;  // the press's own frame already counted down
+        ASSERT_GE(countdown, 1);
+        ASSERT_LE(countdown, 5);
+        for (int i = 1; i < countdown; ++i) {
+            h.Frame();
+            EXPECT_EQ(h.game.state, Spinning) << "held " << held << ", frame " << i;
+        }
+        h.Frame();
+        EXPECT_EQ(h.game.state, StopPause) << "held " << held;
+        EXPECT_EQ(stopCountdown, -1) << "held " << held;
     }
-    h.Frame();
-    EXPECT_EQ(h.game.state, StopPause);
-    EXPECT_EQ(stopCountdown, -1);
 }
 
 TEST(SpinningTest, PressWhileAStopIsPendingDrawsAFreshCountdown) {
     CGameHarness h;
-    h.game.state = Spinning;
-    h.game.frameCount = 1;
-    h.game.cursor = 0;
+    h.Spin(1, 0);
     stopCountdown = 3;
     // Find a seed whose first countdown draw is 5 (Random(4) == 4).
     std::uint64_t seed = 0;
@@ -156,9 +152,7 @@ TEST(SpinningTest, PressWhileAStopIsPendingDrawsAFreshCountdown) {
 
 TEST(SpinningTest, StopFlashPaintsTheFrameWhereTheCountdownIsOne) {
     CGameHarness h;
-    h.game.state = Spinning;
-    h.game.frameCount = 1;
-    h.game.cursor = 0;
+    h.Spin(1, 0);
     stopCountdown = 2;
     h.Frame();  // counts down to 1: flashed
     const CDrawCall& flash = h.kit.lastPresented.back();
@@ -184,9 +178,7 @@ TEST(SpinningTest, StopFlashFollowsTheFlashSetting) {
     for (const CCase& c : cases) {
         CGameHarness h;
         h.game.flashOpacity = c.opacity;
-        h.game.state = Spinning;
-        h.game.frameCount = 1;
-        h.game.cursor = 0;
+        h.Spin(1, 0);
         stopCountdown = 2;
         h.Frame();
         std::vector<CDrawCall> calls = h.kit.lastPresented;
@@ -305,13 +297,16 @@ TEST(StopTest, LeftColumnPopUpStandsToTheRight) {
 TEST(StopTest, LifeRunsOutAfterTwentyMissesOrTenBads) {
     struct Case {
         const char* name;
+        std::int32_t life;  // at the start
         bool bad;
         int stops;
-    } cases[] = {{"misses", false, 20}, {"bads", true, 10}};
+    } cases[] = {{"misses", 100, false, 20}, {"bads", 100, true, 10}, {"a Bad at 5 life", 5, true, 1},
+                 {"a Miss at 5 life", 5, false, 1}};
     for (const Case& c : cases) {
         CGameHarness h;
         h.game.stages[0] = MakeStage({1}, std::vector<std::int32_t>(28, 2));
         h.game.StartStage(0);
+        h.game.life = c.life;
         for (int i = 0; i < c.stops; ++i) {
             for (auto& effect : h.game.effects) effect.active = false;
             if (c.bad) h.game.currentStage.panels[0].used = true;
@@ -320,13 +315,48 @@ TEST(StopTest, LifeRunsOutAfterTwentyMissesOrTenBads) {
                 EXPECT_EQ(h.game.state, StopPause) << c.name << " " << i;
             }
         }
-        EXPECT_EQ(h.game.life, 0) << c.name;
+        EXPECT_EQ(h.game.life, 0) << c.name << ": never below 0";
         EXPECT_EQ(h.game.state, GameOver) << c.name;
         EXPECT_EQ(h.game.frameCount, 1) << c.name;
         int thrown = 0;
         for (const auto& effect : h.game.effects) thrown += effect.active && effect.motion == Spin;
         EXPECT_EQ(thrown, 0) << c.name << ": the last stop throws nothing";
     }
+}
+
+// The rating alone, without frames: what each square of a stage comes to.
+TEST(StopTest, RatingOfEachKindOfSquare) {
+    CGameMain::CStage stage = MakeStage({4, 4, 3}, {0, 4, 3, 1, 4, 0, 0});
+    stage.panels[4].used = true;  // an egg square
+    stage.panels[6].used = true;  // a cooking spot
+    const struct {
+        const char* what;
+        std::vector<bool> collected;
+        std::int32_t square;
+        std::int32_t rating;
+        bool cooked;
+        std::int32_t collects;
+    } cases[] = {
+        {"an egg the dish needs", {false, false, false}, 1, Great, false, 0},
+        {"the second egg", {true, false, false}, 1, Great, false, 1},
+        {"an egg once both are in", {true, true, false}, 1, Miss, false, -1},
+        {"a used egg square still collects", {true, false, false}, 4, Bad, false, 1},
+        {"flour the dish does not need", {false, false, false}, 3, Miss, false, -1},
+        {"a cooking spot too early", {true, true, false}, 0, Miss, false, -1},
+        {"a cooking spot with everything in", {true, true, true}, 0, Great, true, -1},
+        {"a used cooking spot", {true, true, true}, 6, Bad, false, -1},
+        {"a square the stage lacks", {true, true, true}, 28, Miss, false, -1},
+    };
+    for (const auto& c : cases) {
+        stage.collected = c.collected;
+        const CStopRating rated = RateStop(stage, c.square);
+        EXPECT_EQ(rated.rating, c.rating) << c.what;
+        EXPECT_EQ(rated.cooked, c.cooked) << c.what;
+        EXPECT_EQ(rated.collects, c.collects) << c.what;
+    }
+    stage.recipe.clear();
+    stage.collected.clear();
+    EXPECT_FALSE(RateStop(stage, 0).cooked) << "an empty recipe never cooks";
 }
 
 TEST(StopTest, StopPauseLastsThirtyFrames) {

@@ -108,6 +108,16 @@ inline CRun RunIn(const std::string& folder, const std::string& command) {
     return run;
 }
 
+// Makes a kit the game's Kit() for as long as the object lives, also when an assertion ends the
+// test early (a kit left installed would dangle once the test's kit is gone).
+class CKitInUse {
+public:
+    explicit CKitInUse(CKit& kit) { UseKit(&kit); }
+    ~CKitInUse() { UseKit(nullptr); }
+    CKitInUse(const CKitInUse&) = delete;
+    CKitInUse& operator=(const CKitInUse&) = delete;
+};
+
 // A recording kit installed as Kit() for as long as the object lives.
 class CInstalledKit {
 public:

@@ -4,22 +4,16 @@
 #include <algorithm>
 #include <vector>
 
+#include "board/rating.h"
+
 namespace {
 constexpr int kLapFrames = 2 * kRingSquares;  // the cursor steps every second frame
 constexpr int kLongestDelay = 5;              // a stop lands 1 to 5 frames after its press
 }  // namespace
 
 int StopWorth(const CGameMain::CStage& stage, std::int32_t square) {
-    if (square < 0 || square >= static_cast<std::int32_t>(stage.panels.size())) return kStopMiss;
-    const CGameMain::CPanel& panel = stage.panels[static_cast<std::size_t>(square)];
-    if (panel.used) return kStopBad;
-    bool complete = !stage.recipe.empty();
-    for (std::size_t i = 0; i < stage.recipe.size(); ++i) {
-        const bool collected = i < stage.collected.size() && stage.collected[i];
-        if (!collected && stage.recipe[i] == panel.kind) return kStopGood;
-        complete = complete && collected;
-    }
-    return panel.kind == kCookingSpot && complete ? kStopGood : kStopMiss;
+    const CStopRating rated = RateStop(stage, square);
+    return rated.rating == Great ? kStopGood : rated.rating == Bad ? kStopBad : kStopMiss;
 }
 
 std::int32_t CursorAhead(std::int32_t cursor, std::int32_t frameCount, int ahead) {

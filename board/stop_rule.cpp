@@ -1,18 +1,23 @@
 // The game's rule: the cursor runs round the ring, a click stops it a few frames later, and the
-// stop is rated (Great, Miss, Bad) or cooks the dish.
+// stop is rated (board/rating.h) and scored, spawns its effects and ends the stop.
 #include <algorithm>
 #include <cmath>
 
+#include "board/rating.h"
 #include "board/ring.h"
 #include "game/game_main.h"
-#include "kit/kit.h"
 #include "game/left_button.h"
+#include "kit/kit.h"
 
 namespace {
 // Where thrown ingredients fly to: the trash can. They arrive after kThrowFrames frames.
 constexpr float kTrashX = 117.0f;
 constexpr float kTrashY = 205.0f;
 constexpr int kThrowFrames = 60;
+// Points per Great and per cooked dish, times the combo; life a Miss costs, times the rating.
+constexpr std::int32_t kGreatPoints = 1000;
+constexpr std::int32_t kDishPoints = 5000;
+constexpr std::int32_t kLifePerRating = 5;
 
 // Claims the first free effect slot and places a new effect there.
 CGameMain::CObject& NewEffect(std::vector<CGameMain::CObject>& effects, float x, float y, std::int32_t motion,
@@ -46,38 +51,45 @@ bool CGameMain::StepSpinning() {
 
 bool CGameMain::EvaluateStop() {
     Kit().StopSound(seTick);
-
-    // A square the stage does not have (a short table) rates as an unused empty square.
-    CPanel missing{-1, false};
+    const CStopRating rated = RateStop(currentStage, cursor);
+    if (rated.collects >= 0) currentStage.collected[static_cast<std::size_t>(rated.collects)] = true;
     const bool onPanel = cursor >= 0 && cursor < static_cast<std::int32_t>(currentStage.panels.size());
-    CPanel& panel = onPanel ? currentStage.panels[static_cast<std::size_t>(cursor)] : missing;
-    std::vector<std::int32_t>& recipe = currentStage.recipe;
-    std::vector<bool>& collected = currentStage.collected;
+    const std::int32_t kind = onPanel ? currentStage.panels[static_cast<std::size_t>(cursor)].kind : -1;
 
-    std::int32_t rating = Miss;
-    for (std::size_t i = 0; i < recipe.size() && i < collected.size(); ++i) {
-        if (recipe[i] == panel.kind && !collected[i]) {
-            collected[i] = true;
-            rating = Great;
-            break;
-        }
-    }
+    // The end of every stop: its square used, the countdown done, the state's frames from 0
+    // (a cooked dish's frame is not advanced: StageClear starts at 0).
+    frameCount = 0;
+    if (onPanel) currentStage.panels[static_cast<std::size_t>(cursor)].used = true;
+    state = rated.cooked ? StageClear : StopPause;
+    stopCountdown = -1;
 
-    if (panel.used) {
-        rating = Bad;  // an ingredient matched above stays collected all the same
-    } else if (panel.kind == 0 && !recipe.empty() &&
-               std::all_of(collected.begin(), collected.end(), [](bool c) { return c; })) {
-        frameCount = 0;
-        panel.used = true;
-        state = StageClear;
-        stopCountdown = -1;
-        Kit().PlaySound(seCooked, kPlayBack, true);
-        ++combo;
-        score += 5000 * combo;
+    ScoreStop(rated);
+    if (rated.cooked) {
         messageWindow.ShowBlank();
         return false;
     }
+    SpawnStopEffects(rated.rating, kind);
+    if (life == 0) state = GameOver;
+    return true;
+}
 
+void CGameMain::ScoreStop(const CStopRating& rated) {
+    if (rated.cooked) {
+        Kit().PlaySound(seCooked, kPlayBack, true);
+        ++combo;
+        score += kDishPoints * combo;
+    } else if (rated.rating == Great) {
+        ++combo;
+        score += kGreatPoints * combo;
+        Kit().PlaySound(seCorrect, kPlayBack, true);
+    } else {
+        life = std::max(0, life - kLifePerRating * rated.rating);
+        combo = 0;
+        Kit().PlaySound(seWrong, kPlayBack, true);
+    }
+}
+
+void CGameMain::SpawnStopEffects(std::int32_t rating, std::int32_t kind) {
     const CPoint square = SquarePosition(cursor);
     const float x = static_cast<float>(square.x);
     const float y = static_cast<float>(square.y);
@@ -87,14 +99,13 @@ bool CGameMain::EvaluateStop() {
     const std::int32_t ratingImages[3] = {imgGreat, imgMiss, imgBad};
     CSprite& popup = ratingSprites[rating];
     popup.handles[0] = ratingImages[rating];
-    if (rating != Great) life = std::max(0, life - 5 * rating);
     NewEffect(effects, popupX, y, Plain, &popup, 30);
 
     if (rating == Great || rating == Miss) NewEffect(effects, x, y, Cycle, SpriteAt(SpriteBurst), 45);
 
     if (rating == Miss && life != 0) {
         // The square's picture flies into the trash can, turning and shrinking.
-        CObject& thrown = NewEffect(effects, x, y, Spin, SpriteAt(panel.kind), kThrowFrames);
+        CObject& thrown = NewEffect(effects, x, y, Spin, SpriteAt(kind), kThrowFrames);
         const float dx = kTrashX - x;
         const float dy = kTrashY - y;
         const double distance = std::sqrt(static_cast<double>(dx * dx + dy * dy));
@@ -103,20 +114,4 @@ bool CGameMain::EvaluateStop() {
         thrown.vx = static_cast<float>(std::cos(heading) * speed);
         thrown.vy = static_cast<float>(std::sin(heading) * speed);
     }
-
-    frameCount = 0;
-    panel.used = true;
-    state = StopPause;
-    stopCountdown = -1;
-
-    if (rating == Great) {
-        ++combo;
-        score += 1000 * combo;
-        Kit().PlaySound(seCorrect, kPlayBack, true);
-    } else {
-        combo = 0;
-        Kit().PlaySound(seWrong, kPlayBack, true);
-    }
-    if (life == 0) state = GameOver;
-    return true;
 }

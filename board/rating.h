@@ -1,0 +1,19 @@
+// What a stop comes to, decided from the stage alone: the rating (Great, Miss, Bad) or the
+// cooked dish, and which recipe entry it collects. Pure, so it is tested without frames.
+#pragma once
+
+#include <cstdint>
+
+#include "game/game_main.h"
+
+struct CStopRating {
+    std::int32_t rating = Miss;  // Great, Miss or Bad (Rating); Great also when the dish is cooked
+    bool cooked = false;         // the stop cooks the dish and clears the stage
+    std::int32_t collects = -1;  // the recipe entry the stop collects, -1 for none
+};
+
+// Rates a stop on square `square` of `stage`, which it does not change. The first uncollected
+// recipe entry of the square's kind is collected, even on a used square; a used square is Bad;
+// an unused cooking spot, once every entry is collected (counting this stop's), cooks the dish;
+// a Great collects; anything else, a square the stage lacks included, is a Miss.
+CStopRating RateStop(const CGameMain::CStage& stage, std::int32_t square);

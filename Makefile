@@ -16,7 +16,9 @@ WEB_PORT ?= 8000
 # Debian's Emscripten runs acorn from Debian's node-acorn, which a non-Debian node does not look
 # for; its frozen library cache must stay where it is.
 WEB_ENV := env -u EM_CACHE NODE_PATH=/usr/share/nodejs
-HEADLESS := SDL_VIDEODRIVER=offscreen SDL_RENDER_DRIVER=software SDL_VIDEO_EGL_DRIVER=none SDL_AUDIODRIVER=dummy XDG_CACHE_HOME=$(CURDIR)/$(BUILD)/cache
+# The benchmarks choose SDL's headless drivers themselves (kit/headless.h); their font cache
+# stays in the build folder.
+HEADLESS := XDG_CACHE_HOME=$(CURDIR)/$(BUILD)/cache
 
 .PHONY: all deps configure build run test bench fuzz release install uninstall package screenshots clean web serve-web web-test web-bench
 all: build

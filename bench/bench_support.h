@@ -1,5 +1,5 @@
-// Helpers shared by the benchmark programs: a headless SDL set-up and a scratch folder that
-// sees the shipped content, so a run never touches the player's score file.
+// Helpers shared by the benchmark programs: a scratch folder that sees the shipped content, so a
+// run never touches the player's score file (the headless drivers are kit/headless.h's).
 #pragma once
 
 #include <stdlib.h>
@@ -9,14 +9,6 @@
 #include <string>
 
 namespace bench {
-
-// SDL's offscreen video driver and software renderer, no sound device; outside settings win.
-inline void UseHeadlessVideo() {
-    setenv("SDL_VIDEODRIVER", "offscreen", 0);
-    setenv("SDL_RENDER_DRIVER", "software", 0);
-    setenv("SDL_VIDEO_EGL_DRIVER", "none", 0);
-    setenv("SDL_AUDIODRIVER", "dummy", 0);
-}
 
 // A temporary working folder whose file/ is the repository's; removed at the end.
 class CContentDir {

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "bench_support.h"
+#include "kit/headless.h"
 #include "game/game_main.h"
 #include "kit/kit.h"
 #include "shell/frame_loop.h"
@@ -26,7 +27,7 @@ struct CScenario {
 }  // namespace
 
 int main(int argc, char** argv) {
-    bench::UseHeadlessVideo();
+    UseHeadlessDrivers();
     bench::CContentDir content;
     std::unique_ptr<CKit> kit = MakeSdlKit();
     if (StartKit(*kit) != 0) return 1;

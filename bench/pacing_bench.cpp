@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <vector>
 
+#include "kit/headless.h"
 #include "kit/kit.h"
 #include "kit/present_simulation.h"
 
@@ -40,6 +41,7 @@ void SimulatedDisplays() {
 
 int main() {
     SimulatedDisplays();
+    UseHeadlessDrivers();  // the kit's own pacer, without a display's vsync
     std::unique_ptr<CKit> kit = MakeSdlKit();
     if (kit->Start() != 0) return 1;
     kit->SetClearColour(128, 128, 128);

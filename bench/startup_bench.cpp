@@ -16,6 +16,7 @@
 #include <SDL.h>
 
 #include "bench_support.h"
+#include "kit/headless.h"
 #include "kit/kit.h"
 #include "shell/frame_loop.h"
 
@@ -34,7 +35,7 @@ long PeakKilobytes() {
 // In a child: starts, presents a first frame, and prints the time since `started` and the peak
 // resident memory.
 int Child(const std::string& mode, double started) {
-    bench::UseHeadlessVideo();
+    UseHeadlessDrivers();
     double firstFrame = 0;
     double gamepadMs = 0;
     std::unique_ptr<CKit> kit = MakeSdlKit();

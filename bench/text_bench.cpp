@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "kit/headless.h"
 #include "kit/sdl/sdl_kit.h"
 
 namespace {
@@ -35,7 +36,8 @@ double TimeFrames(CSdlKit& kit, const std::vector<std::string>& strings, int mes
 }  // namespace
 
 int main() {
-    setenv("SDL_RENDER_DRIVER", "software", 1);
+    setenv("SDL_RENDER_DRIVER", "software", 1);  // measured on the software renderer, whatever was chosen
+    UseHeadlessDrivers();
     CSdlKit kit;
     if (kit.Start() != 0) return 1;
     kit.SetPacing(false);

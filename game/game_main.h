@@ -60,6 +60,9 @@ public:
     // false, after telling the player in a message box, when the game cannot run: no font, a
     // stage table it cannot play, or a score file that can be neither read nor created.
     bool Load();
+    // Loads scoreWindow as the panel behind the title's high scores: no script, its box at
+    // (50, 250), 150 x 200.
+    void LoadScoreWindow();
     // Appends one stage per line after the header of "file/stage.csv" (or of path) to stages,
     // storing the values as the file gives them, and the file line of each to stageLines.
     void LoadStages();

@@ -85,13 +85,17 @@ void CGameMain::LoadStages() { LoadStages(kStageTablePath); }
 
 void CGameMain::LoadStages(const std::string& path) { ReadStageTable(path, stages, stageLines); }
 
-bool CGameMain::Load() {
-    messageWindow.Load(kScriptPath, kScreenWidth, kScreenHeight);
+void CGameMain::LoadScoreWindow() {
     scoreWindow.Load("", 100, 100);
     scoreWindow.messageBox.x = 50;
     scoreWindow.messageBox.y = 250;
     scoreWindow.messageBox.width = 150;
     scoreWindow.messageBox.height = 200;
+}
+
+bool CGameMain::Load() {
+    messageWindow.Load(kScriptPath, kScreenWidth, kScreenHeight);
+    LoadScoreWindow();
 
     // The script's warnings come once the font has loaded: without content at all, the font's
     // failure (which names where content was looked for) is what the player must read first.

@@ -4,21 +4,14 @@
 #include <algorithm>
 
 #include "kit/kit.h"
+#include "shell/option_table.h"
 
 #ifndef TORNELLE_VERSION
 #define TORNELLE_VERSION "unknown"
 #endif
 
 namespace {
-struct COptionRow {
-    const char* name;       // with its leading "--"
-    const char* valueName;  // null for an option without a value
-    const char* help;
-    // Takes the option's value (empty without one) into options; "" or why the value is bad.
-    std::string (*apply)(COptions& options, const std::string& value);
-};
-
-const COptionRow kOptions[] = {
+const COptionRow<COptions> kOptions[] = {
     {"--help", nullptr, "print this help and exit",
      [](COptions& o, const std::string&) { o.help = true; return std::string(); }},
     {"--version", nullptr, "print the version and exit",
@@ -52,46 +45,14 @@ const COptionRow kOptions[] = {
     {"--no-pause-on-focus-loss", nullptr, "keep playing while the window is in the background",
      [](COptions& o, const std::string&) { o.noPauseOnFocusLoss = true; return std::string(); }},
 };
-
-const COptionRow* FindOption(const std::string& name) {
-    for (const COptionRow& row : kOptions)
-        if (name == row.name) return &row;
-    return nullptr;
-}
 }  // namespace
 
 std::string ParseOptions(const std::vector<std::string>& arguments, COptions& options) {
-    for (std::size_t i = 0; i < arguments.size(); ++i) {
-        const std::string& argument = arguments[i];
-        const std::size_t equals = argument.find('=');
-        const std::string name = argument.substr(0, equals);
-        const COptionRow* row = argument.compare(0, 2, "--") == 0 ? FindOption(name) : nullptr;
-        if (!row) return "unknown option \"" + argument + "\"";
-        std::string value;
-        if (row->valueName) {
-            if (equals != std::string::npos)
-                value = argument.substr(equals + 1);
-            else if (i + 1 < arguments.size())
-                value = arguments[++i];
-            else
-                return name + " needs a value (" + row->valueName + ")";
-        } else if (equals != std::string::npos) {
-            return name + " takes no value";
-        }
-        const std::string why = row->apply(options, value);
-        if (!why.empty()) return why;
-    }
-    return "";
+    return ParseOptionTable(arguments, kOptions, options);
 }
 
 std::string UsageText() {
-    std::string text = "usage: tornelle [OPTION]...\nA cooking game played with the left mouse button.\n\n";
-    for (const COptionRow& row : kOptions) {
-        std::string synopsis = std::string("  ") + row.name + (row.valueName ? std::string(" ") + row.valueName : "");
-        synopsis.resize(std::max<std::size_t>(synopsis.size() + 2, 32), ' ');
-        text += synopsis + row.help + "\n";
-    }
-    return text;
+    return "usage: tornelle [OPTION]...\nA cooking game played with the left mouse button.\n\n" + OptionLines(kOptions);
 }
 
 std::string VersionText() { return std::string("tornelle ") + TORNELLE_VERSION + "\n"; }

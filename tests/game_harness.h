@@ -63,11 +63,7 @@ public:
         game.font = kit.CreateFont("", 24, 2, kFontEdge | kFontAntialias, 0, -1, false);
         game.messageWindow.textFont = kit.CreateFont("", 22, 0, kFontAntialias, 0, -1, false);
         game.highScores = {50000, 40000, 20000, 5000, 1000};
-        game.scoreWindow.Load("", 100, 100);
-        game.scoreWindow.messageBox.x = 50;
-        game.scoreWindow.messageBox.y = 250;
-        game.scoreWindow.messageBox.width = 150;
-        game.scoreWindow.messageBox.height = 200;
+        game.LoadScoreWindow();
         game.Init();
     }
     ~CGameHarness() { UseKit(nullptr); }

@@ -139,7 +139,7 @@ TEST(ReplayTest, BadCommandLinesAreUsageErrors) {
         {"--frames 10 --shot 99999999999999999999:x.png", 2, "--shot takes FRAME:PATH.png"},
         {"--frames 10 --shot 0:x.png", 2, "--shot takes FRAME:PATH.png"},
         {"--frames 10 --system-fonts no", 2, "--system-fonts takes on or off"},
-        {"--frames", 2, "missing value after --frames"},
+        {"--frames", 2, "--frames needs a value (N)"},
         {"--frames 0", 0, ""},
     };
     for (const auto& c : cases) {

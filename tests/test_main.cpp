@@ -4,14 +4,11 @@
 #include <cstdlib>
 #include <string>
 
+#include "kit/headless.h"
+
 int main(int argc, char** argv) {
-    // The SDL kit is tested for real without a display or a sound device, on SDL's software
-    // renderer. EGL stays unloaded: its drivers are loaded and unloaded at run time and leave
-    // leaks behind that the sanitizer build would report. Settings made outside are kept.
-    setenv("SDL_VIDEODRIVER", "offscreen", 0);
-    setenv("SDL_RENDER_DRIVER", "software", 0);
-    setenv("SDL_VIDEO_EGL_DRIVER", "none", 0);
-    setenv("SDL_AUDIODRIVER", "dummy", 0);
+    // The SDL kit is tested for real without a display or a sound device.
+    UseHeadlessDrivers();
     setenv("XDG_CACHE_HOME", (std::string(TORNELLE_BUILD_DIR) + "/cache").c_str(), 0);
     // The program run by the tests keeps its settings in the build folder, not the player's.
     setenv("XDG_CONFIG_HOME", (std::string(TORNELLE_BUILD_DIR) + "/config").c_str(), 1);

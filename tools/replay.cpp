@@ -12,11 +12,14 @@
 #include <cstring>
 #include <map>
 #include <string>
+#include <vector>
 
 #include "game/game_main.h"
+#include "kit/headless.h"
 #include "kit/recording/recording_kit.h"
 #include "kit/sdl/sdl_kit.h"
 #include "shell/frame_loop.h"
+#include "shell/option_table.h"
 #include "shell/press_script.h"
 
 namespace {
@@ -31,63 +34,80 @@ struct COptions {
     bool systemFonts = true;
 };
 
-int Usage(const char* why) {
-    std::fprintf(stderr, "tornelle-replay: %s\n", why);
-    std::fprintf(stderr,
-                 "usage: tornelle-replay --dir DIR --seed N --press F1,F2,... --frames N --trace FILE "
-                 "[--shot F:PATH.png]... [--system-fonts on|off]\n");
-    return 2;
-}
-
-bool ParseInt(const char* text, long long& value) {
+bool ParseInt(const std::string& text, long long& value) {
     char* end = nullptr;
     errno = 0;
-    value = std::strtoll(text, &end, 10);
-    return errno == 0 && end != text && *end == '\0';
+    value = std::strtoll(text.c_str(), &end, 10);
+    return errno == 0 && end != text.c_str() && *end == '\0';
 }
 
 // Paths given on the command line are taken from where the tool was started, not from --dir.
-std::string MakeAbsolute(const char* path) {
-    if (path[0] == '/') return path;
+std::string MakeAbsolute(const std::string& path) {
+    if (!path.empty() && path[0] == '/') return path;
     char here[4096];
-    return getcwd(here, sizeof here) ? std::string(here) + "/" + path : std::string(path);
+    return getcwd(here, sizeof here) ? std::string(here) + "/" + path : path;
+}
+
+const COptionRow<COptions> kOptions[] = {
+    {"--dir", "DIR", "the working directory, holding file/ (score.dat is read and written there)",
+     [](COptions& o, const std::string& value) {
+         o.dir = value;
+         return std::string();
+     }},
+    {"--seed", "N", "the seed of the game's random numbers",
+     [](COptions& o, const std::string& value) {
+         long long number = 0;
+         if (!ParseInt(value, number) || number < 0) return std::string("--seed takes a whole number");
+         o.seed = static_cast<unsigned long long>(number);
+         return std::string();
+     }},
+    {"--press", "F1,F2,...", "the frames (from 1) in which the left button goes down",
+     [](COptions& o, const std::string& value) {
+         return o.presses.Parse(value) ? std::string() : std::string("--press takes frame numbers from 1, comma-separated");
+     }},
+    {"--frames", "N", "how many frames to run (needed)",
+     [](COptions& o, const std::string& value) {
+         long long number = 0;
+         if (!ParseInt(value, number) || number < 0 || number > 100000000) return std::string("--frames takes a whole number");
+         o.frames = static_cast<int>(number);
+         return std::string();
+     }},
+    {"--trace", "FILE", "write one line per frame: frame state stageIndex cursor life combo score frameCount "
+                        "stopCountdown",
+     [](COptions& o, const std::string& value) {
+         o.trace = value;
+         return std::string();
+     }},
+    {"--shot", "F:PATH.png", "draw for real and save frame F as a picture (repeatable)",
+     [](COptions& o, const std::string& value) {
+         const std::size_t colon = value.find(':');
+         long long number = 0;
+         if (colon == std::string::npos || !ParseInt(value.substr(0, colon), number) || number < 1 ||
+             number > 100000000 || colon + 1 == value.size())
+             return std::string("--shot takes FRAME:PATH.png, FRAME from 1 to the last frame");
+         o.shots[static_cast<int>(number)] = MakeAbsolute(value.substr(colon + 1));
+         return std::string();
+     }},
+    {"--system-fonts", "on|off", "with --shot: the system's fonts, or none, as a browser draws",
+     [](COptions& o, const std::string& value) {
+         if (value != "on" && value != "off") return std::string("--system-fonts takes on or off");
+         o.systemFonts = value == "on";
+         return std::string();
+     }},
+};
+
+int Usage(const std::string& why) {
+    std::fprintf(stderr, "tornelle-replay: %s\nusage: tornelle-replay [OPTION]...\n%s", why.c_str(),
+                 OptionLines(kOptions).c_str());
+    return 2;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
     COptions options;
-    for (int i = 1; i < argc; ++i) {
-        const std::string flag = argv[i];
-        if (i + 1 >= argc) return Usage(("missing value after " + flag).c_str());
-        const char* value = argv[++i];
-        long long number = 0;
-        if (flag == "--dir") {
-            options.dir = value;
-        } else if (flag == "--seed") {
-            if (!ParseInt(value, number) || number < 0) return Usage("--seed takes a whole number");
-            options.seed = static_cast<unsigned long long>(number);
-        } else if (flag == "--press") {
-            if (!options.presses.Parse(value)) return Usage("--press takes frame numbers from 1, comma-separated");
-        } else if (flag == "--frames") {
-            if (!ParseInt(value, number) || number < 0 || number > 100000000) return Usage("--frames takes a whole number");
-            options.frames = static_cast<int>(number);
-        } else if (flag == "--trace") {
-            options.trace = value;
-        } else if (flag == "--shot") {
-            const char* colon = std::strchr(value, ':');
-            if (!colon || !ParseInt(std::string(value, colon).c_str(), number) || number < 1 || number > 100000000 ||
-                !colon[1])
-                return Usage("--shot takes FRAME:PATH.png, FRAME from 1 to the last frame");
-            options.shots[static_cast<int>(number)] = MakeAbsolute(colon + 1);
-        } else if (flag == "--system-fonts") {
-            if (std::strcmp(value, "on") != 0 && std::strcmp(value, "off") != 0)
-                return Usage("--system-fonts takes on or off");
-            options.systemFonts = std::strcmp(value, "on") == 0;
-        } else {
-            return Usage(("unknown option " + flag).c_str());
-        }
-    }
+    const std::string problem = ParseOptionTable(std::vector<std::string>(argv + 1, argv + argc), kOptions, options);
+    if (!problem.empty()) return Usage(problem);
     if (options.frames < 0) return Usage("--frames is needed");
     for (const auto& shot : options.shots)
         if (shot.first > options.frames)
@@ -112,10 +132,7 @@ int main(int argc, char** argv) {
         kit = std::move(recording);
     } else {
         // Drawn for real, without a display or a sound device, as fast as it goes.
-        setenv("SDL_VIDEODRIVER", "offscreen", 0);
-        setenv("SDL_RENDER_DRIVER", "software", 0);
-        setenv("SDL_VIDEO_EGL_DRIVER", "none", 0);
-        setenv("SDL_AUDIODRIVER", "dummy", 0);
+        UseHeadlessDrivers();
         auto sdl = std::make_unique<CSdlKit>();
         sdl->SetPacing(false);
         sdl->UseSystemFonts(options.systemFonts);

@@ -9,6 +9,7 @@
 #include <filesystem>
 
 #include "game/atomic_file.h"
+#include "kit/headless.h"
 #include "kit/kit.h"
 #include "shell/frame_loop.h"
 #include "shell/settings.h"
@@ -84,12 +85,8 @@ bool CheckContentAt(const std::string& target, CCheckReport& report, std::string
         return false;
     }
     // Headless: pictures decode and text measures without a display, sounds decode without a
-    // sound device, on the software renderer, which needs no EGL library (its drivers would be
-    // loaded and unloaded for nothing). Drivers the user chose are kept.
-    setenv("SDL_VIDEODRIVER", "offscreen", 0);
-    setenv("SDL_AUDIODRIVER", "dummy", 0);
-    setenv("SDL_RENDER_DRIVER", "software", 0);
-    setenv("SDL_VIDEO_EGL_DRIVER", "none", 0);
+    // sound device. Drivers the user chose are kept.
+    UseHeadlessDrivers();
     std::unique_ptr<CKit> kit = MakeSdlKit();
     if (StartKit(*kit) == -1) {
         UseKit(nullptr);

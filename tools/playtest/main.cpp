@@ -9,8 +9,10 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "shell/content_location.h"
+#include "shell/option_table.h"
 #include "tools/playtest/playtest.h"
 
 namespace {
@@ -24,17 +26,6 @@ struct CPlaytestOptions {
     bool help = false;
 };
 
-const char* const kUsage =
-    "usage: tornelle-playtest [--data DIR] [--games N] [--skill perfect|skilled|casual|all] [--seed S] "
-    "[--csv FILE]\n"
-    "  --data DIR    play the content in DIR (the folder holding file/ or file.dat); by default the\n"
-    "                content the game itself would find\n"
-    "  --games N     whole games per skill (1000)\n"
-    "  --skill S     the bots that play: perfect (presses on the frame it aims at), skilled (within 2\n"
-    "                frames of it), casual (within 4), or all (the default)\n"
-    "  --seed S      the run's seed (1): the same seed plays the same games\n"
-    "  --csv FILE    also write one line per game to FILE\n";
-
 bool ParseNumber(const std::string& text, unsigned long long max, unsigned long long& value) {
     if (text.empty() || text[0] == '-' || text[0] == '+') return false;
     char* end = nullptr;
@@ -43,55 +34,52 @@ bool ParseNumber(const std::string& text, unsigned long long max, unsigned long 
     return errno == 0 && *end == '\0' && value <= max;
 }
 
-// Reads one option with its value; "" or why it is wrong.
-std::string TakeOption(const std::string& name, const std::string& value, CPlaytestOptions& options) {
-    unsigned long long number = 0;
-    if (name == "--data") {
-        if (value.empty()) return "--data takes a folder";
-        options.data = value;
-    } else if (name == "--games") {
-        if (!ParseNumber(value, 10000000, number) || number == 0) return "--games takes a whole number from 1";
-        options.games = static_cast<int>(number);
-    } else if (name == "--skill") {
-        options.skill = -2;
-        for (int s = 0; s < kSkillCount; ++s)
-            if (value == kSkills[s].name) options.skill = s;
-        if (value == "all") options.skill = -1;
-        if (options.skill == -2) return "--skill takes perfect, skilled, casual or all";
-    } else if (name == "--seed") {
-        if (!ParseNumber(value, ~0ULL, number)) return "--seed takes a whole number";
-        options.seed = number;
-    } else if (name == "--csv") {
-        if (value.empty()) return "--csv takes a file name";
-        options.csv = value;
-    } else {
-        return "unknown option \"" + name + "\"";
-    }
-    return "";
-}
+const COptionRow<CPlaytestOptions> kOptions[] = {
+    {"--help", nullptr, "print this help and exit",
+     [](CPlaytestOptions& o, const std::string&) {
+         o.help = true;
+         return std::string();
+     }},
+    {"--data", "DIR", "the content to play: DIR holds file/ or file.dat (else the game's own)",
+     [](CPlaytestOptions& o, const std::string& value) {
+         if (value.empty()) return std::string("--data takes a folder");
+         o.data = value;
+         return std::string();
+     }},
+    {"--games", "N", "whole games per skill (1000)",
+     [](CPlaytestOptions& o, const std::string& value) {
+         unsigned long long number = 0;
+         if (!ParseNumber(value, 10000000, number) || number == 0) return std::string("--games takes a whole number from 1");
+         o.games = static_cast<int>(number);
+         return std::string();
+     }},
+    {"--skill", "S", "perfect (on the frame), skilled (within 2), casual (within 4) or all",
+     [](CPlaytestOptions& o, const std::string& value) {
+         for (int s = 0; s < kSkillCount; ++s)
+             if (value == kSkills[s].name) {
+                 o.skill = s;
+                 return std::string();
+             }
+         if (value != "all") return std::string("--skill takes perfect, skilled, casual or all");
+         o.skill = -1;
+         return std::string();
+     }},
+    {"--seed", "S", "the run's seed (1): the same seed plays the same games",
+     [](CPlaytestOptions& o, const std::string& value) {
+         unsigned long long number = 0;
+         if (!ParseNumber(value, ~0ULL, number)) return std::string("--seed takes a whole number");
+         o.seed = number;
+         return std::string();
+     }},
+    {"--csv", "FILE", "also write one line per game to FILE",
+     [](CPlaytestOptions& o, const std::string& value) {
+         if (value.empty()) return std::string("--csv takes a file name");
+         o.csv = value;
+         return std::string();
+     }},
+};
 
-std::string ParseArguments(int argc, char** argv, CPlaytestOptions& options) {
-    for (int i = 1; i < argc; ++i) {
-        std::string name = argv[i];
-        if (name == "--help") {
-            options.help = true;
-            continue;
-        }
-        std::string value;
-        const std::size_t equals = name.find('=');
-        if (equals != std::string::npos) {
-            value = name.substr(equals + 1);
-            name.resize(equals);
-        } else if (i + 1 < argc) {
-            value = argv[++i];
-        } else {
-            return name + " needs a value";
-        }
-        const std::string problem = TakeOption(name, value, options);
-        if (!problem.empty()) return problem;
-    }
-    return "";
-}
+std::string UsageText() { return "usage: tornelle-playtest [OPTION]...\n" + OptionLines(kOptions); }
 
 // A progress line on a terminal: the skill and the games played so far, about a hundred times a run.
 void ShowProgress(const char* skill, int played, int games) {
@@ -104,13 +92,13 @@ void ShowProgress(const char* skill, int played, int games) {
 
 int main(int argc, char** argv) {
     CPlaytestOptions options;
-    const std::string problem = ParseArguments(argc, argv, options);
+    const std::string problem = ParseOptionTable(std::vector<std::string>(argv + 1, argv + argc), kOptions, options);
     if (!problem.empty()) {
-        std::fprintf(stderr, "tornelle-playtest: %s\n%s", problem.c_str(), kUsage);
+        std::fprintf(stderr, "tornelle-playtest: %s\n%s", problem.c_str(), UsageText().c_str());
         return 2;
     }
     if (options.help) {
-        std::fputs(kUsage, stdout);
+        std::fputs(UsageText().c_str(), stdout);
         return 0;
     }
     const CContentPlace place = FindContent(ProgramContentSearch(options.data));

@@ -13,7 +13,7 @@
 
 #include "kit/headless.h"
 #include "kit/kit.h"
-#include "kit/present_simulation.h"
+#include "bench/present_simulation.h"
 
 namespace {
 double CpuSeconds() {

@@ -8,7 +8,7 @@
 
 #include "content/stage.h"
 #include "content/text_faults.h"
-#include "game/rules.h"
+#include "content/rules.h"
 
 constexpr const char* kStageTablePath = "file/stage.csv";
 

@@ -10,7 +10,7 @@
 #include "content/stage.h"
 #include "dialogue/message_window.h"
 #include "game/game_object.h"
-#include "game/rules.h"
+#include "content/rules.h"
 
 struct CStopRating;
 

@@ -15,7 +15,7 @@
 #include <cstring>
 #include <thread>
 
-#include "game/atomic_file.h"
+#include "kit/atomic_file.h"
 #include "game/game_main.h"
 #include "kit/kit.h"
 

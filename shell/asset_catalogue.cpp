@@ -1,6 +1,8 @@
 // The asset catalogue's table.
 #include "shell/asset_catalogue.h"
 
+#include "game/game_main.h"
+
 namespace {
 // The handle an asset fills: a field of the scene, or an entry of its dish pictures.
 template <std::int32_t CGameMain::*field>

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "game/game_main.h"
+class CGameMain;
 
 enum class AssetKind {
     Sprite,  // a picture into a slot of CGameMain::sprites, whole or cut into tiles

@@ -11,7 +11,7 @@
 #include <cstring>
 #include <filesystem>
 
-#include "game/atomic_file.h"
+#include "kit/atomic_file.h"
 
 namespace {
 constexpr const char* kFolderName = "tornelle";

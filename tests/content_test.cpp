@@ -6,7 +6,7 @@
 
 #include "content/stage_table.h"
 #include "game/game_main.h"
-#include "game/rules.h"
+#include "content/rules.h"
 #include "shell/asset_catalogue.h"
 #include "content/text_file.h"
 #include "dialogue/message_layout.h"

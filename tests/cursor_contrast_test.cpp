@@ -6,7 +6,7 @@
 #include <cmath>
 
 #include "board/ring.h"
-#include "game/rules.h"
+#include "content/rules.h"
 #include "kit/kit.h"
 #include "test_support.h"
 

@@ -5,7 +5,7 @@
 #include <cmath>
 #include <cstring>
 
-#include "kit/present_simulation.h"
+#include "bench/present_simulation.h"
 
 namespace {
 

@@ -15,7 +15,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "game/atomic_file.h"
+#include "kit/atomic_file.h"
 #include "game/game_main.h"
 #include "kit/recording/recording_kit.h"
 #include "test_support.h"

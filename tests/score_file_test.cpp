@@ -8,7 +8,7 @@
 
 #include <algorithm>
 
-#include "game/atomic_file.h"
+#include "kit/atomic_file.h"
 #include "game/game_main.h"
 #include "kit/recording/recording_kit.h"
 #include "test_support.h"

@@ -1,11 +1,11 @@
-# The game's rule numbers as the C++ code names them (game/rules.h, the stage table's recipe
+# The game's rule numbers as the C++ code names them (content/rules.h, the stage table's recipe
 # separator in content/stage_table.h and the dialogue's layout in dialogue/message_layout.h),
 # read from the headers so the tools never repeat them.
 import os
 import re
 
 ROOT = os.path.abspath(os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
-HEADERS = ("game/rules.h", "content/stage_table.h", "dialogue/message_layout.h")
+HEADERS = ("content/rules.h", "content/stage_table.h", "dialogue/message_layout.h")
 _DEFINITION = re.compile(r"^constexpr std::int32_t (k\w+) = ([^;]+);", re.M)
 
 

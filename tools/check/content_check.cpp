@@ -8,7 +8,7 @@
 
 #include <filesystem>
 
-#include "game/atomic_file.h"
+#include "kit/atomic_file.h"
 #include "kit/headless.h"
 #include "kit/kit.h"
 #include "shell/frame_loop.h"

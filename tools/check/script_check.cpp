@@ -9,7 +9,7 @@
 #include "dialogue/message_layout.h"
 #include "dialogue/message_window.h"
 #include "dialogue/script_line.h"
-#include "game/rules.h"
+#include "content/rules.h"
 #include "kit/kit.h"
 #include "kit/sjis.h"
 #include "shell/asset_catalogue.h"

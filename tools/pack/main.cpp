@@ -5,7 +5,7 @@
 #include <filesystem>
 #include <string>
 
-#include "game/atomic_file.h"
+#include "kit/atomic_file.h"
 #include "kit/files.h"
 #include "shell/settings.h"
 #include "tools/check/content_check.h"

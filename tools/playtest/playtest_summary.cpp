@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "game/rules.h"
+#include "content/rules.h"
 
 void CPlaytestSummary::Add(const CGameResult& result) {
     stagesReached.push_back(result.stageReached);

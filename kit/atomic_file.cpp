@@ -1,6 +1,6 @@
 // Atomic file replacement: a uniquely named temporary file, fsync, rename, fsync of the folder;
 // and the removal of temporaries that a writer killed half way left behind.
-#include "game/atomic_file.h"
+#include "kit/atomic_file.h"
 
 #include <dirent.h>
 #include <fcntl.h>

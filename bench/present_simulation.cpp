@@ -1,6 +1,6 @@
 // The display simulation: true refresh times, the times the program sees, the frames the policy
 // runs at each, and the frame each refresh shows (the last one run before it).
-#include "kit/present_simulation.h"
+#include "bench/present_simulation.h"
 
 #include <algorithm>
 #include <vector>

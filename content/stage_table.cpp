@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "content/text_file.h"
+#include "kit/files.h"
 #include "kit/kit.h"
 
 void ReadStageRows(std::vector<std::vector<std::string>>& rows, const std::string& path,
@@ -120,6 +121,6 @@ std::string CheckStageTable(const std::vector<CStage>& stages, const std::vector
 
 CLineEndSurvey FileLineEnds(const std::string& path) {
     std::vector<std::uint8_t> bytes;
-    if (!TextFileSizeProblem(path).empty() || !Kit().files.ReadAll(path, bytes)) return CLineEndSurvey{};
+    if (!TextFileSizeProblem(path).empty() || !Kit().Files().ReadAll(path, bytes)) return CLineEndSurvey{};
     return SurveyLineEnds(bytes);
 }

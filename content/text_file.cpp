@@ -3,10 +3,11 @@
 
 #include <limits>
 
+#include "kit/files.h"
 #include "kit/kit.h"
 
 std::string TextFileSizeProblem(const std::string& path) {
-    const std::int64_t size = Kit().files.Size(path);
+    const std::int64_t size = Kit().Files().Size(path);
     if (size <= kMaxTextFileBytes) return "";
     return path + ": " + std::to_string(size) + " bytes, more than the " + std::to_string(kMaxTextFileBytes) +
            " bytes a text file of the game may have";
@@ -16,7 +17,7 @@ void ForEachLine(const std::string& path, int bufferSize,
                  const std::function<void(const std::string& line, std::int32_t fileLine)>& take) {
     if (bufferSize < 2) return;  // no room for a byte and its terminating zero
     if (!TextFileSizeProblem(path).empty()) return;  // refused before it is read
-    CFileLayer& files = Kit().files;
+    CFileLayer& files = Kit().Files();
     const int handle = files.Open(path);
     std::vector<char> buffer(static_cast<std::size_t>(bufferSize));
     std::int32_t fileLine = 1;

@@ -18,6 +18,7 @@
 #include "kit/archive.h"
 #include "kit/archive_scramble.h"
 #include "kit/picture_file.h"
+#include "kit/files.h"
 #include "kit/recording/recording_kit.h"
 #include "shell/settings.h"
 
@@ -155,7 +156,7 @@ std::string FuzzLineReader(const std::uint8_t* data, std::size_t size) {
                 if (lines[i] != pieces[i].text) return "ReadLines and the 600-byte pieces differ";
         }
     }
-    if (Kit().files.OpenCount() != 0) return "a file handle was left open";
+    if (Kit().Files().OpenCount() != 0) return "a file handle was left open";
     return "";
 }
 
@@ -208,7 +209,7 @@ std::string FuzzStageTable(const std::uint8_t* data, std::size_t size) {
     if (message.empty() != Playable(game.stages))
         return message.empty() ? "the check passed an unplayable table" : "the check refused a playable table: " + message;
     if (!message.empty() && message.compare(0, path.size(), path) != 0) return "the check's message does not name the file";
-    if (Kit().files.OpenCount() != 0) return "a file handle was left open";
+    if (Kit().Files().OpenCount() != 0) return "a file handle was left open";
     return "";
 }
 
@@ -235,7 +236,7 @@ std::string FuzzScript(const std::uint8_t* data, std::size_t size) {
     }
     if (window.events.size() + messages > lines) return "more events and messages than lines";
     if (rowBytes > size || rows > size + 1) return "more text stored than the input holds";
-    if (Kit().files.OpenCount() != 0) return "a file handle was left open";
+    if (Kit().Files().OpenCount() != 0) return "a file handle was left open";
     return "";
 }
 

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "kit/files.h"
 #include "kit/sjis.h"
 
 namespace {
@@ -14,6 +15,10 @@ int Clamp255(int v) { return v < 0 ? 0 : (v > 255 ? 255 : v); }
 }  // namespace
 
 void UseKit(CKit* kit) { current = kit; }
+
+CKit::CKit() : fileLayer(std::make_unique<CFileLayer>()) {}
+
+CKit::~CKit() = default;
 
 CKit& Kit() {
     if (!current) {

@@ -8,8 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "kit/files.h"
 #include "kit/random.h"
+
+class CFileLayer;
 
 // Blend modes for SetBlend.
 constexpr int kBlendNone = 0;
@@ -90,7 +91,10 @@ constexpr int kMaxFontSize = 512;
 
 class CKit {
 public:
-    virtual ~CKit() = default;
+    CKit();
+    virtual ~CKit();
+    CKit(const CKit&) = delete;
+    CKit& operator=(const CKit&) = delete;
 
     // --- Window and frame -------------------------------------------------------------------
     // Switches the kit's log file on or off. The kit writes no log file either way.
@@ -274,7 +278,10 @@ public:
     virtual void ShowMessageBox(const std::string& text, const std::string& caption) { (void)text; (void)caption; }
 
     // --- Files (shared by every kit) --------------------------------------------------------
-    CFileLayer files;
+    // The file layer every content file is read through (kit/files.h): plain files, or entries
+    // of the game's archive.
+    CFileLayer& Files() { return *fileLayer; }
+    const CFileLayer& Files() const { return *fileLayer; }
     // Says that the program has just written a file it keeps (the scores, the settings). A kit
     // whose files live in memory until saved (the browser's, kept in the page's storage) saves
     // them now; where files are on a disk there is nothing to do.
@@ -296,6 +303,9 @@ protected:
     bool muted = false;
     LoadFailure lastLoadFailure = LoadFailure::None;
     CRandom random;
+
+private:
+    std::unique_ptr<CFileLayer> fileLayer;
 };
 
 // The kit the game runs on. UseKit installs it (the caller keeps ownership); Kit() returns it.

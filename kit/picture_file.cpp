@@ -4,6 +4,8 @@
 
 #include <cstring>
 
+#include "kit/files.h"
+
 namespace {
 constexpr std::uint8_t kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
 constexpr std::size_t kHeaderBytes = 8 + 4 + 4 + 13;  // signature, length, type, IHDR data

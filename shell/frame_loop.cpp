@@ -5,6 +5,7 @@
 #include <climits>
 
 #include "game/game_main.h"
+#include "kit/files.h"
 #include "kit/kit.h"
 #include "shell/asset_catalogue.h"
 #include "shell/settings.h"
@@ -24,9 +25,9 @@ int StartKit(CKit& kit, const CPlayerSettings& settings) {
     kit.SetWindowScale(settings.scale);
     kit.SetMuted(settings.muted);
     kit.SetWindowTitle(kWindowTitle);
-    kit.files.SetArchiveLookup(true);
-    kit.files.SetArchiveExtension(kArchiveExtension);
-    kit.files.SetArchiveKey(kArchiveKey);
+    kit.Files().SetArchiveLookup(true);
+    kit.Files().SetArchiveExtension(kArchiveExtension);
+    kit.Files().SetArchiveKey(kArchiveKey);
     kit.SetClearColour(128, 128, 128);
     kit.SetTransparentColour(0, 255, 0);
     // The pictures and sounds decode on a second thread while the window opens.

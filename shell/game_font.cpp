@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "kit/files.h"
 #include "kit/kit.h"
 #include "shell/asset_catalogue.h"
 
@@ -19,7 +20,7 @@ const std::string kDigits = "-0123456789";
 // Reads a whole file through the kit's file layer. Returns "", or why it could not: missing,
 // empty, over limit bytes or unreadable.
 std::string ReadThroughKit(const char* path, std::vector<std::uint8_t>& bytes, std::int64_t limit) {
-    CFileLayer& files = Kit().files;
+    CFileLayer& files = Kit().Files();
     const std::int64_t size = files.Size(path);
     if (size < 0) return "it is missing";
     if (size == 0) return "it is empty";

@@ -8,6 +8,7 @@
 #include "content/text_faults.h"
 #include "content/text_file.h"
 #include "game/game_main.h"
+#include "kit/files.h"
 #include "kit/kit.h"
 #include "shell/asset_catalogue.h"
 #include "shell/game_font.h"
@@ -64,7 +65,7 @@ std::string ScriptText(const CMessageWindow& window) {
 // on with what it could read.
 void WarnAboutScript(const CMessageWindow& window) {
     std::vector<std::uint8_t> bytes;
-    if (TextFileSizeProblem(kScriptPath).empty() && Kit().files.ReadAll(kScriptPath, bytes)) {
+    if (TextFileSizeProblem(kScriptPath).empty() && Kit().Files().ReadAll(kScriptPath, bytes)) {
         const CLineEndSurvey lineEnds = SurveyLineEnds(bytes);
         if (lineEnds.Faulty())
             std::fprintf(stderr, "tornelle: warning: %s: %s, so its lines run together\n", kScriptPath,

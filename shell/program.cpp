@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "kit/files.h"
 #include "kit/kit.h"
 #include "shell/content_location.h"
 #include "shell/frame_loop.h"
@@ -55,7 +56,7 @@ int CProgram::Begin(const std::vector<std::string>& arguments) {
     // The game reads its content from the folder it was found in. Where none was found, from
     // the first place looked (which holds none), and loading says where it looked.
     if (!place.inWorkingDirectory && !place.tried.empty())
-        kit.files.SetContentRoot(place.folder.empty() ? place.tried.front() : place.folder);
+        kit.Files().SetContentRoot(place.folder.empty() ? place.tried.front() : place.folder);
     if (!place.inWorkingDirectory && !scoreFile.empty() && !MakeScoreFolder(scoreFile))
         std::fprintf(stderr, "tornelle: cannot make the folder of %s\n", scoreFile.c_str());
 

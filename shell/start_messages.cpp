@@ -5,6 +5,7 @@
 #include <cstring>
 #include <filesystem>
 
+#include "kit/files.h"
 #include "kit/kit.h"
 #include "shell/content_location.h"
 #include "shell/settings.h"
@@ -48,6 +49,6 @@ std::string ScoreFileFailureMessage(const std::string& scoreFile, int error) {
 
 void TellPlayer(const std::string& message) {
     std::string text;
-    for (const std::string& problem : Kit().files.ArchiveProblems()) text += problem + "\n";
+    for (const std::string& problem : Kit().Files().ArchiveProblems()) text += problem + "\n";
     Kit().ShowMessageBox(text + message, kWindowTitle);
 }

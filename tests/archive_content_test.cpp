@@ -2,6 +2,7 @@
 // lines and images drawn by the SDL kit.
 #include <gtest/gtest.h>
 
+#include "kit/files.h"
 #include "kit/kit.h"
 #include "test_support.h"
 
@@ -67,8 +68,8 @@ TEST_F(ArchiveContentTest, TextReadsTheSameFromTheArchive) {
 TEST_F(ArchiveContentTest, ImagesDrawTheSameFromTheArchive) {
     test::CWorkingDir inDir(dir.path);
     std::unique_ptr<CKit> kit = MakeSdlKit();
-    kit->files.SetArchiveLookup(true);
-    kit->files.SetArchiveKey(kArchiveKey);
+    kit->Files().SetArchiveLookup(true);
+    kit->Files().SetArchiveKey(kArchiveKey);
     ASSERT_EQ(kit->Start(), 0);
     kit->SetPacing(false);
     kit->SetTransparentColour(0, 255, 0);

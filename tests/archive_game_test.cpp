@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "game/game_main.h"
+#include "kit/files.h"
 #include "kit/recording/recording_kit.h"
 #include "test_support.h"
 
@@ -13,9 +14,9 @@ namespace {
 std::vector<std::string> LoadedIn(const std::string& folder) {
     test::CWorkingDir cwd(folder);
     CRecordingKit kit;
-    kit.files.SetArchiveLookup(true);
-    kit.files.SetArchiveExtension(kArchiveExtension);
-    kit.files.SetArchiveKey(kArchiveKey);
+    kit.Files().SetArchiveLookup(true);
+    kit.Files().SetArchiveExtension(kArchiveExtension);
+    kit.Files().SetArchiveKey(kArchiveKey);
     const test::CKitInUse inUse(kit);
     kit.Start();
     std::vector<std::string> loaded;
@@ -39,7 +40,7 @@ std::vector<std::string> LoadedIn(const std::string& folder) {
         for (const CEvent& event : game.messageWindow.events)
             for (const CMessageData& message : event.messages) rows += message.rows.size();
         loaded.push_back("events " + std::to_string(game.messageWindow.events.size()) + " rows " + std::to_string(rows));
-        loaded.push_back("open files " + std::to_string(kit.files.OpenCount()));
+        loaded.push_back("open files " + std::to_string(kit.Files().OpenCount()));
     }
     return loaded;
 }

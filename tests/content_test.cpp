@@ -10,6 +10,7 @@
 #include "shell/asset_catalogue.h"
 #include "content/text_file.h"
 #include "dialogue/message_layout.h"
+#include "kit/files.h"
 #include "kit/recording/recording_kit.h"
 #include "test_support.h"
 
@@ -74,7 +75,7 @@ TEST_F(ShippedContentTest, PicturesOfTheCatalogueLoadWithTheirSizes) {
     EXPECT_LE(h, 54);
     for (const char* sound : {"file/se/basi.mp3", "file/se/goro.mp3", "file/se/syaran.mp3", "file/se/pi.mp3",
                               "file/se/tin.mp3", "file/se/bi.mp3", "file/bgm/bgm1.mp3", "file/font/font.ttf"})
-        EXPECT_GT(kit.files.Size(test::SourcePath(sound)), 0) << sound;
+        EXPECT_GT(kit.Files().Size(test::SourcePath(sound)), 0) << sound;
 }
 
 // The first message of each stage names the stage, its dish and every ingredient of its recipe

@@ -11,6 +11,7 @@
 
 #include "game/game_main.h"
 #include "kit/archive.h"
+#include "kit/files.h"
 #include "kit/recording/recording_kit.h"
 #include "shell/content_location.h"
 #include "shell/frame_loop.h"
@@ -75,7 +76,7 @@ TEST(LoadingTest, LoadsTheWholeCatalogue) {
         }
         EXPECT_EQ(volumes, (std::vector<std::pair<int, int>>{{game.seTick, 10}, {game.bgm, 10}}));
         EXPECT_TRUE(musicLooped);
-        EXPECT_EQ(kit.files.OpenCount(), 0u) << "every file is closed again";
+        EXPECT_EQ(kit.Files().OpenCount(), 0u) << "every file is closed again";
     }
 }
 

@@ -4,6 +4,7 @@
 
 #include <filesystem>
 
+#include "kit/files.h"
 #include "kit/sdl/asset_prefetch.h"
 #include "kit/sdl/sdl_kit.h"
 #include "test_support.h"

@@ -7,6 +7,7 @@
 
 #include "content/text_file.h"
 #include "dialogue/message_window.h"
+#include "kit/files.h"
 #include "test_support.h"
 
 namespace {
@@ -319,7 +320,7 @@ TEST_F(ScriptParserTest, ScriptsThatCannotBeReadGiveNoEvents) {
     EXPECT_TRUE(window.events.empty());
     Load("");
     EXPECT_TRUE(window.events.empty());
-    EXPECT_EQ(installed.kit.files.OpenCount(), 0u);
+    EXPECT_EQ(installed.kit.Files().OpenCount(), 0u);
 }
 
 TEST_F(ScriptParserTest, ASecondLoadAppendsAndAppliesLinesToItsOwnEvents) {

@@ -57,7 +57,7 @@ TEST_F(StageTableTest, ReadsOneRowOfFieldsPerNonBlankLine) {
     ReadStageRows(rows, dir.File("stage.csv"), &lines);
     EXPECT_EQ(rows, (std::vector<std::vector<std::string>>{{"h", "x"}, {"1", "2"}, {"   "}, {}}));
     EXPECT_EQ(lines, (Ints{2, 4, 5, 6}));
-    EXPECT_EQ(installed.kit.files.OpenCount(), 0u);
+    EXPECT_EQ(installed.kit.Files().OpenCount(), 0u);
 }
 
 TEST_F(StageTableTest, FilesWithoutStageLinesGiveAnEmptyTable) {

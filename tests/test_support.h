@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "kit/files.h"
 #include "kit/recording/recording_kit.h"
 #include "shell/settings.h"
 #include "tools/pack/pack_archive.h"

@@ -61,12 +61,12 @@ TEST_F(TextFileTest, FilesThatCannotBeOpenedGiveNoLines) {
     EXPECT_EQ(ReadLines(""), Strings{});
     EXPECT_EQ(ReadLines(dir.File("missing")), Strings{});
     EXPECT_EQ(ReadLines(dir.path), Strings{});  // a folder
-    EXPECT_EQ(installed.kit.files.OpenCount(), 0u);
+    EXPECT_EQ(installed.kit.Files().OpenCount(), 0u);
 }
 
 TEST_F(TextFileTest, EveryHandleIsClosed) {
     ReadLines(Write("a\r\nb"));
-    EXPECT_EQ(installed.kit.files.OpenCount(), 0u);
+    EXPECT_EQ(installed.kit.Files().OpenCount(), 0u);
 }
 
 TEST_F(TextFileTest, LineNumbersCountCrLfLineEndsAndPiecesShareThem) {

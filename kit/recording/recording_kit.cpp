@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "kit/files.h"
 #include "kit/picture_file.h"
 #include "kit/sjis.h"
 
@@ -122,7 +123,7 @@ void CRecordingKit::DrawCircle(int cx, int cy, int radius, std::uint32_t colour,
 
 bool CRecordingKit::ImageFileSize(const std::string& path, int* width, int* height) {
     std::vector<std::uint8_t> bytes;
-    lastLoadFailure = ReadPictureFile(files, path, bytes, width, height);
+    lastLoadFailure = ReadPictureFile(Files(), path, bytes, width, height);
     if (lastLoadFailure == LoadFailure::None) lastLoadFailure = PictureDecodesWhole(bytes, *width, *height);
     return lastLoadFailure == LoadFailure::None;
 }
@@ -176,7 +177,7 @@ void CRecordingKit::ReadKeyboard(std::uint8_t keys[256]) {
 int CRecordingKit::LoadSound(const std::string& path, int buffers) {
     if (buffers < 1) return -1;
     // Sounds are not decoded here: a file that exists with some bytes counts as a sound.
-    const std::int64_t size = files.Size(path);
+    const std::int64_t size = Files().Size(path);
     lastLoadFailure = size < 0    ? LoadFailure::NotFound
                       : size == 0 ? LoadFailure::NotASound
                       : size > kMaxSoundFileBytes ? LoadFailure::TooLarge

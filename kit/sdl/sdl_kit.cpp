@@ -25,14 +25,14 @@ void CSdlKit::PrefetchAssets(const std::vector<std::string>& pictures, const std
     if (started) return;  // loading after Start reads as it goes
     TuneHeapForLoading();
     IMG_Init(IMG_INIT_PNG);  // before the thread's first decode would
-    prefetch.Start(files, pictures, transparentColour, sounds, sound.streamFromBytes);
+    prefetch.Start(Files(), pictures, transparentColour, sounds, sound.streamFromBytes);
 }
 
 int CSdlKit::LoadSound(const std::string& path, int buffers) {
     CReadSound file;
     if (!prefetch.TakeSound(path, file)) {
         prefetch.WaitForSounds();
-        file = CSdlSound::ReadFile(files, path);
+        file = CSdlSound::ReadFile(Files(), path);
     }
     return sound.Load(std::move(file), buffers, &lastLoadFailure);
 }

@@ -9,6 +9,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "kit/files.h"
 #include "kit/kit.h"
 
 namespace {

@@ -84,7 +84,7 @@ void CSdlKit::RestartPresentPolicy() {
 int CSdlKit::SetWindowIcon(const std::string& path, int x, int y, int w, int h) {
     if (!window || w <= 0 || h <= 0) return -1;
     LoadFailure failure = LoadFailure::None;
-    const CSurface picture = DecodePicture(files, path, transparentColour, &failure);  // ARGB8888
+    const CSurface picture = DecodePicture(Files(), path, transparentColour, &failure);  // ARGB8888
     if (!picture || x < 0 || y < 0 || x + w > picture->w || y + h > picture->h) return -1;
     const CSurface icon(SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888));
     if (!icon) return -1;

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "game/game_object.h"
+#include "kit/files.h"
 #include "kit/kit.h"
 #include "kit/picture_file.h"
 #include "shell/asset_catalogue.h"
@@ -44,7 +45,7 @@ void CheckPicture(CCheckReport& report, const CAsset& asset) {
     CKit& kit = Kit();
     std::vector<std::uint8_t> bytes;
     int width = 0, height = 0;
-    const LoadFailure read = ReadPictureFile(kit.files, asset.path, bytes, &width, &height);
+    const LoadFailure read = ReadPictureFile(kit.Files(), asset.path, bytes, &width, &height);
     if (read != LoadFailure::None) {
         ReportRefused(report, asset, read);
         return;
@@ -89,7 +90,7 @@ void CheckSound(CCheckReport& report, const CAsset& asset) {
         return;
     }
     std::vector<std::uint8_t> bytes;
-    if (!kit.files.ReadAll(asset.path, bytes)) return;
+    if (!kit.Files().ReadAll(asset.path, bytes)) return;
     const std::string cut = Mp3CutShort(bytes);
     if (!cut.empty())
         report.Error(asset.path, 0, cut + ": the game plays it only up to where it ends; copy or remake the file");

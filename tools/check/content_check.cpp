@@ -10,6 +10,7 @@
 
 #include "kit/atomic_file.h"
 #include "kit/headless.h"
+#include "kit/files.h"
 #include "kit/kit.h"
 #include "shell/frame_loop.h"
 #include "shell/settings.h"
@@ -62,7 +63,7 @@ void CheckContent(CCheckReport& report) {
     CheckCatalogue(report);
     CheckStageTableFile(report);
     CheckScriptAndFont(report);
-    for (const std::string& problem : Kit().files.ArchiveProblems()) {
+    for (const std::string& problem : Kit().Files().ArchiveProblems()) {
         // "file.dat: not a valid archive (truncated?)": the archive as a whole.
         const std::size_t colon = problem.find(": ");
         report.Error(colon == std::string::npos ? problem : problem.substr(0, colon), 0,

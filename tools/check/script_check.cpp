@@ -10,6 +10,7 @@
 #include "dialogue/message_window.h"
 #include "dialogue/script_line.h"
 #include "content/rules.h"
+#include "kit/files.h"
 #include "kit/kit.h"
 #include "kit/sjis.h"
 #include "shell/asset_catalogue.h"
@@ -149,7 +150,7 @@ void CheckScriptAndFont(CCheckReport& report) {
         return;
     }
     std::vector<std::uint8_t> bytes;
-    if (!Kit().files.ReadAll(kScriptPath, bytes)) {
+    if (!Kit().Files().ReadAll(kScriptPath, bytes)) {
         report.Error(kScriptPath, 0, "not found: the game shows no dialogue");
         return;
     }

@@ -7,6 +7,7 @@
 #include "content/stage_table.h"
 #include "content/text_faults.h"
 #include "content/text_file.h"
+#include "kit/files.h"
 #include "kit/kit.h"
 #include "tools/check/content_check.h"
 
@@ -70,7 +71,7 @@ void CheckStageTableFile(CCheckReport& report) {
         return;
     }
     std::vector<std::uint8_t> bytes;
-    if (!Kit().files.ReadAll(path, bytes)) {
+    if (!Kit().Files().ReadAll(path, bytes)) {
         report.Error(path, 0, "not found: the game cannot start without its stage table");
         return;
     }

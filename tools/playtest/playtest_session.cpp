@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "game/game_main.h"
+#include "kit/files.h"
 
 namespace {
 // SplitMix64's finaliser: spreads nearby numbers over the whole 64-bit range.
@@ -26,7 +27,7 @@ CPlaytestSession::CPlaytestSession(int jitter, const std::string& contentFolder)
     kit.recordDraws = false;
     kit.recordSounds = false;
     kit.echoMessageBoxes = true;
-    if (!contentFolder.empty()) kit.files.SetContentRoot(contentFolder);
+    if (!contentFolder.empty()) kit.Files().SetContentRoot(contentFolder);
     runner.KeepScoresInMemory();
 }
 

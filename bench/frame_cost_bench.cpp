@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "bench_support.h"
+#include "kit/make_kit.h"
 #include "kit/headless.h"
 #include "game/game_main.h"
 #include "kit/kit.h"
@@ -29,7 +30,7 @@ struct CScenario {
 int main(int argc, char** argv) {
     UseHeadlessDrivers();
     bench::CContentDir content;
-    std::unique_ptr<CKit> kit = MakeSdlKit();
+    std::unique_ptr<CHostKit> kit = MakeSdlKit();
     if (StartKit(*kit) != 0) return 1;
     kit->SetPacing(false);
     kit->OverrideMouse(0);

@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <vector>
 
+#include "kit/make_kit.h"
 #include "kit/headless.h"
 #include "kit/kit.h"
 #include "bench/present_simulation.h"
@@ -42,7 +43,7 @@ void SimulatedDisplays() {
 int main() {
     SimulatedDisplays();
     UseHeadlessDrivers();  // the kit's own pacer, without a display's vsync
-    std::unique_ptr<CKit> kit = MakeSdlKit();
+    std::unique_ptr<CHostKit> kit = MakeSdlKit();
     if (kit->Start() != 0) return 1;
     kit->SetClearColour(128, 128, 128);
     constexpr int kFrames = 600;

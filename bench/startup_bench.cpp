@@ -16,6 +16,7 @@
 #include <SDL.h>
 
 #include "bench_support.h"
+#include "kit/make_kit.h"
 #include "kit/headless.h"
 #include "kit/kit.h"
 #include "shell/frame_loop.h"
@@ -38,7 +39,7 @@ int Child(const std::string& mode, double started) {
     UseHeadlessDrivers();
     double firstFrame = 0;
     double gamepadMs = 0;
-    std::unique_ptr<CKit> kit = MakeSdlKit();
+    std::unique_ptr<CHostKit> kit = MakeSdlKit();
     if (mode == "bare") {
         if (kit->Start() != 0) return 1;
         kit->SetPacing(false);

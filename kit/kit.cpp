@@ -6,6 +6,7 @@
 #include <cstdlib>
 
 #include "kit/files.h"
+#include "kit/host_kit.h"
 #include "kit/sjis.h"
 
 namespace {
@@ -57,7 +58,7 @@ int CKit::SetBlend(int mode, int opacity) {
     return 0;
 }
 
-int CKit::SetScreenMode(int width, int height, int bitsPerPixel, int refreshHz) {
+int CHostKit::SetScreenMode(int width, int height, int bitsPerPixel, int refreshHz) {
     (void)width;
     (void)height;
     (void)refreshHz;

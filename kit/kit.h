@@ -1,5 +1,7 @@
-// The platform kit: the one header through which the game reaches the window, drawing, images,
-// sound, fonts, files, input and random numbers. Handles are 32-bit ints; -1 means failure.
+// The platform kit as the scene sees it: drawing, images, sound, fonts, files, input and random
+// numbers, the one kit header the game's rules and drawing include. The window, the frame and
+// what the program and the tests ask of a kit are kit/host_kit.h's. Handles are 32-bit ints; -1
+// means failure.
 #pragma once
 
 #include <cstddef>
@@ -40,34 +42,6 @@ constexpr int kKeySpace = 57;
 constexpr int kScreenWidth = 640;
 constexpr int kScreenHeight = 480;
 
-// The largest whole factor of the screen that SetWindowScale takes.
-constexpr int kMaxWindowScale = 8;
-
-// What happened to the window and on the player's keys for the shell (not the game's input)
-// since the last ReadEvents.
-struct CKitEvents {
-    bool focusLost = false;               // the window lost the input focus or was minimised
-    bool focusGained = false;             // the window has the input focus again
-    bool skipPressed = false;             // the right mouse button or S went down
-    bool mutePressed = false;             // M went down
-    bool fullScreenPressed = false;       // F11 or Alt+Enter: switch between window and full screen
-    bool leaveFullScreenPressed = false;  // Esc
-    bool quitPressed = false;             // Ctrl+Q
-    bool redrawNeeded = false;            // the window was exposed, resized or shown again: what it
-                                          // shows must be presented again
-
-    // Adds the events of another read to these.
-    void Merge(const CKitEvents& more) {
-        focusLost |= more.focusLost;
-        focusGained |= more.focusGained;
-        skipPressed |= more.skipPressed;
-        mutePressed |= more.mutePressed;
-        fullScreenPressed |= more.fullScreenPressed;
-        leaveFullScreenPressed |= more.leaveFullScreenPressed;
-        quitPressed |= more.quitPressed;
-        redrawNeeded |= more.redrawNeeded;
-    }
-};
 
 // The size of the buffer that formatted text is written into, terminating zero included.
 constexpr int kFormatBufferSize = 2048;
@@ -96,74 +70,6 @@ public:
     CKit(const CKit&) = delete;
     CKit& operator=(const CKit&) = delete;
 
-    // --- Window and frame -------------------------------------------------------------------
-    // Switches the kit's log file on or off. The kit writes no log file either way.
-    void SetLogFile(bool on) { (void)on; }
-    // Chooses windowed (true) or full-screen display (the desktop's size, the picture scaled as
-    // in a window). Before Start it decides how the window opens; after Start it switches at once.
-    virtual void SetWindowed(bool windowed) = 0;
-    // Whether the kit shows a window (true) or the full screen.
-    virtual bool IsWindowed() const = 0;
-    // Sets the window's size as a whole factor of the screen, 1 to kMaxWindowScale, before Start;
-    // 0 (the default) or a factor larger than the display's usable area holds opens the window
-    // at the largest factor that fits it.
-    virtual void SetWindowScale(int factor) { (void)factor; }
-    // The whole factor of the screen that the window's size holds (at least 1), as it was last
-    // seen windowed: the size to open at next time.
-    virtual int WindowScale() const { return 1; }
-    // Makes a w x h part of a picture file, from (x, y), the window's icon, the transparent
-    // colour see-through. Returns 0, or -1 (no icon) when the file is missing or not a picture
-    // or the part lies outside it.
-    virtual int SetWindowIcon(const std::string& path, int x, int y, int w, int h) {
-        (void)path; (void)x; (void)y; (void)w; (void)h;
-        return -1;
-    }
-    // Sets the window title (UTF-8 or ASCII); may be called before or after Start.
-    virtual void SetWindowTitle(const std::string& title) = 0;
-    // Starts reading and decoding these picture and sound files on a second thread, so that
-    // the LoadImage, LoadTiledImage and LoadSound calls for them that follow find the work done,
-    // overlapped with the window's opening. Only before Start; pictures are keyed with the
-    // transparent colour set now. A kit without a second thread loads as it goes (the default).
-    virtual void PrefetchAssets(const std::vector<std::string>& pictures, const std::vector<std::string>& sounds) {
-        (void)pictures; (void)sounds;
-    }
-    // Starts the kit and opens the window. Returns 0 on success, -1 when no window can be opened.
-    virtual int Start() = 0;
-    // Shuts the kit down, releasing every handle. Safe to call once after Start.
-    virtual void Shutdown() = 0;
-    // Requests a screen mode. Only 8, 16 or 32 bits per pixel are accepted; anything else is
-    // refused with -1 and the mode (always 640 x 480) stays as it was. Returns 0 when accepted.
-    int SetScreenMode(int width, int height, int bitsPerPixel, int refreshHz);
-    // Selects where drawing goes; only kBackBuffer exists. Returns 0, or -1 for another target.
-    int SetDrawTarget(int target) { return target == kBackBuffer ? 0 : -1; }
-    // Sets the colour (0-255 each) that Clear fills the draw target with.
-    void SetClearColour(int r, int g, int b) { clearColour = Colour(r, g, b); }
-    // Fills the whole draw target with the clear colour, ignoring the blend mode.
-    virtual void Clear() = 0;
-    // Shows the frame drawn since the last Clear, scaled to the window, and returns when the
-    // next frame is due: game frames run at 60 a second whatever the display's refresh. The back
-    // buffer keeps the frame until the next Clear.
-    virtual void Present() = 0;
-    // Handles pending window events. Returns 0 while the window is open, -1 once it is closed.
-    virtual int ProcessMessages() = 0;
-    // The window and shell-key events handled since the last call (see CKitEvents).
-    virtual CKitEvents ReadEvents() { return {}; }
-    // Blocks for at most timeoutMs milliseconds until a window or input event arrives (the next
-    // ProcessMessages, ReadEvents and MouseButtons report it). Returns true when the kit waited,
-    // false at once where it never blocks (no window; a browser's page): the caller then paces
-    // its frames by presenting them.
-    virtual bool WaitForEvent(int timeoutMs) { (void)timeoutMs; return false; }
-    // Switches frame pacing on (the default: Present holds 60 frames a second) or off.
-    virtual void SetPacing(bool on) = 0;
-    // Closes the window from the program's side: ProcessMessages answers -1 from now on.
-    void Close() { closeRequested = true; }
-
-    // Copies the back buffer as drawn so far into pixels (0xRRGGBB, row by row, 640 x 480).
-    // Returns false when the kit draws nothing real (the recording kit) or the read fails.
-    virtual bool ReadBackBuffer(std::vector<std::uint32_t>& pixels) { pixels.clear(); return false; }
-    // Writes the back buffer as drawn so far to a PNG file. Returns false when it cannot.
-    virtual bool SaveBackBuffer(const std::string& path) { (void)path; return false; }
-
     // --- Drawing ----------------------------------------------------------------------------
     // Packs red, green and blue (0-255 each, clamped) into a colour value 0xRRGGBB.
     static std::uint32_t Colour(int r, int g, int b);
@@ -186,8 +92,6 @@ public:
     virtual void DrawCircle(int cx, int cy, int radius, std::uint32_t colour, bool filled) = 0;
 
     // --- Images -----------------------------------------------------------------------------
-    // Sets the colour that images skip when drawn with their transparency flag (0-255 each).
-    void SetTransparentColour(int r, int g, int b) { transparentColour = Colour(r, g, b); }
     // Loads an image file (PNG, read through the file layer). Returns its handle, -1 on failure,
     // which includes a file over kMaxPictureFileBytes or a picture over kMaxPictureSide pixels a
     // side (refused from its header, before it is decoded).
@@ -210,9 +114,6 @@ public:
     // reported once; a press that begins while the last reported one is not yet seen up is
     // reported one call later, after a call that answers it up.
     virtual int MouseButtons() = 0;
-    // Makes MouseButtons answer these buttons instead of the mouse, for replays; -1 gives the
-    // real mouse back.
-    void OverrideMouse(int buttons) { mouseOverride = buttons; }
     // Fills keys[256], indexed by DirectInput scan code (space is 57), with 1 for each key held
     // and 0 for the others.
     virtual void ReadKeyboard(std::uint8_t keys[256]) = 0;
@@ -233,12 +134,6 @@ public:
     virtual int PlaySound(int handle, int playType, bool fromStart) { (void)handle; (void)playType; (void)fromStart; return -1; }
     // Stops every buffer of a sound. Returns 0, or -1 for a bad handle.
     virtual int StopSound(int handle) { (void)handle; return -1; }
-    // Mutes (true) or unmutes every sound and the music; they go on playing, silent.
-    virtual void SetMuted(bool muted) { this->muted = muted; }
-    // Whether SetMuted last muted the sound.
-    bool Muted() const { return muted; }
-    // Pauses every playing sound and the music where they are (true), or resumes them (false).
-    virtual void PauseAllSound(bool paused) { (void)paused; }
 
     // --- Fonts and text ---------------------------------------------------------------------
     // Creates a font: face name as Shift-JIS bytes (empty = the default face), size in pixels
@@ -290,8 +185,6 @@ public:
     // --- Random numbers ---------------------------------------------------------------------
     // A random integer from 0 to max, both included (0 when max is 0 or less).
     int Random(int max) { return random.Below(max); }
-    // Restarts the random sequence from a seed: the same seed gives the same numbers.
-    void SeedRandom(std::uint64_t seed) { random.Seed(seed); }
 
 protected:
     std::uint32_t clearColour = 0;
@@ -311,6 +204,3 @@ private:
 // The kit the game runs on. UseKit installs it (the caller keeps ownership); Kit() returns it.
 void UseKit(CKit* kit);
 CKit& Kit();
-
-// Makes the real kit: an SDL window, the SDL renderer, SDL_mixer sound and SDL_ttf fonts.
-std::unique_ptr<CKit> MakeSdlKit();

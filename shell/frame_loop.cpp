@@ -6,7 +6,7 @@
 
 #include "game/game_main.h"
 #include "kit/files.h"
-#include "kit/kit.h"
+#include "kit/host_kit.h"
 #include "shell/asset_catalogue.h"
 #include "shell/settings.h"
 
@@ -18,7 +18,7 @@ void UpdateLeftButton(CKit& kit) {
     }
 }
 
-int StartKit(CKit& kit, const CPlayerSettings& settings) {
+int StartKit(CHostKit& kit, const CPlayerSettings& settings) {
     UseKit(&kit);
     kit.SetLogFile(false);
     kit.SetWindowed(!settings.fullScreen);
@@ -42,7 +42,7 @@ int StartKit(CKit& kit, const CPlayerSettings& settings) {
     return 0;
 }
 
-void RunFrame(CKit& kit, CGameMain& game, const CFrameObserver& observer, int frame) {
+void RunFrame(CHostKit& kit, CGameMain& game, const CFrameObserver& observer, int frame) {
     kit.Clear();
     UpdateLeftButton(kit);
     game.Update();
@@ -50,7 +50,7 @@ void RunFrame(CKit& kit, CGameMain& game, const CFrameObserver& observer, int fr
     kit.Present();
 }
 
-CGameRunner::CGameRunner(CKit& kit, CFrameObserver observer, const CPlayerSettings& settings)
+CGameRunner::CGameRunner(CHostKit& kit, CFrameObserver observer, const CPlayerSettings& settings)
     : kit(kit), observer(std::move(observer)), settings(settings), pause(settings.pauseOnFocusLoss) {}
 
 CGameRunner::~CGameRunner() { Finish(); }
@@ -117,7 +117,7 @@ void CGameRunner::Finish() {
     running = false;
 }
 
-int RunGame(CKit& kit, const CFrameObserver& observer) {
+int RunGame(CHostKit& kit, const CFrameObserver& observer) {
     CGameRunner runner(kit, observer);
     if (runner.Start() == -1) return -1;
     while (runner.Step()) {

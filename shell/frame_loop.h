@@ -12,6 +12,7 @@
 #include "shell/player_settings.h"
 
 class CKit;
+class CHostKit;
 class CGameMain;
 struct CKitEvents;
 
@@ -24,17 +25,17 @@ void UpdateLeftButton(CKit& kit);
 // Gives the kit the built-in settings and the player's (window or full screen, the window's
 // size, mute), has it decode the catalogue's pictures and sounds ahead (loading takes them),
 // starts it and sets up its screen. Returns 0, or -1 when the kit cannot start.
-int StartKit(CKit& kit, const CPlayerSettings& settings = CPlayerSettings());
+int StartKit(CHostKit& kit, const CPlayerSettings& settings = CPlayerSettings());
 
 // One frame: clears the back buffer, refreshes leftButtonFrames, runs the scene's Update, calls
 // the observer (with frame, counted from 1) and presents the frame.
-void RunFrame(CKit& kit, CGameMain& game, const CFrameObserver& observer = nullptr, int frame = 0);
+void RunFrame(CHostKit& kit, CGameMain& game, const CFrameObserver& observer = nullptr, int frame = 0);
 
 // The game from start-up to shutdown, one frame per Step, with the shell's part of each frame:
 // the shell keys (full screen, mute, quit, skipping the story) and the pause in the background.
 class CGameRunner {
 public:
-    explicit CGameRunner(CKit& kit, CFrameObserver observer = nullptr,
+    explicit CGameRunner(CHostKit& kit, CFrameObserver observer = nullptr,
                          const CPlayerSettings& settings = CPlayerSettings());
     // Shuts the kit down if Finish has not, then destroys the scene.
     ~CGameRunner();
@@ -72,7 +73,7 @@ private:
     // Carries out the shell keys of a frame; false when the player quit.
     bool HandleShellKeys(const CKitEvents& events);
 
-    CKit& kit;
+    CHostKit& kit;
     CFrameObserver observer;
     CPlayerSettings settings;
     CFocusPause pause;
@@ -86,4 +87,4 @@ private:
 
 // Starts the game, runs it until its window is closed and shuts the kit down. Returns 0 after a
 // normal run, -1 when the kit cannot start or the game cannot run.
-int RunGame(CKit& kit, const CFrameObserver& observer = nullptr);
+int RunGame(CHostKit& kit, const CFrameObserver& observer = nullptr);

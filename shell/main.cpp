@@ -3,11 +3,12 @@
 #include <string>
 #include <vector>
 
-#include "kit/kit.h"
+#include "kit/make_kit.h"
+#include "kit/host_kit.h"
 #include "shell/program.h"
 
 int main(int argc, char** argv) {
-    std::unique_ptr<CKit> kit = MakeSdlKit();
+    std::unique_ptr<CHostKit> kit = MakeSdlKit();
     kit->SeedRandom(static_cast<std::uint64_t>(std::chrono::system_clock::now().time_since_epoch().count()));
     return RunProgram(std::vector<std::string>(argv + 1, argv + argc), *kit);
 }

@@ -3,7 +3,7 @@
 
 #include <algorithm>
 
-#include "kit/kit.h"
+#include "kit/host_kit.h"
 #include "shell/option_table.h"
 
 #ifndef TORNELLE_VERSION

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "game/left_button.h"
-#include "kit/kit.h"
+#include "kit/host_kit.h"
 #include "shell/frame_loop.h"
 
 namespace {
@@ -18,7 +18,7 @@ constexpr int kBandMargin = 12;
 constexpr int kFontSize = 24;  // the scene's font, whose size is its line height
 }  // namespace
 
-void CFocusPause::Notice(const CKitEvents& events, CKit& kit) {
+void CFocusPause::Notice(const CKitEvents& events, CHostKit& kit) {
     if (events.focusLost) focused = false;
     if (events.focusGained) focused = true;
     if (!enabled || paused || !events.focusLost) return;
@@ -27,7 +27,7 @@ void CFocusPause::Notice(const CKitEvents& events, CKit& kit) {
     kit.PauseAllSound(true);
 }
 
-void CFocusPause::RunPausedFrame(CKit& kit, int font, bool redraw) {
+void CFocusPause::RunPausedFrame(CHostKit& kit, int font, bool redraw) {
     UpdateLeftButton(kit);
     if (focused && leftButtonFrames == 1) {
         paused = false;
@@ -41,7 +41,7 @@ void CFocusPause::RunPausedFrame(CKit& kit, int font, bool redraw) {
     kit.Present();
 }
 
-void CFocusPause::DrawPause(CKit& kit, int font) {
+void CFocusPause::DrawPause(CHostKit& kit, int font) {
     const std::uint32_t black = CKit::Colour(0, 0, 0);
     kit.SetBlend(kBlendAlpha, kDimOpacity);
     kit.DrawRect(0, 0, kScreenWidth, kScreenHeight, black, true);

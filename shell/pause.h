@@ -2,7 +2,7 @@
 // the last frame stays on screen dimmed under "Paused — click to continue".
 #pragma once
 
-class CKit;
+class CHostKit;
 struct CKitEvents;
 
 class CFocusPause {
@@ -12,7 +12,7 @@ public:
 
     // Takes a frame's window events: losing the focus or being minimised pauses the game (and
     // its sound); the focus coming back lets a press resume it.
-    void Notice(const CKitEvents& events, CKit& kit);
+    void Notice(const CKitEvents& events, CHostKit& kit);
     bool Paused() const { return paused; }
     // One frame while paused, in place of the scene's: counts the left button as every frame
     // does, draws the pause over the kept frame the first time, and presents it. Later frames
@@ -21,7 +21,7 @@ public:
     // to no processor time; a kit that does not wait has every frame presented, as in play. A new
     // press with the focus back resumes the game; that press was seen in this frame, so the
     // scene, which runs from the next frame on, does not see it as new.
-    void RunPausedFrame(CKit& kit, int font, bool redraw);
+    void RunPausedFrame(CHostKit& kit, int font, bool redraw);
 
     // The longest wait for an event while paused, in milliseconds: what the window's events do
     // not wake (a signal's quit) is seen within it.
@@ -29,7 +29,7 @@ public:
 
 private:
     // Dims the frame left in the back buffer and writes the caption over it, with this font.
-    static void DrawPause(CKit& kit, int font);
+    static void DrawPause(CHostKit& kit, int font);
 
     bool enabled;
     bool paused = false;

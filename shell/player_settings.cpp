@@ -1,7 +1,7 @@
 // The flash modes' names and opacities, and the window scale's reading.
 #include "shell/player_settings.h"
 
-#include "kit/kit.h"
+#include "kit/host_kit.h"
 
 std::int32_t FlashOpacity(FlashMode mode) {
     switch (mode) {

@@ -6,7 +6,7 @@
 #include <cstdlib>
 
 #include "kit/files.h"
-#include "kit/kit.h"
+#include "kit/host_kit.h"
 #include "shell/content_location.h"
 #include "shell/frame_loop.h"
 #include "shell/options.h"
@@ -25,7 +25,7 @@ std::string WhereText(const CContentPlace& place, const std::string& scoreFile, 
 }
 }  // namespace
 
-CProgram::CProgram(CKit& kit) : kit(kit) {}
+CProgram::CProgram(CHostKit& kit) : kit(kit) {}
 
 CProgram::~CProgram() = default;
 
@@ -118,7 +118,7 @@ void CProgram::KeepSettings(const CPlayerSettings& now) {
     baseline = now;
 }
 
-int RunProgram(const std::vector<std::string>& arguments, CKit& kit) {
+int RunProgram(const std::vector<std::string>& arguments, CHostKit& kit) {
     CProgram program(kit);
     const int code = program.Begin(arguments);
     if (code != CProgram::kRunning) return code;

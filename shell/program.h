@@ -10,14 +10,14 @@
 #include "shell/player_settings.h"
 #include "shell/settings_file.h"
 
-class CKit;
+class CHostKit;
 class CGameRunner;
 
 // The program's run in three parts, for platforms that run its frames one call at a time (the
 // browser's animation frames) as well as for the desktop's loop (RunProgram).
 class CProgram {
 public:
-    explicit CProgram(CKit& kit);
+    explicit CProgram(CHostKit& kit);
     ~CProgram();
     CProgram(const CProgram&) = delete;
     CProgram& operator=(const CProgram&) = delete;
@@ -45,7 +45,7 @@ private:
     // Writes the settings file with what the player changed between baseline and now.
     void KeepSettings(const CPlayerSettings& now);
 
-    CKit& kit;
+    CHostKit& kit;
     std::unique_ptr<CGameRunner> runner;
     std::string settingsPath;
     CSettingsFile settingsFile;    // as it was read or last written
@@ -58,4 +58,4 @@ private:
 // Runs the program with its arguments (without its name) on a kit until the game ends. Returns
 // the exit code: 0 after --help, --version or a normal run, 2 for a bad command line or a given
 // content folder without content (as Begin), -1 when the kit cannot start or the game cannot run.
-int RunProgram(const std::vector<std::string>& arguments, CKit& kit);
+int RunProgram(const std::vector<std::string>& arguments, CHostKit& kit);

@@ -3,7 +3,7 @@
 
 #include <cstdio>
 
-#include "kit/kit.h"
+#include "kit/host_kit.h"
 
 namespace {
 // Warnings named one by one before the rest are only counted.

@@ -17,7 +17,7 @@ namespace {
 // Where the page puts the content (file.dat) before the program starts.
 const char kContentFolder[] = "/content";
 
-std::unique_ptr<CKit> kit;
+std::unique_ptr<CHostKit> kit;
 std::unique_ptr<CProgram> program;
 CRefreshLoop loop;
 CPressScript script;  // a scripted game's presses; the mouse plays when there are none

@@ -2,6 +2,7 @@
 // lines and images drawn by the SDL kit.
 #include <gtest/gtest.h>
 
+#include "kit/make_kit.h"
 #include "kit/files.h"
 #include "kit/kit.h"
 #include "test_support.h"
@@ -67,7 +68,7 @@ TEST_F(ArchiveContentTest, TextReadsTheSameFromTheArchive) {
 
 TEST_F(ArchiveContentTest, ImagesDrawTheSameFromTheArchive) {
     test::CWorkingDir inDir(dir.path);
-    std::unique_ptr<CKit> kit = MakeSdlKit();
+    std::unique_ptr<CHostKit> kit = MakeSdlKit();
     kit->Files().SetArchiveLookup(true);
     kit->Files().SetArchiveKey(kArchiveKey);
     ASSERT_EQ(kit->Start(), 0);

@@ -10,6 +10,7 @@
 #include "shell/asset_catalogue.h"
 #include "content/text_file.h"
 #include "dialogue/message_layout.h"
+#include "kit/make_kit.h"
 #include "kit/files.h"
 #include "kit/recording/recording_kit.h"
 #include "test_support.h"
@@ -163,7 +164,7 @@ TEST(ShippedContentDocsTest, ListEveryAssetOfTheCatalogueWithItsSize) {
 
 TEST(ShippedScriptTest, HasEveryEventAndItsRowsFitTheirBox) {
     // Measured for real: the window's font is the kit's default face, 22 pixels.
-    std::unique_ptr<CKit> kit = MakeSdlKit();
+    std::unique_ptr<CHostKit> kit = MakeSdlKit();
     ASSERT_EQ(kit->Start(), 0);
     const test::CKitInUse inUse(*kit);
     CMessageWindow window;

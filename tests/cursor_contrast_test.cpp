@@ -7,6 +7,7 @@
 
 #include "board/ring.h"
 #include "content/rules.h"
+#include "kit/make_kit.h"
 #include "kit/kit.h"
 #include "test_support.h"
 
@@ -50,7 +51,7 @@ TEST(CursorContrastTest, TheCursorLightensEveryKindOfSquareEverywhereOnTheRing) 
     } kinds[] = {{"cooking spot", "file/gra/cook.png"}, {"flour", "file/gra/mugi.png"},
                  {"sugar", "file/gra/satou.png"},       {"milk", "file/gra/milk.png"},
                  {"egg", "file/gra/egg.png"},           {"chocolate", "file/gra/choco.png"}};
-    std::unique_ptr<CKit> kit = MakeSdlKit();
+    std::unique_ptr<CHostKit> kit = MakeSdlKit();
     ASSERT_EQ(kit->Start(), 0);
     kit->SetPacing(false);
     kit->SetTransparentColour(0, 255, 0);

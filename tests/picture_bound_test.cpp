@@ -4,6 +4,7 @@
 
 #include <unistd.h>
 
+#include "kit/make_kit.h"
 #include "kit/picture_file.h"
 #include "kit/recording/recording_kit.h"
 #include "png_maker.h"
@@ -67,7 +68,7 @@ void CheckKit(CKit& kit, const char* kitName) {
 }
 
 TEST(PictureBoundTest, TheSdlKitRefusesPicturesOverTheBounds) {
-    std::unique_ptr<CKit> kit = MakeSdlKit();
+    std::unique_ptr<CHostKit> kit = MakeSdlKit();
     ASSERT_EQ(kit->Start(), 0);
     CheckKit(*kit, "SDL kit");
     kit->Shutdown();

@@ -8,13 +8,14 @@
 #include <cstdlib>
 #include <sstream>
 
-#include "kit/kit.h"
+#include "kit/make_kit.h"
+#include "kit/host_kit.h"
 #include "test_support.h"
 
 namespace {
 
 // The pixels of a 640 x 480 PNG, drawn through the SDL kit and read back.
-std::vector<std::uint32_t> Pixels(CKit& kit, const std::string& path) {
+std::vector<std::uint32_t> Pixels(CHostKit& kit, const std::string& path) {
     std::vector<std::uint32_t> pixels;
     kit.SetClearColour(255, 0, 255);
     kit.Clear();
@@ -48,7 +49,7 @@ void CompareWithReference(const std::string& name, bool packed = false) {
     const int status = std::system(command.c_str());
     ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << command;
 
-    std::unique_ptr<CKit> kit = MakeSdlKit();
+    std::unique_ptr<CHostKit> kit = MakeSdlKit();
     ASSERT_EQ(kit->Start(), 0);
     kit->SetTransparentColour(0, 255, 0);
     const std::vector<std::uint32_t> expected = Pixels(*kit, test::SourcePath("tests/references/" + name + ".png"));

@@ -3,6 +3,7 @@
 
 #include <cmath>
 
+#include "kit/make_kit.h"
 #include "kit/kit.h"
 #include "kit/sdl/sdl_kit.h"
 #include "test_support.h"
@@ -29,7 +30,7 @@ protected:
     }
     void Redraw() { pixels.clear(); }
 
-    std::unique_ptr<CKit> kit;
+    std::unique_ptr<CHostKit> kit;
     std::vector<std::uint32_t> pixels;
 };
 

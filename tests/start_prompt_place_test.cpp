@@ -3,6 +3,7 @@
 // and on the title the logo, the high scores and the cook.
 #include <gtest/gtest.h>
 
+#include "kit/make_kit.h"
 #include "kit/kit.h"
 #include "test_support.h"
 
@@ -23,7 +24,7 @@ TEST(StartPromptPlaceTest, LeavesTheRecipeScoreGaugeAndTitleUncovered) {
         {"on the title", 320, 220, "the high-score panel", 50, 250, 200, 450},
         {"on the title", 320, 220, "the cook", 434, 254, 626, 446},
     };
-    std::unique_ptr<CKit> kit = MakeSdlKit();
+    std::unique_ptr<CHostKit> kit = MakeSdlKit();
     ASSERT_EQ(kit->Start(), 0);
     kit->SetPacing(false);
     kit->SetTransparentColour(0, 255, 0);

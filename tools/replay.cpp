@@ -121,7 +121,7 @@ int main(int argc, char** argv) {
     }
     if (chdir(options.dir.c_str()) != 0) return Usage(("cannot enter " + options.dir).c_str());
 
-    std::unique_ptr<CKit> kit;
+    std::unique_ptr<CHostKit> kit;
     if (options.shots.empty()) {
         auto recording = std::make_unique<CRecordingKit>();
         // Nothing reads the kit's logs here: a long replay must not grow with them. What stops
@@ -140,7 +140,7 @@ int main(int argc, char** argv) {
     }
     kit->SeedRandom(options.seed);
     bool shotsSaved = true;
-    CKit& k = *kit;
+    CHostKit& k = *kit;
     CGameRunner runner(k, [&](const CGameMain& game, int frame) {
         if (trace)
             std::fprintf(trace, "%d %d %d %d %d %d %d %d %d\n", frame, game.state, game.stageIndex, game.cursor,

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "kit/kit.h"
+#include "kit/host_kit.h"
 
 struct CDrawCall {
     enum class Kind { Clear, Image, Stretched, Rotated, Rect, Circle, Text };
@@ -51,7 +51,7 @@ struct CRecordedFont {
     bool italic = false;
 };
 
-class CRecordingKit : public CKit {
+class CRecordingKit : public CHostKit {
 public:
     CRecordingKit() = default;
 

@@ -7,10 +7,11 @@
 #include <cstdio>
 #include <cstring>
 
+#include "kit/make_kit.h"
 #include "kit/sdl/heap_tuning.h"
 #include "kit/sdl/message_box.h"
 
-std::unique_ptr<CKit> MakeSdlKit() { return std::make_unique<CSdlKit>(); }
+std::unique_ptr<CHostKit> MakeSdlKit() { return std::make_unique<CSdlKit>(); }
 
 CSdlKit::CSdlKit() = default;
 

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "kit/kit.h"
+#include "kit/host_kit.h"
 #include "kit/present_policy.h"
 #include "kit/press_latch.h"
 #include "kit/sdl/asset_prefetch.h"
@@ -20,7 +20,7 @@
 #include "kit/sjis.h"
 #include "kit/sdl/text_cache.h"
 
-class CSdlKit : public CKit {
+class CSdlKit : public CHostKit {
 public:
     CSdlKit();
     ~CSdlKit() override;

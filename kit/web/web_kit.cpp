@@ -3,7 +3,7 @@
 
 #include "kit/web/web_page.h"
 
-std::unique_ptr<CKit> MakeWebKit() { return std::make_unique<CWebKit>(); }
+std::unique_ptr<CHostKit> MakeWebKit() { return std::make_unique<CWebKit>(); }
 
 CWebKit::CWebKit() {
     SetPacing(false);

@@ -6,10 +6,10 @@
 #include <functional>
 #include <memory>
 
-#include "kit/kit.h"
+#include "kit/host_kit.h"
 
 // Makes the browser build's kit: the SDL kit drawing into the page's canvas (kit/web/web_kit.h).
-std::unique_ptr<CKit> MakeWebKit();
+std::unique_ptr<CHostKit> MakeWebKit();
 
 // Calls refresh at each of the page's animation frames (requestAnimationFrame) with the time in
 // seconds, until it answers false. Returns at once: the browser calls back, and refresh must

@@ -8,10 +8,11 @@
 
 #include <filesystem>
 
+#include "kit/make_kit.h"
 #include "kit/atomic_file.h"
 #include "kit/headless.h"
 #include "kit/files.h"
-#include "kit/kit.h"
+#include "kit/host_kit.h"
 #include "shell/frame_loop.h"
 #include "shell/settings.h"
 
@@ -88,7 +89,7 @@ bool CheckContentAt(const std::string& target, CCheckReport& report, std::string
     // Headless: pictures decode and text measures without a display, sounds decode without a
     // sound device. Drivers the user chose are kept.
     UseHeadlessDrivers();
-    std::unique_ptr<CKit> kit = MakeSdlKit();
+    std::unique_ptr<CHostKit> kit = MakeSdlKit();
     if (StartKit(*kit) == -1) {
         UseKit(nullptr);
         error = "cannot start the SDL kit to decode pictures and sounds";

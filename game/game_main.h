@@ -1,5 +1,7 @@
 // CGameMain: the game's one scene and everything it holds, in one public record, with the
-// nested object, panel and stage records and the scene code's file-scope variables.
+// nested object, panel and stage records and the scene code's file-scope variables. The scene is
+// defined across game/, board/ and shell/loading.cpp; this header is its index: each operation
+// is listed under the file that defines it, and each file-scope variable says who writes it.
 #pragma once
 
 #include <cstdint>
@@ -52,10 +54,20 @@ public:
     CGameMain(const CGameMain&) = delete;
     CGameMain& operator=(const CGameMain&) = delete;
 
+    // ==== The scene's operations, by the file that defines them ================================
+
+    // --- game/game_main.cpp: a new game and the frame -------------------------------------
     // Starts a new game.
     void Init() override;
     // Runs one frame: the state's logic, the effects, the drawing and the stop flash.
     void Update() override;
+
+    // --- game/scene_states.cpp: the states other than Spinning -----------------------------
+    // Leaves the opening story for the first stage's start picture, as the end of its last page
+    // does. Only for the Story state; the shell calls it when the player skips the story.
+    void SkipStory();
+
+    // --- shell/loading.cpp: loading at start-up --------------------------------------------
     // Loads the scripts, font, stage table, high scores, pictures, sounds and music. Returns
     // false, after telling the player in a message box, when the game cannot run: no font, a
     // stage table it cannot play, or a score file that can be neither read nor created.
@@ -68,14 +80,16 @@ public:
     void LoadStages();
     void LoadStages(const std::string& path);
 
+    // --- board/stage_start.cpp: a stage laid out -------------------------------------------
     // Copies stage `stage` of the table into currentStage and lays out the ring.
     void StartStage(std::int32_t stage);
+    // The sprite in slot i of sprites (a SpriteSlot), or null when loading did not make it.
+    CSprite* SpriteAt(std::int32_t i) const;
+
+    // --- board/stop_rule.cpp: the rule (the rating itself is board/rating.h's RateStop) -------
     // One frame of the Spinning state: the cursor's step, the stage's message, a click and the
     // stop countdown. Returns false in the frame that cooked a dish (frameCount then stays).
     bool StepSpinning();
-    // Leaves the opening story for the first stage's start picture, as the end of its last page
-    // does. Only for the Story state; the shell calls it when the player skips the story.
-    void SkipStory();
     // The stop under the cursor: rated (RateStop), its entry collected, the end of the stop (the
     // square used, frameCount 0, StopPause or StageClear), scored, its effects spawned, and
     // GameOver when life ran out. Returns false when it cooked the dish.
@@ -86,6 +100,8 @@ public:
     // A stop's effects in the pool: the rating's pop-up, the burst (Great, Miss) and, for a Miss
     // that left life, the square's picture (of kind `kind`) thrown into the trash can.
     void SpawnStopEffects(std::int32_t rating, std::int32_t kind);
+
+    // --- game/score_file.cpp: the high scores on disk --------------------------------------
     // Reads scoreFile into highScores, creating it with the built-in table when missing. A file
     // that exists but cannot be read, is not a regular file or is read-only gives the built-in
     // table (or its scores) and is never replaced; standard error says so once, as it does when
@@ -102,11 +118,18 @@ public:
     // lock cannot be had within scoreLockWaitMs, the score enters highScores only, and standard
     // error says so once.
     void EnterScore();
-    // Draws the frame: the play screen, then the current state's overlay.
+
+    // --- board/play_screen.cpp and board/overlays.cpp: the drawing -------------------------
+    // Draws the frame: the play screen, then the current state's overlay. Drawing also runs the
+    // message windows' Update (their own keys and timed steps) and blanks the score window.
     void DrawScene();
     void DrawPlayScreen();
     void DrawOverlays();
 
+    // ==== What the scene holds ================================================================
+    // The game's state (written by the states' steps and the rule), the stage table and the stage
+    // in play, the object lists, the loaded pictures, sounds and font (written by loading), the
+    // message windows and the high scores.
     std::int32_t state = StageSetup;
     std::vector<CStage> stages;
     std::vector<std::int32_t> stageLines;  // the line in the stage table file of each stage
@@ -158,6 +181,7 @@ public:
     CSprite ratingSprites[3];
 
 private:
+    // game/scene_states.cpp: one state's step each.
     void StepTitle();
     void StepStory();
     void StepStartPrompt();
@@ -165,16 +189,14 @@ private:
     // Return true when the press restarted the game (the frame then ends at once).
     bool StepGameOver();
     bool StepAllClear();
-    // The game-over curtain's fall and bounce, one frame of it; drawn before it moves.
+    // game/game_main.cpp: the game-over curtain's fall and bounce, one frame of it; drawn before
+    // it moves.
     void StepCurtain();
-    // Says once on standard error that this run's scores are not saved, and why.
+    // game/score_file.cpp: says once on standard error that this run's scores are not saved, and
+    // why; writes the first five highScores over scoreFile, or, with a reason to leave the file
+    // on disk alone (it cannot be read or written), says that instead.
     void TellScoresNotSaved(const std::string& why);
-    // Writes the first five highScores over scoreFile; with a reason to leave the file on disk
-    // alone (it cannot be read or written), says that instead.
     void WriteScores(const std::string& leaveAloneBecause);
-public:
-    // The sprite in slot i of sprites (a SpriteSlot), or null when loading did not make it.
-    CSprite* SpriteAt(std::int32_t i) const;
 };
 
 // The slots of CGameMain::sprites. Slots 0 to 5 are the square kinds' pictures, so a kind is
@@ -197,12 +219,19 @@ enum Rating : std::int32_t { Great = 0, Miss = 1, Bad = 2 };
 // The index of the first inactive object of a list, 0 when all are active or the list is empty.
 std::int32_t FirstFreeIndex(const std::vector<CGameMain::CObject>& objects);
 
-// File-scope variables of the scene's code, one each for the whole run (leftButtonFrames, the
-// sixth, is in game/left_button.h).
-extern std::int32_t stopCountdown;  // frames until a requested stop is evaluated; -1 = none
-extern std::int32_t storyPage;      // the opening page (event) shown in Story
-extern std::int32_t drawCounter;    // calls of the scene drawing; drives the cook's animation
-extern float curtainBottom;         // lower edge of the game-over curtain, pixels
-extern float curtainSpeed;          // the curtain's speed, pixels per frame
+// File-scope variables of the scene's code, one each for the whole run, defined in
+// game/scene_variables.cpp (leftButtonFrames, the sixth, is game/left_button.h's: the shell's
+// frame step writes it). Who writes each:
+// frames until a requested stop is evaluated, -1 = none: the rule (board/stop_rule.cpp) sets it
+// at a press, counts it down and ends it; Update (game/game_main.cpp) paints the flash by it.
+extern std::int32_t stopCountdown;
+// the opening page (event) shown in Story: the story's steps (game/scene_states.cpp).
+extern std::int32_t storyPage;
+// frames drawn, driving the cook's animation: Update (game/game_main.cpp).
+extern std::int32_t drawCounter;
+// the game-over curtain's lower edge (pixels) and speed (pixels per frame): Update and
+// StepCurtain (game/game_main.cpp); the overlays (board/overlays.cpp) draw it.
+extern float curtainBottom;
+extern float curtainSpeed;
 // Sets all six file-scope variables back to their values at program start, for a new run.
 void ResetSceneVariables();

@@ -63,6 +63,7 @@ def run_tests(command: Sequence[str], cwd: str, limit: Optional[float]) -> Optio
     the tests leave behind, or remove, under the temporary folder stays inside it."""
     scratch = tempfile.mkdtemp(prefix="tornelle-mutate-")
     try:
+        os.chmod(scratch, 0o1777)  # open to all with the sticky bit, as /tmp: tests run some steps as nobody
         return run_bounded(command, cwd, limit, dict(os.environ, TMPDIR=scratch))
     finally:
         shutil.rmtree(scratch, ignore_errors=True)

@@ -108,11 +108,12 @@ class RunnerTest(unittest.TestCase):
     def test_the_tests_get_a_temporary_folder_of_their_own_that_goes_afterwards(self):
         note = os.path.join(self.project.root, "tmpdir.txt")
         script = ("import os; folder = os.environ['TMPDIR']; open(os.path.join(folder, 'left'), 'w').close(); "
-                  f"open({note!r}, 'w').write(folder)")
+                  f"open({note!r}, 'w').write(folder + ' ' + oct(os.stat(folder).st_mode & 0o7777))")
         self.assertEqual(runner.run_tests([sys.executable, "-c", script], self.project.root, 10.0), 0)
         with open(note) as f:
-            folder = f.read()
+            folder, mode = f.read().split(" ")
         self.assertNotEqual(os.path.realpath(folder), os.path.realpath(tempfile.gettempdir()))
+        self.assertEqual(mode, "0o1777", "open to every user, as /tmp is")
         self.assertFalse(os.path.exists(folder))
 
     def test_the_command_line_prints_survivors_and_a_summary(self):

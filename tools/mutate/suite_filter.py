@@ -2,11 +2,11 @@
 # change in the rule folders or take seconds, as a GoogleTest filter for the mutated file.
 from typing import Dict, Tuple
 
-# Left out for every file: a real window under Xvfb, drawn screenshots, the fuzz corpus, the pack
-# and check tools and the playtest's bands take seconds each.
+# Left out for every file: a real window under Xvfb, the fuzz corpus, the pack and check tools
+# and the playtest's bands take seconds each.
 SLOW_SUITES: Tuple[str, ...] = (
-    "XvfbWindowTest", "XvfbProgramTest", "XvfbMessageBoxTest", "ScreenshotTest", "FuzzCorpusTest",
-    "PackToolTest", "ContentCheckTest", "PlaytestBands",
+    "XvfbWindowTest", "XvfbProgramTest", "XvfbMessageBoxTest", "FuzzCorpusTest", "PackToolTest",
+    "ContentCheckTest", "PlaytestBands",
 )
 # The kit's and the archive packer's own tests: the kit never calls into the game and the packer
 # links none of it, so no mutant of the rule folders can change what they see (the sound tests
@@ -18,9 +18,11 @@ KIT_SUITES: Tuple[str, ...] = (
     "SdlInputTest", "SdlKitTest", "SdlMessageBoxTest", "SjisTest", "SoundTest", "SoundVolumeTest",
     "SoundWithoutDeviceTest", "TextTest", "TextWithoutSystemFontsTest",
 )
-# Suites that take seconds and test one concern: they run only for the files of that concern.
+# Suites that take seconds and test one concern: they run only for the files of that concern
+# (the drawn screenshots alone see most of what the drawing code places).
 ONLY_FOR: Dict[str, Tuple[str, ...]] = {
     "ScoreFileFaultsTest": ("game/score_file.cpp", "game/atomic_file.cpp"),
+    "ScreenshotTest": ("board/overlays.cpp", "board/play_screen.cpp", "dialogue/message_window_draw.cpp"),
 }
 
 

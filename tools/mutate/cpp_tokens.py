@@ -1,7 +1,7 @@
 # A small C++ tokenizer for the mutation tool: identifiers, numbers, string and character
 # literals and punctuators with their places; comments and preprocessor lines are skipped.
 from dataclasses import dataclass
-from typing import List
+from typing import Iterator, List, Tuple
 
 # Longest first, so that "<<=" is never read as "<" "<=".
 PUNCTUATORS = [
@@ -146,6 +146,37 @@ def tokenize(text: str) -> List[Token]:
         tokens.append(Token(kind, text[start:end], start, end, start_line, col))
         advance_to(end)
     return tokens
+
+
+def nesting(token: Token) -> int:
+    """+1 for an opening bracket ("(", "[" or "{"), -1 for a closing one, 0 for any other token."""
+    if token.kind != "punct":
+        return 0
+    return 1 if token.text in ("(", "[", "{") else -1 if token.text in (")", "]", "}") else 0
+
+
+def outside_brackets(tokens: List[Token]) -> Iterator[Tuple[int, Token]]:
+    """The (index, token) pairs of the tokens not inside a bracket opened among them, brackets
+    left out."""
+    depth = 0
+    for i, t in enumerate(tokens):
+        step = nesting(t)
+        if step == 0 and depth == 0:
+            yield i, t
+        depth += step
+
+
+def split_at_commas(tokens: List[Token]) -> List[List[Token]]:
+    """Tokens split at the commas outside brackets, as a call's arguments are."""
+    parts: List[List[Token]] = [[]]
+    depth = 0
+    for t in tokens:
+        depth += nesting(t)
+        if depth == 0 and t.kind == "punct" and t.text == ",":
+            parts.append([])
+        else:
+            parts[-1].append(t)
+    return parts
 
 
 def matching_close(tokens: List[Token], i: int) -> int:

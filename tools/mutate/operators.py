@@ -4,7 +4,7 @@ import re
 from dataclasses import dataclass
 from typing import Callable, Dict, List, Set
 
-from cpp_tokens import Token, matching_close, tokenize
+from cpp_tokens import Token, matching_close, outside_brackets, split_at_commas, tokenize
 from statements import droppable_statements
 
 # The operators, in the order their mutants are listed. Keep this set fixed: a run's counts are
@@ -193,17 +193,8 @@ def _negate_if(tokens, templates, emit, source) -> None:
         close = matching_close(tokens, i + 1)
         if close < 0 or close == i + 2:
             continue
-        depth = 0
-        has_init = False  # "if (init; condition)": left alone
-        for u in tokens[i + 2:close]:
-            if u.text in ("(", "[", "{"):
-                depth += 1
-            elif u.text in (")", "]", "}"):
-                depth -= 1
-            elif u.text == ";" and depth == 0:
-                has_init = True
-        if has_init:
-            continue
+        if any(u.text == ";" for _, u in outside_brackets(tokens[i + 2:close])):
+            continue  # "if (init; condition)": left alone
         open_paren = tokens[i + 1]
         condition = source[tokens[i + 2].start:tokens[close - 1].end]
         emit("negate-if", open_paren.start, tokens[close].end, "(!(" + condition + "))", open_paren)
@@ -220,17 +211,7 @@ def _drop_clamp(tokens, templates, emit, source) -> None:
         close = matching_close(tokens, i + 3)
         if close < 0:
             continue
-        arguments: List[List[Token]] = [[]]
-        depth = 0
-        for u in tokens[i + 4:close]:
-            if u.text in ("(", "[", "{"):
-                depth += 1
-            elif u.text in (")", "]", "}"):
-                depth -= 1
-            if u.text == "," and depth == 0 and u.kind == "punct":
-                arguments.append([])
-            else:
-                arguments[-1].append(u)
+        arguments = split_at_commas(tokens[i + 4:close])
         name = tokens[i + 2].text
         if len(arguments) != arity[name] or any(not a for a in arguments):
             continue

@@ -4,7 +4,7 @@
 from dataclasses import dataclass
 from typing import List, Set
 
-from cpp_tokens import Token, matching_close
+from cpp_tokens import Token, matching_close, nesting, outside_brackets
 
 ASSIGNMENTS = {"=", "+=", "-=", "*=", "/=", "%=", "&=", "|=", "^=", "<<=", ">>="}
 CONTROL_KEYWORDS = {"if", "while", "for", "switch"}
@@ -75,21 +75,16 @@ def _special_places(tokens: List[Token]):
 
 
 def _is_declaration(part: List[Token]) -> bool:
-    """Whether tokens at bracket depth 0 read as a type followed by a name ("T x", "T& x", "A<B> x")."""
-    depth = 0
-    previous = None
-    for index, t in enumerate(part):
-        if t.kind == "punct" and t.text in ("(", "[", "{"):
-            depth += 1
-        elif t.kind == "punct" and t.text in (")", "]", "}"):
-            depth -= 1
-        elif depth == 0 and t.kind == "ident" and previous is not None:
-            p, p_index = previous
+    """Whether tokens outside brackets read as a type followed by a name ("T x", "T& x", "A<B> x")."""
+    previous = None  # (index, token) of the last token outside brackets
+    for index, t in outside_brackets(part):
+        if t.kind == "ident" and previous is not None and previous[0] == index - 1:
+            p = previous[1]
             if p.kind == "ident" and p.text not in NOT_TYPES:
                 return True
-            if p.kind == "punct" and (p.text in (">", ">>") or (p.text in ("*", "&", "&&") and p_index > 0)):
+            if p.kind == "punct" and (p.text in (">", ">>") or (p.text in ("*", "&", "&&") and index > 1)):
                 return True
-        previous = (t, index) if depth == 0 else None
+        previous = (index, t)
     return False
 
 
@@ -101,13 +96,8 @@ def _is_expression_statement(part: List[Token]) -> bool:
         return False
     if first.text in ("++", "--") or last.text in ("++", "--"):
         return True
-    depth = 0
-    for index, t in enumerate(part):
-        if t.kind == "punct" and t.text in ("(", "[", "{"):
-            depth += 1
-        elif t.kind == "punct" and t.text in (")", "]", "}"):
-            depth -= 1
-        elif depth == 0 and t.kind == "punct" and t.text in ASSIGNMENTS:
+    for index, t in outside_brackets(part):
+        if t.kind == "punct" and t.text in ASSIGNMENTS:
             return index > 0 and not _is_declaration(part[:index])
     # A call: a name (or a global "::name") with its arguments last.
     return (first.kind == "ident" or first.text == "::") and last.text == ")" and not _is_declaration(part)
@@ -129,9 +119,9 @@ def droppable_statements(tokens: List[Token]) -> List[Statement]:
             statement = _statement_from(tokens, i, controlled)
             if statement is not None:
                 found.append(statement)
-        if t.kind == "punct" and t.text in ("(", "[", "{"):
+        if nesting(t) > 0:
             stack.append(i)
-        elif t.kind == "punct" and t.text in (")", "]", "}") and stack:
+        elif nesting(t) < 0 and stack:
             stack.pop()
     return found
 
@@ -140,15 +130,10 @@ def _statement_from(tokens: List[Token], first: int, controlled: bool):
     depth = 0
     for j in range(first, len(tokens)):
         t = tokens[j]
-        if t.kind != "punct":
-            continue
-        if t.text in ("(", "[", "{"):
-            depth += 1
-        elif t.text in (")", "]", "}"):
-            depth -= 1
-            if depth < 0:
-                return None
-        elif t.text == ";" and depth == 0:
+        depth += nesting(t)
+        if depth < 0:
+            return None  # the block ends first
+        if t.kind == "punct" and t.text == ";" and depth == 0:
             if tokens[first].line != t.line or j == first:
                 return None
             if not _is_expression_statement(tokens[first:j]):

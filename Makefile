@@ -1,6 +1,7 @@
 # Tornelle's entry points: `make run` plays, `make test` tests, `make bench` measures,
-# `make fuzz` fuzzes, `make install` installs (PREFIX, DESTDIR), `make uninstall` removes what
-# it installed and `make package` builds a Debian package; `make web` builds the browser version,
+# `make fuzz` fuzzes, `make mutate` runs mutation testing, `make install` installs (PREFIX,
+# DESTDIR), `make uninstall` removes what it installed and `make package` builds a Debian
+# package; `make web` builds the browser version,
 # `make serve-web` serves it, `make web-test` tests it and `make web-bench` measures it. Each
 # installs missing Debian packages first (as root).
 BUILD ?= build
@@ -9,6 +10,7 @@ JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=
 FUZZ_BUILD ?= build-fuzz
 FUZZ_SECONDS ?= 30
+MUTATE_ARGS ?=
 PREFIX ?= /usr/local
 WEB_BUILD ?= build-web
 WEB_TOOLS ?= build-web-tools
@@ -20,7 +22,7 @@ WEB_ENV := env -u EM_CACHE NODE_PATH=/usr/share/nodejs
 # stays in the build folder.
 HEADLESS := XDG_CACHE_HOME=$(CURDIR)/$(BUILD)/cache
 
-.PHONY: all deps configure build run test bench fuzz release install uninstall package screenshots clean web serve-web web-test web-bench
+.PHONY: all deps configure build run test bench fuzz mutate release install uninstall package screenshots clean web serve-web web-test web-bench
 all: build
 
 deps:
@@ -75,6 +77,12 @@ fuzz:
 	  -DTORNELLE_FUZZ=ON -DTORNELLE_TESTS=OFF -DTORNELLE_BENCH=OFF
 	cmake --build $(FUZZ_BUILD) --target tornelle_fuzz -j$(JOBS)
 	./tools/run_fuzz.sh $(FUZZ_BUILD) $(FUZZ_SECONDS)
+
+# Mutation testing of the rule folders (tools/mutate/): each mutant is built and tested in turn and
+# the survivors are printed. It rebuilds once per mutant, so neither make test nor CI runs it.
+# MUTATE_ARGS passes files and options, e.g. MUTATE_ARGS='board/spinning.cpp --max 50'.
+mutate: build
+	/usr/bin/python3 tools/mutate/mutate.py --build-dir $(BUILD) $(MUTATE_ARGS)
 
 clean:
 	rm -rf $(BUILD) $(RELEASE_BUILD) build-asan build-fuzz $(WEB_BUILD) $(WEB_TOOLS)

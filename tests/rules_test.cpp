@@ -345,7 +345,8 @@ TEST(StopTest, RatingOfEachKindOfSquare) {
         {"a cooking spot too early", {true, true, false}, 0, Miss, false, -1},
         {"a cooking spot with everything in", {true, true, true}, 0, Great, true, -1},
         {"a used cooking spot", {true, true, true}, 6, Bad, false, -1},
-        {"a square the stage lacks", {true, true, true}, 28, Miss, false, -1},
+        {"a square past the ring", {true, true, true}, 28, Miss, false, -1},
+        {"a square before the ring", {true, true, true}, -1, Miss, false, -1},
     };
     for (const auto& c : cases) {
         stage.collected = c.collected;

@@ -2,8 +2,10 @@
 // frames, and writes one trace line per frame. Without --shot it runs on the recording kit (no
 // window); with --shot it draws for real on SDL's offscreen driver and saves frames as PNGs, with
 // the system's fonts or (--system-fonts off) as on a machine without any, as the browser draws.
+// On the recording kit it can also write each frame's draw calls, hashed (--draws) or in full for
+// chosen frames (--draw-list): the golden draw lists of the tests.
 //   tornelle-replay --dir DIR --seed N --press F1,F2,... --frames N --trace FILE [--shot F:PATH]...
-//                   [--system-fonts on|off]
+//                   [--system-fonts on|off] [--draws FILE] [--draw-list F:FILE]...
 #include <unistd.h>
 
 #include <cerrno>
@@ -32,6 +34,8 @@ struct COptions {
     std::string trace;
     std::map<int, std::string> shots;  // frame -> PNG path
     bool systemFonts = true;
+    std::string draws;                 // each frame's draw calls hashed, a line a frame
+    std::map<int, std::string> lists;  // frame -> the file its draw calls are written to
 };
 
 bool ParseInt(const std::string& text, long long& value) {
@@ -88,6 +92,21 @@ const COptionRow<COptions> kOptions[] = {
          o.shots[static_cast<int>(number)] = MakeAbsolute(value.substr(colon + 1));
          return std::string();
      }},
+    {"--draws", "FILE", "write each frame's draw calls as \"frame hash calls\", a line a frame (no --shot)",
+     [](COptions& o, const std::string& value) {
+         o.draws = value;
+         return std::string();
+     }},
+    {"--draw-list", "F:FILE", "write frame F's draw calls to FILE, one a line (no --shot; repeatable)",
+     [](COptions& o, const std::string& value) {
+         const std::size_t colon = value.find(':');
+         long long number = 0;
+         if (colon == std::string::npos || !ParseInt(value.substr(0, colon), number) || number < 1 ||
+             number > 100000000 || colon + 1 == value.size())
+             return std::string("--draw-list takes FRAME:FILE, FRAME from 1 to the last frame");
+         o.lists[static_cast<int>(number)] = MakeAbsolute(value.substr(colon + 1));
+         return std::string();
+     }},
     {"--system-fonts", "on|off", "with --shot: the system's fonts, or none, as a browser draws",
      [](COptions& o, const std::string& value) {
          if (value != "on" && value != "off") return std::string("--system-fonts takes on or off");
@@ -112,6 +131,8 @@ int main(int argc, char** argv) {
     for (const auto& shot : options.shots)
         if (shot.first > options.frames)
             return Usage(("--shot frame " + std::to_string(shot.first) + " is after the last frame").c_str());
+    if (!options.shots.empty() && (!options.draws.empty() || !options.lists.empty()))
+        return Usage("--draws and --draw-list record the recording kit's calls, which --shot does not use");
     if (options.frames == 0) return 0;
 
     std::FILE* trace = nullptr;
@@ -119,17 +140,25 @@ int main(int argc, char** argv) {
         trace = std::fopen(options.trace.c_str(), "w");
         if (!trace) return Usage(("cannot write " + options.trace).c_str());
     }
+    std::FILE* draws = nullptr;
+    if (!options.draws.empty()) {
+        draws = std::fopen(MakeAbsolute(options.draws).c_str(), "w");
+        if (!draws) return Usage(("cannot write " + options.draws).c_str());
+    }
     if (chdir(options.dir.c_str()) != 0) return Usage(("cannot enter " + options.dir).c_str());
 
     std::unique_ptr<CHostKit> kit;
+    CRecordingKit* recording = nullptr;
     if (options.shots.empty()) {
-        auto recording = std::make_unique<CRecordingKit>();
-        // Nothing reads the kit's logs here: a long replay must not grow with them. What stops
-        // the game is said on standard error, as the real kit does.
-        recording->recordSounds = false;
-        recording->recordDraws = false;
-        recording->echoMessageBoxes = true;
-        kit = std::move(recording);
+        auto recordingKit = std::make_unique<CRecordingKit>();
+        // No sound is logged: a long replay must not grow with it; draw calls are kept for a
+        // frame when they are written. What stops the game is said on standard error, as the
+        // real kit does.
+        recordingKit->recordSounds = false;
+        recordingKit->recordDraws = draws || !options.lists.empty();
+        recordingKit->echoMessageBoxes = true;
+        recording = recordingKit.get();
+        kit = std::move(recordingKit);
     } else {
         // Drawn for real, without a display or a sound device, as fast as it goes.
         UseHeadlessDrivers();
@@ -139,16 +168,29 @@ int main(int argc, char** argv) {
         kit = std::move(sdl);
     }
     kit->SeedRandom(options.seed);
-    bool shotsSaved = true;
+    bool written = true;
     CHostKit& k = *kit;
     CGameRunner runner(k, [&](const CGameMain& game, int frame) {
         if (trace)
             std::fprintf(trace, "%d %d %d %d %d %d %d %d %d\n", frame, game.state, game.stageIndex, game.cursor,
                          game.life, game.combo, game.score, game.frameCount, stopCountdown);
+        if (draws)
+            std::fprintf(draws, "%d %016llx %zu\n", frame,
+                         static_cast<unsigned long long>(recording->HashCalls(recording->drawn)), recording->drawn.size());
+        auto list = options.lists.find(frame);
+        if (list != options.lists.end()) {
+            std::string text;
+            for (const CDrawCall& call : recording->drawn) text += recording->DescribeCall(call) + "\n";
+            std::FILE* file = std::fopen(list->second.c_str(), "w");
+            if (!file || std::fputs(text.c_str(), file) < 0 || std::fclose(file) != 0) {
+                std::fprintf(stderr, "tornelle-replay: cannot write %s\n", list->second.c_str());
+                written = false;
+            }
+        }
         auto shot = options.shots.find(frame);
         if (shot != options.shots.end() && !k.SaveBackBuffer(shot->second)) {
             std::fprintf(stderr, "tornelle-replay: cannot write %s\n", shot->second.c_str());
-            shotsSaved = false;
+            written = false;
         }
     });
     const bool started = runner.Start() == 0;
@@ -159,5 +201,6 @@ int main(int argc, char** argv) {
     }
     runner.Finish();
     if (trace) std::fclose(trace);
-    return started && shotsSaved ? 0 : 1;
+    if (draws && std::fclose(draws) != 0) written = false;
+    return started && written ? 0 : 1;
 }

@@ -276,3 +276,37 @@ void CRecordingKit::ShowMessageBox(const std::string& text, const std::string& c
     CSjisConverter sjis;
     std::fprintf(stderr, "tornelle: %s\n", sjis.ToUtf8(text).c_str());
 }
+
+std::string CRecordingKit::DescribeCall(const CDrawCall& call) const {
+    static const char* const kKinds[] = {"clear", "image", "stretched", "rotated", "rect", "circle", "text"};
+    std::string picture = "-";
+    if (ValidImage(call.handle)) {
+        const CRecordedImage& image = images[static_cast<std::size_t>(call.handle - 1)];
+        picture = image.path + (image.tile >= 0 ? "#" + std::to_string(image.tile) : std::string());
+    }
+    std::string text;
+    for (unsigned char c : call.text) {
+        if (c >= 0x20 && c < 0x7F && c != '\\') {
+            text += static_cast<char>(c);
+            continue;
+        }
+        char escaped[8];
+        std::snprintf(escaped, sizeof escaped, "\\x%02X", c);
+        text += escaped;
+    }
+    char numbers[256];
+    std::snprintf(numbers, sizeof numbers, " %d %d %d %d %.6g %.6g %d%d%d %06X %06X %d blend %d %d ", call.x1, call.y1,
+                  call.x2, call.y2, call.scale, call.angle, call.transparent ? 1 : 0, call.mirror ? 1 : 0,
+                  call.filled ? 1 : 0, call.colour, call.edgeColour, call.font, call.blendMode, call.blendOpacity);
+    return std::string(kKinds[static_cast<int>(call.kind)]) + " " + picture + numbers + "\"" + text + "\"";
+}
+
+std::uint64_t CRecordingKit::HashCalls(const std::vector<CDrawCall>& calls) const {
+    std::uint64_t hash = 0xCBF29CE484222325ULL;
+    for (const CDrawCall& call : calls)
+        for (unsigned char c : DescribeCall(call) + "\n") {
+            hash ^= c;
+            hash *= 0x100000001B3ULL;
+        }
+    return hash;
+}

@@ -107,6 +107,13 @@ public:
     int registeredFonts = 0;
     int filesWritten = 0;      // FilesWritten calls since the start
 
+    // One draw call as a line of text: its kind, the picture it draws (path and tile) or its
+    // colours, its numbers, its text (unprintable bytes as \xNN) and the blend state. Golden
+    // draw lists are made of these, so a change to what is drawn shows up as a changed line.
+    std::string DescribeCall(const CDrawCall& call) const;
+    // A 64-bit FNV-1a hash of a frame's calls as DescribeCall writes them, one a line.
+    std::uint64_t HashCalls(const std::vector<CDrawCall>& calls) const;
+
     // --- The kit ----------------------------------------------------------------------------
     void SetWindowed(bool on) override { windowed = on; }
     bool IsWindowed() const override { return windowed; }

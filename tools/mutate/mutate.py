@@ -16,7 +16,7 @@ sys.path.insert(0, HERE)
 import equivalents  # noqa: E402
 import runner  # noqa: E402
 from operators import OPERATORS, Mutant, generate  # noqa: E402
-from suite_filter import gtest_filter  # noqa: E402
+from suite_filter import gtest_filters  # noqa: E402
 
 PROJECT_ROOT = os.path.dirname(os.path.dirname(HERE))
 RULE_FOLDERS = ("board", "game", "content", "dialogue")
@@ -52,7 +52,8 @@ def parse_arguments(argv: List[str]) -> argparse.Namespace:
                         help="the incremental build ({build} is the build folder; default: %(default)s)")
     parser.add_argument("--test-command", default=DEFAULT_TEST,
                         help="the tests run per mutant, from the project root ({file} is the mutated file, "
-                             "{filter} the GoogleTest filter chosen for it; default: %(default)s)")
+                             "{filter} a GoogleTest filter chosen for it: the command runs once a filter, "
+                             "quick suites first, until one run fails; default: %(default)s)")
     return parser.parse_args(argv)
 
 
@@ -80,10 +81,10 @@ def select_files(root: str, patterns: List[str]) -> List[str]:
     return chosen
 
 
-def command(template: str, build_dir: str, path: str = "") -> List[str]:
+def command(template: str, build_dir: str, path: str = "", test_filter: str = "") -> List[str]:
     """The words of a command, its {build}, {file} and {filter} filled in."""
     words = shlex.split(template)
-    filled = {"{build}": build_dir, "{file}": path, "{filter}": gtest_filter(path)}
+    filled = {"{build}": build_dir, "{file}": path, "{filter}": test_filter}
     for placeholder, value in filled.items():
         words = [w.replace(placeholder, value) for w in words]
     return words
@@ -154,8 +155,10 @@ def main(argv: List[str]) -> int:
     began = time.monotonic()
     build = command(arguments.build_command, arguments.build_dir)
 
-    def test_for(mutant: Mutant) -> List[str]:
-        return command(arguments.test_command, arguments.build_dir, mutant.path)
+    def test_for(mutant: Mutant) -> List[List[str]]:
+        # One run a filter, quick suites first; a template without {filter} runs once.
+        filters = gtest_filters(mutant.path) if "{filter}" in arguments.test_command else [""]
+        return [command(arguments.test_command, arguments.build_dir, mutant.path, f) for f in filters]
 
     # Without a mutant everything must pass, or no outcome would mean anything.
     print("mutate: building and testing the unmutated sources", file=sys.stderr)
@@ -163,7 +166,7 @@ def main(argv: List[str]) -> int:
         print("mutate: the unmutated sources do not build: " + " ".join(build), file=sys.stderr)
         return 2
     slowest = 0.0
-    for test in {tuple(test_for(m)) for m in mutants}:
+    for test in {tuple(t) for m in mutants for t in test_for(m)}:
         test_began = time.monotonic()
         if runner.run_tests(test, root, None) != 0:
             print("mutate: the tests fail without any mutant: " + " ".join(test), file=sys.stderr)

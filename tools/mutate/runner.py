@@ -101,9 +101,10 @@ def mutated(path: str, original: bytes, mutated_bytes: bytes) -> Iterator[None]:
             signal.pthread_sigmask(signal.SIG_SETMASK, blocked)
 
 
-def run_mutant(root: str, mutant: Mutant, build: Sequence[str], test: Sequence[str], time_limit: float,
+def run_mutant(root: str, mutant: Mutant, build: Sequence[str], tests: Sequence[Sequence[str]], time_limit: float,
                build_limit: Optional[float] = None) -> Result:
-    """Builds and tests one mutant with the commands given, run from root."""
+    """Builds one mutant and runs the test commands given in turn, from root, until one fails
+    (each within time_limit seconds)."""
     began = time.monotonic()
     path = os.path.join(root, mutant.path)
     with open(path, "rb") as f:
@@ -114,16 +115,20 @@ def run_mutant(root: str, mutant: Mutant, build: Sequence[str], test: Sequence[s
         if status != 0:
             outcome = STILLBORN
         else:
-            status = run_tests(test, root, time_limit)
+            for test in tests:
+                status = run_tests(test, root, time_limit)
+                if status != 0:
+                    break
             outcome = TIMEOUT if status is None else SURVIVED if status == 0 else KILLED
     return Result(mutant, outcome, time.monotonic() - began)
 
 
-def run_all(root: str, mutants: List[Mutant], build: Sequence[str], test_for: Callable[[Mutant], Sequence[str]],
+def run_all(root: str, mutants: List[Mutant], build: Sequence[str],
+            test_for: Callable[[Mutant], Sequence[Sequence[str]]],
             time_limit: float, equivalent_keys: Set[Tuple[str, str, str]] = frozenset(),
             on_result: Optional[Callable[[int, Result], None]] = None,
             build_limit: Optional[float] = None) -> List[Result]:
-    """Runs every mutant in turn with the tests test_for gives it (listed equivalents are
+    """Runs every mutant in turn with the test commands test_for gives it (listed equivalents are
     recorded, not run); on_result hears of each as it is classified."""
     results: List[Result] = []
     with stop_on_signals():

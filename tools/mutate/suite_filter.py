@@ -1,6 +1,6 @@
 # Which tests run for a mutant: the whole test program less the suites that cannot notice a
-# change in the rule folders or take seconds, as a GoogleTest filter for the mutated file.
-from typing import Dict, Tuple
+# change in the rule folders or take seconds, as GoogleTest filters for the mutated file, run in turn.
+from typing import Dict, List, Tuple
 
 # Left out for every file: a real window under Xvfb, the fuzz corpus, the pack and check tools
 # and the playtest's bands take seconds each.
@@ -25,9 +25,20 @@ ONLY_FOR: Dict[str, Tuple[str, ...]] = {
     "ScreenshotTest": ("board/overlays.cpp", "board/play_screen.cpp", "dialogue/message_window_draw.cpp"),
 }
 
+# Suites that take most of a run's time (programs started, whole games replayed): they run last, and
+# only for a mutant the others did not kill, since most mutants die in the quick suites.
+LATE_SUITES: Tuple[str, ...] = (
+    "ReplayTest", "OptionsTest", "ArchiveGameTest", "Playtest", "ScreenshotTest", "ScoreFileFaultsTest",
+)
 
-def gtest_filter(path: str) -> str:
-    """The --gtest_filter value for a mutant of the file at path (relative to the project root)."""
+
+def gtest_filters(path: str) -> List[str]:
+    """The --gtest_filter values for a mutant of the file at path (relative to the project root):
+    the quick suites, then the late ones that can see the file."""
     left_out = list(SLOW_SUITES) + list(KIT_SUITES)
     left_out += [suite for suite, files in ONLY_FOR.items() if path not in files]
-    return "-" + ":".join(suite + ".*" for suite in left_out)
+    late = [suite for suite in LATE_SUITES if suite not in left_out]
+    filters = ["-" + ":".join(suite + ".*" for suite in left_out + late)]
+    if late:
+        filters.append(":".join(suite + ".*" for suite in late))
+    return filters

@@ -14,6 +14,7 @@ sys.path.insert(0, HERE)
 import mutate  # noqa: E402
 import runner  # noqa: E402
 from operators import generate  # noqa: E402
+from suite_filter import gtest_filters  # noqa: E402
 
 RULE = textwrap.dedent("""\
     // The fake project's rule.
@@ -73,7 +74,7 @@ class RunnerTest(unittest.TestCase):
 
     def run_mutants(self, operators, **kwargs):
         mutants = generate("board/rule.cpp", RULE, operators)
-        results = runner.run_all(self.project.root, mutants, self.project.build, lambda m: self.project.test,
+        results = runner.run_all(self.project.root, mutants, self.project.build, lambda m: [self.project.test],
                                  time_limit=2.0, **kwargs)
         return [(r.mutant.text, r.outcome) for r in results]
 
@@ -91,8 +92,26 @@ class RunnerTest(unittest.TestCase):
     def test_listed_equivalents_are_not_run(self):
         mutants = generate("board/rule.cpp", RULE, ["cmp-boundary"])
         keys = {("board/rule.cpp", "cmp-boundary", "if (a <= b) return 1;")}
-        results = runner.run_all(self.project.root, mutants, ["false"], lambda m: ["false"], 2.0, keys)
+        results = runner.run_all(self.project.root, mutants, ["false"], lambda m: [["false"]], 2.0, keys)
         self.assertEqual([r.outcome for r in results], [runner.EQUIVALENT])
+
+    def test_test_commands_run_in_turn_until_one_fails(self):
+        mutant = generate("board/rule.cpp", RULE, ["negate-if"])[0]
+        marker = os.path.join(self.project.root, "late-ran")
+        passes, fails = [sys.executable, "-c", "pass"], [sys.executable, "-c", "raise SystemExit(1)"]
+        late = [sys.executable, "-c", f"open({marker!r}, 'w').close()"]
+        outcomes = [runner.run_mutant(self.project.root, mutant, self.project.build, tests, 10.0).outcome
+                    for tests in ([passes, fails], [fails, late], [passes, passes])]
+        self.assertEqual(outcomes, [runner.KILLED, runner.KILLED, runner.SURVIVED])
+        self.assertFalse(os.path.exists(marker), "a command after a failing one is not run")
+
+    def test_late_suites_run_second_and_only_for_the_files_they_can_see(self):
+        for path, screenshots in (("board/overlays.cpp", True), ("board/stop_rule.cpp", False)):
+            quick, late = gtest_filters(path)
+            self.assertTrue(quick.startswith("-") and "ReplayTest.*" in quick[1:].split(":"))
+            self.assertIn("ReplayTest.*", late.split(":"))
+            self.assertEqual("ScreenshotTest.*" in late.split(":"), screenshots, path)
+            self.assertIn("ScreenshotTest.*", quick[1:].split(":"), "never in the quick run")
 
     def test_a_signal_in_the_middle_of_a_mutant_still_writes_the_rule_back(self):
         with self.assertRaises(runner.Stopped):
@@ -102,7 +121,7 @@ class RunnerTest(unittest.TestCase):
     def test_an_error_in_the_middle_of_a_mutant_still_writes_the_rule_back(self):
         with self.assertRaises(FileNotFoundError):
             runner.run_all(self.project.root, generate("board/rule.cpp", RULE, ["negate-if"]),
-                           ["/nonexistent/build"], lambda m: self.project.test, 2.0)
+                           ["/nonexistent/build"], lambda m: [self.project.test], 2.0)
         self.assertEqual(self.project.rule_text(), RULE)
 
     def test_the_tests_get_a_temporary_folder_of_their_own_that_goes_afterwards(self):

@@ -11,6 +11,7 @@ CMAKE_FLAGS ?=
 FUZZ_BUILD ?= build-fuzz
 FUZZ_SECONDS ?= 30
 MUTATE_ARGS ?=
+MUTATE_BUILD ?= build-mutate
 PREFIX ?= /usr/local
 WEB_BUILD ?= build-web
 WEB_TOOLS ?= build-web-tools
@@ -79,13 +80,17 @@ fuzz:
 	./tools/run_fuzz.sh $(FUZZ_BUILD) $(FUZZ_SECONDS)
 
 # Mutation testing of the rule folders (tools/mutate/): each mutant is built and tested in turn and
-# the survivors are printed. It rebuilds once per mutant, so neither make test nor CI runs it.
-# MUTATE_ARGS passes files and options, e.g. MUTATE_ARGS='board/spinning.cpp --max 50'.
-mutate: build
-	/usr/bin/python3 tools/mutate/mutate.py --build-dir $(BUILD) $(MUTATE_ARGS)
+# the survivors are printed. It rebuilds once per mutant, so neither make test nor CI runs it; its
+# own folder, built with Ninja and lld, keeps mutants out of $(BUILD) and rebuilds in about 2 s.
+# MUTATE_ARGS passes files and options, e.g. MUTATE_ARGS='board/stop_rule.cpp --max 50'.
+mutate:
+	./tools/install-deps.sh --mutate
+	cmake -S . -B $(MUTATE_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Release -DCMAKE_EXE_LINKER_FLAGS=-fuse-ld=lld \
+	  $(CMAKE_FLAGS)
+	/usr/bin/python3 tools/mutate/mutate.py --build-dir $(MUTATE_BUILD) $(MUTATE_ARGS)
 
 clean:
-	rm -rf $(BUILD) $(RELEASE_BUILD) build-asan build-fuzz $(WEB_BUILD) $(WEB_TOOLS)
+	rm -rf $(BUILD) $(RELEASE_BUILD) build-asan build-fuzz $(MUTATE_BUILD) $(WEB_BUILD) $(WEB_TOOLS)
 
 # The browser version in $(WEB_BUILD)/: the libraries built for WebAssembly once and cached
 # (tools/web/build-deps.sh, 10 to 12 minutes on two cores the first time), the desktop build's

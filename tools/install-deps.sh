@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs the Debian packages that building, running and testing Tornelle need; --ci adds what CI
-# fuzzes with, --assets what the content generator (tools/assets/make_all.py) needs; --no-tests
+# fuzzes with, --assets what the content generator (tools/assets/make_all.py) needs, --mutate what
+# make mutate builds with; --no-tests
 # leaves out what only the tests and benchmarks need (make install, make package).
 # As root it runs apt-get for whatever is missing; otherwise it prints the exact command and stops.
 set -euo pipefail
@@ -31,6 +32,8 @@ for option in "$@"; do
     # browser build's development server (ctest skips it where node is missing).
     --ci) packages+=(clang libclang-rt-14-dev nodejs "${packaging[@]}") ;;
     --package) packages+=("${packaging[@]}") ;;
+    # make mutate rebuilds once a mutant: Ninja and lld make that about three times quicker.
+    --mutate) packages+=(ninja-build lld python3) ;;
     # The content generator, run with Debian's /usr/bin/python3: Pillow, numpy and the lame MP3
     # encoder (the font it copies and measures with comes with fonts-vlgothic above).
     --assets) packages+=(python3 python3-pil python3-numpy lame) ;;

@@ -21,7 +21,7 @@ KIT_SUITES: Tuple[str, ...] = (
 # Suites that take seconds and test one concern: they run only for the files of that concern
 # (the drawn screenshots alone see most of what the drawing code places).
 ONLY_FOR: Dict[str, Tuple[str, ...]] = {
-    "ScoreFileFaultsTest": ("game/score_file.cpp", "game/atomic_file.cpp"),
+    "ScoreFileFaultsTest": ("game/score_file.cpp",),
     "ScreenshotTest": ("board/overlays.cpp", "board/play_screen.cpp", "dialogue/message_window_draw.cpp"),
 }
 

@@ -82,11 +82,13 @@ fuzz:
 # Mutation testing of the rule folders (tools/mutate/): each mutant is built and tested in turn and
 # the survivors are printed. It rebuilds once per mutant, so neither make test nor CI runs it; its
 # own folder, built with Ninja and lld, keeps mutants out of $(BUILD) and rebuilds in about 2 s.
+# The standard library checks its bounds there, so a mutant that indexes past a table fails
+# instead of reading whatever lies beyond it.
 # MUTATE_ARGS passes files and options, e.g. MUTATE_ARGS='board/stop_rule.cpp --max 50'.
 mutate:
 	./tools/install-deps.sh --mutate
 	cmake -S . -B $(MUTATE_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Release -DCMAKE_EXE_LINKER_FLAGS=-fuse-ld=lld \
-	  $(CMAKE_FLAGS)
+	  -DCMAKE_CXX_FLAGS=-D_GLIBCXX_ASSERTIONS $(CMAKE_FLAGS)
 	/usr/bin/python3 tools/mutate/mutate.py --build-dir $(MUTATE_BUILD) $(MUTATE_ARGS)
 
 clean:

@@ -103,6 +103,7 @@ TEST(SpinningTest, StageMessageStepsEvery120Frames) {
     h.Frames(118);  // frameCount 1 to 118
     EXPECT_EQ(h.game.messageWindow.currentMessage, 0);
     h.Frames(1);  // 119
+    EXPECT_EQ(h.game.messageWindow.currentMessage, 0) << "not a frame early";
     h.Frames(1);  // 120
     EXPECT_EQ(h.game.messageWindow.currentMessage, 1);
     h.Frames(120);
@@ -286,6 +287,15 @@ TEST(StopTest, EffectsOfEachRating) {
     // Pop-ups share one sprite per rating: stops allocate none.
     EXPECT_EQ(e[0].sprite, &h.game.ratingSprites[Great]);
     EXPECT_EQ(e[2].sprite, &h.game.ratingSprites[Miss]);
+}
+
+TEST(StopTest, AStopOnASceneWithoutItsEffectPoolMakesThePool) {
+    CGameHarness h;
+    h.game.effects.clear();  // a scene whose Init has not made the pool
+    h.StopOn(1);             // a Great: pop-up and burst
+    ASSERT_EQ(h.game.effects.size(), static_cast<std::size_t>(kEffectSlots));
+    EXPECT_TRUE(h.game.effects[0].active);
+    EXPECT_TRUE(h.game.effects[1].active);
 }
 
 TEST(StopTest, LeftColumnPopUpStandsToTheRight) {

@@ -11,20 +11,24 @@ namespace {
 constexpr double kPi = 3.141592653589793;
 const std::uint32_t kFinalScoreColour = CKit::Colour(255, 236, 170);
 
-// Where the cooked dish stands and how it tips, by frames into StageClear: it slides in from
-// the right, then swings to one side, to the other and back upright.
-void DishMotion(std::int32_t f, int& offset, float& angle) {
-    offset = 0;
+// Where the cooked dish stands (pixels right of the centre) and how it tips (radians).
+struct CDishPose {
+    int offset;
+    float angle;
+};
+
+// The dish's pose by frames into StageClear: it slides in from the right, then swings to one
+// side, to the other and back upright (each swing starts where the last one ended).
+CDishPose DishMotion(std::int32_t f) {
+    if (f < 30) return {(32 - f) * 10, 0.0f};
     double a = 0.0;
-    if (f < 30)
-        offset = (32 - f) * 10;
-    else if (f < 45)
+    if (f < 45)
         a = -(f - 30) * kPi / 90;
     else if (f < 75)
         a = (f - 45) * kPi / 90 - kPi / 6;
     else if (f < 90)
         a = kPi / 6 - (f - 75) * kPi / 90;
-    angle = static_cast<float>(a);
+    return {0, static_cast<float>(a)};
 }
 
 void FillScreen(std::uint32_t colour, int opacity) {
@@ -67,12 +71,11 @@ void CGameMain::DrawOverlays() {
 
     if (state == StageClear) {
         FillScreen(black, 150);
-        int offset = 0;
-        float angle = 0;
-        DishMotion(frameCount, offset, angle);
+        const CDishPose dish = DishMotion(frameCount);
         const bool known = stageIndex >= 0 && stageIndex < kStages && dishOfStage[stageIndex] >= 0 &&
                            dishOfStage[stageIndex] < kDishes;
-        if (known) kit.DrawImageRotated(320 + offset, 200, 3.0, angle, imgDish[dishOfStage[stageIndex]], true, false);
+        if (known)
+            kit.DrawImageRotated(320 + dish.offset, 200, 3.0, dish.angle, imgDish[dishOfStage[stageIndex]], true, false);
         kit.DrawImageRotated(320, 300, 1.0, std::min(frameCount, 30) * 2 * kPi / 15, imgNiceCooking, true, false);
     }
 

@@ -6,6 +6,8 @@ CStopRating RateStop(const CGameMain::CStage& stage, std::int32_t square) {
     const bool onPanel = square >= 0 && square < static_cast<std::int32_t>(stage.panels.size());
     if (!onPanel) return result;  // a square the stage lacks is an unused empty square
     const CGameMain::CPanel& panel = stage.panels[static_cast<std::size_t>(square)];
+    result.onRing = true;
+    result.kind = panel.kind;
 
     // The first entry of the square's kind still needed is collected, whatever else follows.
     for (std::size_t i = 0; i < stage.recipe.size() && i < stage.collected.size(); ++i)

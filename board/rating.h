@@ -10,6 +10,8 @@ struct CStopRating {
     std::int32_t rating = Miss;  // Great, Miss or Bad (Rating); Great also when the dish is cooked
     bool cooked = false;         // the stop cooks the dish and clears the stage
     std::int32_t collects = -1;  // the recipe entry the stop collects, -1 for none
+    bool onRing = false;         // the square is one of the stage's, which the stop uses up
+    std::int32_t kind = -1;      // the square's kind (kCookingSpot or an ingredient), -1 off the ring
 };
 
 // Rates a stop on square `square` of `stage`, which it does not change. The first uncollected

@@ -53,13 +53,11 @@ bool CGameMain::EvaluateStop() {
     Kit().StopSound(seTick);
     const CStopRating rated = RateStop(currentStage, cursor);
     if (rated.collects >= 0) currentStage.collected[static_cast<std::size_t>(rated.collects)] = true;
-    const bool onPanel = cursor >= 0 && cursor < static_cast<std::int32_t>(currentStage.panels.size());
-    const std::int32_t kind = onPanel ? currentStage.panels[static_cast<std::size_t>(cursor)].kind : -1;
 
     // The end of every stop: its square used, the countdown done, the state's frames from 0
     // (a cooked dish's frame is not advanced: StageClear starts at 0).
     frameCount = 0;
-    if (onPanel) currentStage.panels[static_cast<std::size_t>(cursor)].used = true;
+    if (rated.onRing) currentStage.panels[static_cast<std::size_t>(cursor)].used = true;
     state = rated.cooked ? StageClear : StopPause;
     stopCountdown = -1;
 
@@ -68,7 +66,7 @@ bool CGameMain::EvaluateStop() {
         messageWindow.ShowBlank();
         return false;
     }
-    SpawnStopEffects(rated.rating, kind);
+    SpawnStopEffects(rated.rating, rated.kind);
     if (life == 0) state = GameOver;
     return true;
 }

@@ -4,6 +4,7 @@
 // is listed under the file that defines it, and each file-scope variable says who writes it.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -135,7 +136,7 @@ public:
     std::vector<std::int32_t> stageLines;  // the line in the stage table file of each stage
     CStage currentStage;
     std::int32_t stageIndex = 0;
-    std::int32_t dishOfStage[kStages] = {};
+    std::array<std::int32_t, kStages> dishOfStage = {};
     std::int32_t cursor = -1;
     std::int32_t life = 0;
     std::int32_t combo = 0;

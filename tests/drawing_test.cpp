@@ -203,6 +203,26 @@ TEST(DrawingTest, CookedDishSlidesInAndSwings) {
     }
 }
 
+TEST(DrawingTest, CookedDishOutsideTheStageTableIsLeftOut) {
+    // A stage index outside the table, or a stage whose dish the game lacks, draws no dish (and
+    // reads nothing past the tables).
+    const struct {
+        std::int32_t stageIndex, dish;
+    } cases[] = {{-1, 0}, {kStages, 0}, {3, -1}, {3, kDishes}};
+    for (const auto& c : cases) {
+        CPlayHarness h;
+        h.game.stageIndex = c.stageIndex;
+        if (c.stageIndex == 3) h.game.dishOfStage[3] = c.dish;
+        h.game.state = StageClear;
+        h.game.frameCount = 40;
+        h.Frame();
+        int dishes = 0;  // the dish is the one picture drawn three times its size
+        for (const CDrawCall& call : h.Drawn()) dishes += call.kind == Kind::Rotated && call.scale == 3.0;
+        EXPECT_EQ(dishes, 0) << "stage " << c.stageIndex << " dish " << c.dish;
+        EXPECT_TRUE(Find(h.Drawn(), Kind::Rotated, h.game.imgNiceCooking)) << "the words still come";
+    }
+}
+
 TEST(DrawingTest, GameOverCurtainFallsAndBounces) {
     CPlayHarness h;
     h.game.state = GameOver;

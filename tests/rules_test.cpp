@@ -346,17 +346,18 @@ TEST(StopTest, RatingOfEachKindOfSquare) {
         std::int32_t rating;
         bool cooked;
         std::int32_t collects;
+        std::int32_t kind;  // -1: off the ring, nothing used up
     } cases[] = {
-        {"an egg the dish needs", {false, false, false}, 1, Great, false, 0},
-        {"the second egg", {true, false, false}, 1, Great, false, 1},
-        {"an egg once both are in", {true, true, false}, 1, Miss, false, -1},
-        {"a used egg square still collects", {true, false, false}, 4, Bad, false, 1},
-        {"flour the dish does not need", {false, false, false}, 3, Miss, false, -1},
-        {"a cooking spot too early", {true, true, false}, 0, Miss, false, -1},
-        {"a cooking spot with everything in", {true, true, true}, 0, Great, true, -1},
-        {"a used cooking spot", {true, true, true}, 6, Bad, false, -1},
-        {"a square past the ring", {true, true, true}, 28, Miss, false, -1},
-        {"a square before the ring", {true, true, true}, -1, Miss, false, -1},
+        {"an egg the dish needs", {false, false, false}, 1, Great, false, 0, 4},
+        {"the second egg", {true, false, false}, 1, Great, false, 1, 4},
+        {"an egg once both are in", {true, true, false}, 1, Miss, false, -1, 4},
+        {"a used egg square still collects", {true, false, false}, 4, Bad, false, 1, 4},
+        {"flour the dish does not need", {false, false, false}, 3, Miss, false, -1, 1},
+        {"a cooking spot too early", {true, true, false}, 0, Miss, false, -1, 0},
+        {"a cooking spot with everything in", {true, true, true}, 0, Great, true, -1, 0},
+        {"a used cooking spot", {true, true, true}, 6, Bad, false, -1, 0},
+        {"a square past the ring", {true, true, true}, 28, Miss, false, -1, -1},
+        {"a square before the ring", {true, true, true}, -1, Miss, false, -1, -1},
     };
     for (const auto& c : cases) {
         stage.collected = c.collected;
@@ -364,6 +365,8 @@ TEST(StopTest, RatingOfEachKindOfSquare) {
         EXPECT_EQ(rated.rating, c.rating) << c.what;
         EXPECT_EQ(rated.cooked, c.cooked) << c.what;
         EXPECT_EQ(rated.collects, c.collects) << c.what;
+        EXPECT_EQ(rated.kind, c.kind) << c.what;
+        EXPECT_EQ(rated.onRing, c.kind >= 0) << c.what;
     }
     stage.recipe.clear();
     stage.collected.clear();

@@ -65,8 +65,10 @@ TEST(StageStartTest, StageOutsideTheTableOrShortRingIsSafe) {
     EXPECT_EQ(h.game.life, 95);
     h.game.stages[1].panels.resize(3);
     h.game.stages[1].panels.push_back({99, false});  // a kind with no sprite
+    h.game.stages[1].panels.push_back({static_cast<std::int32_t>(h.game.sprites.size()), false});  // just past
     h.game.StartStage(1);
     EXPECT_EQ(h.game.ring[3].sprite, nullptr);
+    EXPECT_EQ(h.game.ring[4].sprite, nullptr);
     EXPECT_EQ(h.game.ring[20].sprite, nullptr);
 }
 

@@ -45,6 +45,7 @@ TEST(StageStartTest, FirstStageGoesToTitleOthersToStartPrompt) {
 TEST(StageStartTest, ReplayedStageStartsFreshAndRepeatedKindsGetOwnFlags) {
     CGameHarness h;
     h.game.stages[0] = MakeStage({4, 4, 1}, {0, 4, 4, 1});
+    h.game.stages[0].collected.clear();  // a record without its flags: the start makes them afresh
     h.game.StartStage(0);
     EXPECT_EQ(h.game.currentStage.collected, (std::vector<bool>{false, false, false}));
     h.game.currentStage.panels[1].used = true;
@@ -57,8 +58,12 @@ TEST(StageStartTest, ReplayedStageStartsFreshAndRepeatedKindsGetOwnFlags) {
 
 TEST(StageStartTest, StageOutsideTheTableOrShortRingIsSafe) {
     CGameHarness h;
-    h.game.StartStage(12);
-    EXPECT_TRUE(h.game.currentStage.panels.empty());
+    for (std::int32_t outside : {-1, 10, 12}) {  // the table holds stages 0 to 9
+        h.game.StartStage(0);
+        h.game.StartStage(outside);
+        EXPECT_TRUE(h.game.currentStage.panels.empty()) << outside;
+        EXPECT_TRUE(h.game.currentStage.recipe.empty()) << outside;
+    }
     EXPECT_EQ(h.game.ring.size(), 28u);
     EXPECT_EQ(h.game.ring[5].sprite, nullptr);
     h.StopOn(5);  // a stop on a square the stage lacks is a plain miss

@@ -362,4 +362,17 @@ TEST(DrawingTest, GameOverShowsTheScoreAndStageOnceTheCurtainSettles) {
     EXPECT_EQ(h.kit.filesWritten, 0) << "a lost game writes no score";
 }
 
+TEST(DrawingTest, GameOverPastTheLastStageSaysTheLastStage) {
+    CPlayHarness h;
+    h.game.state = GameOver;
+    h.game.frameCount = 199;
+    h.game.stageIndex = kStages;  // never so in play; the line still names a stage the game has
+    curtainBottom = 480.0f;
+    curtainSpeed = 0.0f;
+    h.Frame();
+    const std::vector<CDrawCall> english = TextsStarting(h.Drawn(), "Score ");
+    ASSERT_EQ(english.size(), 1u);
+    EXPECT_EQ(english[0].text, "Score 0 \x81\x45 Stage 10");
+}
+
 }  // namespace

@@ -223,6 +223,19 @@ TEST(DrawingTest, CookedDishOutsideTheStageTableIsLeftOut) {
     }
 }
 
+TEST(DrawingTest, AllClearWordsSpinFourTurnsThenStand) {
+    const double pi = 3.141592653589793;
+    for (std::int32_t f : {1, 59, 60, 61, 200}) {
+        CPlayHarness h;
+        h.game.state = AllClear;
+        h.game.frameCount = f - 1;  // the logic advances it before the drawing
+        h.Frame();
+        const CDrawCall* words = Find(h.Drawn(), Kind::Rotated, h.game.imgCong);
+        ASSERT_TRUE(words) << f;
+        EXPECT_NEAR(words->angle, std::min(f, 60) * 2 * pi / 15, 1e-9) << f;
+    }
+}
+
 TEST(DrawingTest, GameOverCurtainFallsAndBounces) {
     CPlayHarness h;
     h.game.state = GameOver;

@@ -283,6 +283,35 @@ TEST(DrawingTest, TitleShowsTheHighScores) {
     EXPECT_TRUE(panel);
 }
 
+TEST(DrawingTest, TitleShowsAtMostFiveScoresAndNoneItLacks) {
+    const struct {
+        std::vector<std::int32_t> table;
+        std::size_t rows;
+    } cases[] = {{{30, 20, 10}, 3}, {{70, 60, 50, 40, 30, 20, 10}, 5}, {{}, 0}};
+    for (const auto& c : cases) {
+        CGameHarness h;
+        h.game.highScores = c.table;
+        h.Frame();
+        std::size_t rows = 0;
+        for (const CDrawCall& call : h.kit.lastPresented) rows += call.kind == Kind::Text && call.x1 == 60;
+        EXPECT_EQ(rows, c.rows) << c.table.size() << " scores";
+    }
+}
+
+TEST(DrawingTest, TitleCookTakesTurnsEveryThirtyFrames) {
+    // The cook's two tiles, by frames drawn: 1-29 the first, 30-59 the second, from 60 again.
+    const std::pair<int, int> cases[] = {{29, 0}, {30, 1}, {59, 1}, {60, 0}, {89, 0}, {90, 1}};
+    for (const auto& c : cases) {
+        CGameHarness h;
+        drawCounter = c.first - 1;  // counted before the drawing
+        h.Frame();
+        ASSERT_EQ(h.game.state, Title);
+        const CSprite* cook = h.game.sprites[SpriteCook].get();
+        EXPECT_TRUE(Find(h.kit.lastPresented, Kind::Rotated, cook->handles[c.second])) << c.first;
+        EXPECT_FALSE(Find(h.kit.lastPresented, Kind::Rotated, cook->handles[1 - c.second])) << c.first;
+    }
+}
+
 TEST(DrawingTest, BlendIsResetAfterEveryTranslucentLayer) {
     // Over a whole stage's worth of frames in several states, opaque drawings never inherit a
     // blend: outlines, text, ring pictures and the frame's first clear are drawn without one.

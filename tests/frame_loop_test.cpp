@@ -6,6 +6,7 @@
 
 #include <cstdio>
 
+#include "game/game_main.h"
 #include "kit/recording/recording_kit.h"
 #include "shell/frame_loop.h"
 #include "test_support.h"
@@ -38,8 +39,21 @@ TEST(FrameLoopTest, RunsUntilTheWindowClosesThenShutsDown) {
     test::CWorkingDir cwd(dir.path);
     CRecordingKit kit;
     kit.closeAfterFrames = 3;
+    // What an earlier game in this process left in the scene's variables is set back at the start.
+    leftButtonFrames = 7;
+    stopCountdown = 3;
+    storyPage = 5;
+    drawCounter = 900;
+    curtainBottom = 480.0f;
+    curtainSpeed = 0.0f;
     EXPECT_EQ(RunGame(kit), 0);
     EXPECT_EQ(kit.presentedFrames, 3);
+    EXPECT_EQ(drawCounter, 3) << "three title frames drawn";
+    EXPECT_EQ(leftButtonFrames, 0);
+    EXPECT_EQ(stopCountdown, -1);
+    EXPECT_EQ(storyPage, 0);
+    EXPECT_EQ(curtainBottom, 0.0f);
+    EXPECT_EQ(curtainSpeed, 8.0f);
     EXPECT_TRUE(kit.shutDown);
     EXPECT_EQ(kit.title, "Tornelle");
     EXPECT_TRUE(kit.windowed);

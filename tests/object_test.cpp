@@ -19,13 +19,13 @@ CGameMain::CObject Placed(std::int32_t motion, std::int32_t timer) {
 // tile, a turn, a size, a timer about to retire it) is gone, and it stays alive and drawn.
 TEST(ObjectTest, ResetObjectStartsAfreshWhereItIsPlaced) {
     CSprite sprite;
-    CGameMain::CObject object = Placed(Spin, 0);
+    CGameMain::CObject object = Placed(Spin, 1);
     object.sprite = &sprite;
     object.vx = 3;
     object.vy = -4;
     object.frame = 4;
-    object.Animate();  // turns and shrinks it; its timer at 0 retires it
-    object.active = true;
+    object.Animate();  // turns and shrinks it; its timer, now 0, would retire it next frame
+    ASSERT_NE(object.angle, 0.0f);
     object.Reset(10.0f, 20.0f, 32.0f, Fall);
     for (int i = 0; i < 3; ++i) object.Animate();
     EXPECT_TRUE(object.active) << "no timer left to retire it";

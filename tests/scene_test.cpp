@@ -76,28 +76,31 @@ TEST(SceneTest, RestartsAreIgnoredUntilTheirTime) {
     struct Case {
         std::int32_t state, lastIgnored;
     } cases[] = {{GameOver, 150}, {AllClear, 120}};
-    for (const Case& c : cases) {
-        test::CScratchDir dir;
-        test::CWorkingDir cwd(dir.path);
-        CGameHarness h;
-        h.game.StartStage(1);
-        h.game.highScores = {5, 4, 3, 2, 1};
-        h.game.state = c.state;
-        h.game.frameCount = 2;
-        h.game.score = 1234;
-        h.game.life = 0;
-        while (h.game.frameCount < c.lastIgnored) h.Frame();
-        h.Frame(true);  // at lastIgnored: ignored
-        EXPECT_EQ(h.game.state, c.state) << c.state;
-        h.Frame();
-        h.Frame(true);  // past it: a new game, and nothing drawn in this frame
-        EXPECT_EQ(h.game.state, StageSetup) << c.state;
-        EXPECT_EQ(h.game.score, 0) << c.state;
-        EXPECT_EQ(h.game.life, 100) << c.state;
-        EXPECT_EQ(h.kit.lastPresented.size(), 1u) << "only the frame loop's clear";
-        h.Frame();
-        EXPECT_EQ(h.game.state, Title) << "a new game starts with the title";
-    }
+    for (const Case& c : cases)
+        for (const bool inTime : {false, true}) {
+            test::CScratchDir dir;
+            test::CWorkingDir cwd(dir.path);
+            CGameHarness h;
+            h.game.StartStage(1);
+            h.game.highScores = {5, 4, 3, 2, 1};
+            h.game.state = c.state;
+            h.game.frameCount = 2;
+            h.game.score = 1234;
+            h.game.life = 0;
+            while (h.game.frameCount < c.lastIgnored + (inTime ? 1 : 0)) h.Frame();
+            h.Frame(true);
+            if (!inTime) {  // at lastIgnored: ignored
+                EXPECT_EQ(h.game.state, c.state) << c.state;
+                continue;
+            }
+            // The frame after it: a new game, and nothing drawn in this frame.
+            EXPECT_EQ(h.game.state, StageSetup) << c.state;
+            EXPECT_EQ(h.game.score, 0) << c.state;
+            EXPECT_EQ(h.game.life, 100) << c.state;
+            EXPECT_EQ(h.kit.lastPresented.size(), 1u) << "only the frame loop's clear";
+            h.Frame();
+            EXPECT_EQ(h.game.state, Title) << "a new game starts with the title";
+        }
 }
 
 TEST(SceneTest, GameOverScattersTheRingInTheRandomOrder) {

@@ -2,6 +2,7 @@
 // operations, the moving picture object, the sprite record and the motion kinds.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <vector>
 
@@ -27,7 +28,7 @@ protected:
 struct CSprite {
     static constexpr int kSlots = 101;
     CSprite();
-    std::int32_t handles[kSlots];
+    std::array<std::int32_t, kSlots> handles;
 };
 
 // What Animate changes besides the position. Any other value behaves as Plain.

@@ -35,7 +35,7 @@ void LoadAsset(CGameMain& game, const CAsset& asset) {
                 handle = sprite->handles[0] = kit.LoadImage(asset.path);
             else
                 handle = kit.LoadTiledImage(asset.path, asset.tiles, asset.tiles, 1, kTileSize, kTileSize,
-                                            sprite->handles);
+                                            sprite->handles.data());
             break;
         }
         case AssetKind::Image:

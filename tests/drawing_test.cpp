@@ -4,6 +4,7 @@
 
 #include <cmath>
 
+#include "board/scene_drawing.h"
 #include "game_harness.h"
 #include "test_support.h"
 
@@ -138,6 +139,45 @@ TEST(DrawingTest, RecipeEntriesTurnSolidAndTheBannerFollows) {
     ASSERT_TRUE(banner);
     EXPECT_EQ(banner->x1, 100);
     EXPECT_EQ(banner->y1, 130);
+    // An entry without its flag counts as still needed.
+    h.game.currentStage.recipe.push_back(3);
+    h.Frame();
+    ASSERT_EQ(entries().size(), 3u);
+    EXPECT_EQ(entries()[2]->blendMode, kBlendAlpha);
+    EXPECT_FALSE(Find(h.Drawn(), Kind::Image, h.game.imgGoCooking));
+}
+
+TEST(DrawingTest, OnlyTheRingsSquaresAreDrawnWhateverTheStageHolds) {
+    // A stage with more squares than the ring draws the ring's 28 and no more.
+    CPlayHarness h;
+    h.Frame();
+    const auto ringDraws = [&h]() {
+        int n = 0;
+        for (const CDrawCall& c : h.Drawn()) n += c.kind == Kind::Rotated && c.scale == 1.0 && c.y1 != 142;
+        return n;
+    };
+    const int drawn = ringDraws();
+    h.game.currentStage.panels.resize(h.game.ring.size() + 2);
+    h.Frame();
+    EXPECT_EQ(ringDraws(), drawn);
+}
+
+TEST(DrawingTest, TilesOutsideTheSpriteAndFarObjectsAreSafe) {
+    CPlayHarness h;
+    CSprite sprite;
+    for (int t = 0; t < CSprite::kSlots; ++t) sprite.handles[t] = h.game.imgStart;
+    h.kit.drawn.clear();
+    for (std::int32_t tile : {-1, CSprite::kSlots}) DrawSpriteTile(&sprite, tile, 10, 10, 1.0, 0.0);
+    DrawSpriteTile(nullptr, 0, 10, 10, 1.0, 0.0);
+    EXPECT_TRUE(h.kit.drawn.empty()) << "no tile drawn";
+    // An object that has fallen for hours is drawn at a pixel an int holds.
+    CGameMain::CObject fallen;
+    fallen.Reset(3.0e9f, -3.0e9f, 20.0f, Fall);
+    fallen.sprite = &sprite;
+    DrawObject(fallen);
+    ASSERT_EQ(h.kit.drawn.size(), 1u);
+    EXPECT_EQ(h.kit.drawn[0].x1, 1000000);
+    EXPECT_EQ(h.kit.drawn[0].y1, -1000000);
 }
 
 TEST(DrawingTest, CursorCircleOnlyWhileACursorIsShown) {

@@ -2,6 +2,7 @@
 #include "game/game_main.h"
 
 #include <cmath>
+#include <cstdint>
 
 #include "kit/kit.h"
 
@@ -11,15 +12,13 @@ void CGameMain::Init() {
     stageIndex = 0;
     life = 100;
     state = StageSetup;
-    effects.assign(kEffectSlots, CObject());
-    for (CObject& effect : effects) effect.active = false;
+    effects.assign(kEffectSlots, CObject());  // every slot free
 
     messageWindow.inputMode = 2;  // only the scene moves the dialogue on
     messageWindow.PlaceAsDialogue();
     messageWindow.StartEvent(0);
 
-    const std::int32_t dishes[kStages] = {0, 1, 1, 2, 2, 4, 1, 1, 1, 3};
-    for (int i = 0; i < kStages; ++i) dishOfStage[i] = dishes[i];
+    dishOfStage = {0, 1, 1, 2, 2, 4, 1, 1, 1, 3};
 }
 
 void CGameMain::Update() {
@@ -70,8 +69,7 @@ void CGameMain::Update() {
 
     // The cook's animation counts drawn frames; it wraps after a year of them without going
     // negative. The curtain starts its fall in the frame that draws none of it yet.
-    ++drawCounter;
-    if (drawCounter < 0) drawCounter = 0;
+    drawCounter = drawCounter == INT32_MAX ? 0 : drawCounter + 1;
     if (state == GameOver && frameCount == 60) {
         curtainBottom = 0.0f;
         curtainSpeed = 8.0f;

@@ -107,6 +107,7 @@ TEST(SpinningTest, StageMessageStepsEvery120Frames) {
     CGameHarness h;
     h.Spin(1, 0);
     h.game.messageWindow.StartEvent(11);
+    h.kit.HoldKey(kKeySpace, h.kit.Frame(), h.kit.Frame() + 3);  // the space bar does not step it
     h.Frames(118);  // frameCount 1 to 118
     EXPECT_EQ(h.game.messageWindow.currentMessage, 0);
     h.Frames(1);  // 119

@@ -103,6 +103,36 @@ TEST(SceneTest, RestartsAreIgnoredUntilTheirTime) {
         }
 }
 
+TEST(SceneTest, ANewGameStartsWithNoEffectsAndTheFirstDish) {
+    CGameHarness h;
+    h.StopOn(1);  // a Great: its pop-up and burst
+    h.game.dishOfStage[0] = 4;
+    ASSERT_TRUE(h.game.effects[0].active);
+    h.game.Init();
+    ASSERT_EQ(h.game.effects.size(), static_cast<std::size_t>(kEffectSlots));
+    for (const CGameMain::CObject& effect : h.game.effects) EXPECT_FALSE(effect.active);
+    EXPECT_EQ(h.game.dishOfStage[0], 0) << "bread first";
+    EXPECT_EQ(h.game.dishOfStage[kStages - 1], 3) << "cake last";
+}
+
+TEST(SceneTest, AStateTheGameLacksRunsNoLogic) {
+    CGameHarness h;
+    h.game.state = 99;
+    h.game.frameCount = 7;
+    h.Frame(true);
+    EXPECT_EQ(h.game.state, 99);
+    EXPECT_EQ(h.game.frameCount, 7);
+}
+
+TEST(SceneTest, TheDrawnFrameCountWrapsToZero) {
+    CGameHarness h;
+    drawCounter = INT32_MAX - 1;
+    h.Frame();
+    EXPECT_EQ(drawCounter, INT32_MAX);
+    h.Frame();
+    EXPECT_EQ(drawCounter, 0) << "after a year of frames, from 0 again";
+}
+
 TEST(SceneTest, GameOverScattersTheRingInTheRandomOrder) {
     CGameHarness h;
     h.game.StartStage(1);

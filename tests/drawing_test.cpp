@@ -280,6 +280,8 @@ TEST(DrawingTest, GameOverCurtainFallsAndBounces) {
     CPlayHarness h;
     h.game.state = GameOver;
     h.game.frameCount = 59;
+    curtainBottom = 480.0f;  // as an earlier game over in this run left it
+    curtainSpeed = 0.0f;
     std::vector<int> bottoms;
     for (int f = 60; f <= 130; ++f) {
         h.Frame();

@@ -45,6 +45,9 @@ def parse_arguments(argv: List[str]) -> argparse.Namespace:
                              "at least 30)")
     parser.add_argument("--list", action="store_true", help="print the mutants without running them")
     parser.add_argument("--max", type=int, default=None, metavar="N", help="run at most N mutants")
+    parser.add_argument("--at", action="append", default=[], metavar="FILE:LINE",
+                        help="only the mutants on this line (repeatable): the survivors of an earlier run, "
+                             "once tests are added for them")
     parser.add_argument("--equivalents", default=os.path.join(HERE, "equivalent.txt"),
                         help="the list of equivalent mutants (default: tools/mutate/equivalent.txt)")
     parser.add_argument("--root", default=PROJECT_ROOT, help=argparse.SUPPRESS)
@@ -143,6 +146,14 @@ def main(argv: List[str]) -> int:
     for stale in equivalents.unmatched([e for e in listed if e.operator in operators], mutants):
         print(f"mutate: warning: {arguments.equivalents}:{stale.line}: no mutant matches "
               f"{stale.path}: {stale.operator}: {stale.text}", file=sys.stderr)
+    if arguments.at:
+        places = set()
+        for place in arguments.at:
+            path, _, line = place.rpartition(":")
+            if not path or not line.isdigit():
+                raise SystemExit(f"mutate: --at takes FILE:LINE, not {place}")
+            places.add((os.path.normpath(path), int(line)))
+        mutants = [m for m in mutants if (os.path.normpath(m.path), m.line) in places]
     mutants = limit_mutants(mutants, keys, arguments.max)
 
     if arguments.list:

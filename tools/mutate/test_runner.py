@@ -165,6 +165,15 @@ class RunnerTest(unittest.TestCase):
             "board/rule.cpp:3:23: off-by-one: if (a < b) return 0;",
             "mutants_total: 2 mutants"])
 
+    def test_places_choose_the_mutants_of_their_lines(self):
+        output = io.StringIO()
+        with contextlib.redirect_stdout(output):
+            mutate.main(["--root", self.project.root, "--list", "--operators", "off-by-one,drop-statement",
+                         "--at", "board/rule.cpp:4", "--equivalents", os.path.join(self.project.root, "none.txt"),
+                         "board/rule.cpp"])
+        lines = output.getvalue().splitlines()
+        self.assertTrue(lines[:-1] and all(line.startswith("board/rule.cpp:4:") for line in lines[:-1]), lines)
+
 
 if __name__ == "__main__":
     unittest.main()

@@ -2,6 +2,7 @@
 // one message at a time, in a translucent box, driven by one Update per frame.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -81,7 +82,7 @@ public:
     std::int32_t advanceKey = 57;  // the space bar's DirectInput code
     std::int32_t inputMode = 0;    // 0: advanceKey advances the window; other values: nothing does
     std::int32_t currentMessage = 0;
-    std::int32_t keys[256] = {};   // frames each key has been held; 0 while up
+    std::array<std::int32_t, 256> keys = {};  // frames each key has been held; 0 while up
 
 private:
     // Draws message m of event e: its box, its rows and, with a face id, the face square.

@@ -39,9 +39,77 @@ protected:
 
 TEST_F(MessageWindowTest, IdleWindowDrawsNothing) {
     EXPECT_TRUE(Frame().empty());
-    window.StartEvent(0);  // there is no event 0: the window stays idle
-    EXPECT_EQ(window.currentEvent, CMessageWindow::kIdle);
-    EXPECT_TRUE(Frame().empty());
+    for (int event : {0, -1}) {  // there is no event 0, and no event before it: the window stays idle
+        window.StartEvent(event);
+        EXPECT_EQ(window.currentEvent, CMessageWindow::kIdle);
+        EXPECT_TRUE(Frame().empty());
+    }
+    EXPECT_EQ(window.messageTimer, 0) << "an idle window counts no time";
+}
+
+TEST_F(MessageWindowTest, TheDialogueBoxIsBlackWhateverItWasBefore) {
+    window.messageBox.fillColour = CKit::Colour(255, 0, 0);
+    window.PlaceAsDialogue();
+    window.ShowBlank();
+    const auto& calls = Frame();
+    ASSERT_FALSE(calls.empty());
+    EXPECT_EQ(calls[0].colour, CKit::Colour(0, 0, 0));
+}
+
+TEST_F(MessageWindowTest, AdvanceKeyIsAnyOfTheKeyCodesAndStepsOnlyBeforeTheTimedStepNears) {
+    const struct {
+        std::int32_t key, timer;
+        bool steps;
+    } cases[] = {{0, 0, true}, {255, 0, true}, {-1, 0, false}, {256, 0, false}, {kKeySpace, 9999, true},
+                 {kKeySpace, 10000, false}};
+    for (const auto& c : cases) {
+        window.events.clear();
+        AddMessage(0, -1, {"a"});
+        AddMessage(0, -1, {"b"});
+        window.inputMode = 0;
+        window.advanceKey = c.key;
+        window.StartEvent(0);
+        window.messageTimer = c.timer;
+        for (int code : {0, 255, kKeySpace}) kit.HoldKey(code, kit.Frame(), kit.Frame());
+        Frame();
+        EXPECT_EQ(window.currentMessage, c.steps ? 1 : 0) << "key " << c.key << " at " << c.timer;
+        Frame();  // every key let go
+    }
+}
+
+TEST_F(MessageWindowTest, AKeyHeldForAgesCountsUpToAMillionFrames) {
+    window.keys[kKeySpace] = 999999;
+    kit.HoldKey(kKeySpace, kit.Frame(), kit.Frame() + 1);
+    Frame();
+    EXPECT_EQ(window.keys[kKeySpace], 1000000);
+    Frame();
+    EXPECT_EQ(window.keys[kKeySpace], 1000000) << "and stays there";
+}
+
+TEST(WindowBoxTest, OutlinesStepInwardAndStopAtTheMiddle) {
+    test::CInstalledKit installed;
+    const struct {
+        int width, height, outlines;
+    } cases[] = {{4, 100, 2}, {6, 100, 3}, {100, 4, 2}, {100, 6, 3}, {100, 100, 10}};
+    for (const auto& c : cases) {
+        CWindowBox box;
+        box.x = 10;
+        box.y = 20;
+        box.width = c.width;
+        box.height = c.height;
+        box.frameThickness = 10;
+        installed.kit.drawn.clear();
+        box.Draw();
+        std::vector<CDrawCall> outlines;
+        for (const CDrawCall& call : installed.kit.drawn)
+            if (call.kind == Kind::Rect && !call.filled) outlines.push_back(call);
+        ASSERT_EQ(static_cast<int>(outlines.size()), c.outlines) << c.width << " x " << c.height;
+        const int k = c.outlines - 1;  // the innermost
+        EXPECT_EQ(outlines.back().x1, 10 + k);
+        EXPECT_EQ(outlines.back().y1, 20 + k);
+        EXPECT_EQ(outlines.back().x2, 10 + c.width - k);
+        EXPECT_EQ(outlines.back().y2, 20 + c.height - k);
+    }
 }
 
 TEST_F(MessageWindowTest, BlankModeDrawsTheBoxAndTheSpaceBarEndsIt) {
@@ -91,6 +159,9 @@ TEST_F(MessageWindowTest, NextMessageWrapsButStepsByKeyEndTheEvent) {
     AddMessage(0, -1, {"a"});
     AddMessage(0, -1, {"b"});
     window.StartEvent(0);
+    window.NextMessage();
+    window.StartEvent(0);
+    EXPECT_EQ(window.currentMessage, 0) << "an event starts at its first message";
     window.NextMessage();
     window.NextMessage();
     EXPECT_EQ(window.currentMessage, 0) << "NextMessage wraps to the first";

@@ -182,7 +182,8 @@ TEST(SpinningTest, StopFlashFollowsTheFlashSetting) {
         std::int32_t opacity;
         bool drawn;
         int blendMode;
-    } const cases[] = {{255, true, kBlendNone}, {85, true, kBlendAlpha}, {1, true, kBlendAlpha}, {0, false, kBlendNone}};
+    } const cases[] = {{255, true, kBlendNone}, {254, true, kBlendAlpha}, {85, true, kBlendAlpha}, {1, true, kBlendAlpha},
+                       {0, false, kBlendNone}};
     std::vector<CDrawCall> before;
     for (const CCase& c : cases) {
         CGameHarness h;
@@ -192,7 +193,8 @@ TEST(SpinningTest, StopFlashFollowsTheFlashSetting) {
         h.Frame();
         std::vector<CDrawCall> calls = h.kit.lastPresented;
         const CDrawCall last = calls.back();
-        const bool flashed = last.kind == CDrawCall::Kind::Rect && last.x2 == 640 && last.y2 == 480 && last.colour == 0xFFFFFFu;
+        const bool flashed = last.kind == CDrawCall::Kind::Rect && last.x1 == 0 && last.y1 == 0 && last.x2 == 640 &&
+                             last.y2 == 480 && last.colour == 0xFFFFFFu;
         EXPECT_EQ(flashed, c.drawn) << c.opacity;
         if (flashed) {
             EXPECT_EQ(last.blendMode, c.blendMode) << c.opacity;

@@ -73,8 +73,25 @@ TEST_F(MessageWindowTest, AdvanceKeyIsAnyOfTheKeyCodesAndStepsOnlyBeforeTheTimed
         for (int code : {0, 255, kKeySpace}) kit.HoldKey(code, kit.Frame(), kit.Frame());
         Frame();
         EXPECT_EQ(window.currentMessage, c.steps ? 1 : 0) << "key " << c.key << " at " << c.timer;
+        EXPECT_EQ(window.messageTimer, c.steps ? 1 : c.timer + 1) << "a step starts the timer afresh";
         Frame();  // every key let go
     }
+}
+
+TEST_F(MessageWindowTest, AWindowLeftOnAMessageItLacksDrawsNothingAndGoesIdleAtItsStep) {
+    AddMessage(0, -1, {"a"});
+    AddMessage(0, -1, {"b"});
+    window.inputMode = 0;
+    for (int message : {-1, 2}) {  // no such message in event 0
+        window.currentEvent = 0;
+        window.currentMessage = message;
+        EXPECT_TRUE(Frame().empty()) << message;
+    }
+    window.currentEvent = 3;  // no such event, as after the events were replaced
+    window.currentMessage = 1;
+    EXPECT_TRUE(Frame(true).empty());
+    EXPECT_EQ(window.currentEvent, CMessageWindow::kIdle);
+    EXPECT_EQ(window.currentMessage, 0);
 }
 
 TEST_F(MessageWindowTest, AKeyHeldForAgesCountsUpToAMillionFrames) {

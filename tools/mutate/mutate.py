@@ -4,6 +4,7 @@
 import argparse
 import glob
 import os
+import re
 import shlex
 import sys
 import time
@@ -45,9 +46,10 @@ def parse_arguments(argv: List[str]) -> argparse.Namespace:
                              "at least 30)")
     parser.add_argument("--list", action="store_true", help="print the mutants without running them")
     parser.add_argument("--max", type=int, default=None, metavar="N", help="run at most N mutants")
-    parser.add_argument("--at", action="append", default=[], metavar="FILE:LINE",
-                        help="only the mutants on this line (repeatable): the survivors of an earlier run, "
-                             "once tests are added for them")
+    parser.add_argument("--rerun", metavar="LOG", default=None,
+                        help="only the mutants a log of an earlier run names as survivors (its output or "
+                             "its progress lines; matched by file, operator and text, so edits that move "
+                             "lines keep them), e.g. once tests are added for them")
     parser.add_argument("--equivalents", default=os.path.join(HERE, "equivalent.txt"),
                         help="the list of equivalent mutants (default: tools/mutate/equivalent.txt)")
     parser.add_argument("--root", default=PROJECT_ROOT, help=argparse.SUPPRESS)
@@ -82,6 +84,20 @@ def select_files(root: str, patterns: List[str]) -> List[str]:
             if relative not in chosen:
                 chosen.append(relative)
     return chosen
+
+
+# A survivor as the tool prints it, alone (the output) or after "[i/n] survived (t s) " (progress).
+SURVIVOR = re.compile(r"^(?:\[\d+/\d+\] survived \(\d+ s\) )?([^\s:]+):\d+: ([a-z-]+): (.*)$")
+
+
+def survivors_in(log: str):
+    """The (file, operator, text) keys of the survivors a log of an earlier run names."""
+    found = set()
+    for line in log.splitlines():
+        match = SURVIVOR.match(line.strip())
+        if match and match.group(2) in OPERATORS:
+            found.add((match.group(1), match.group(2), equivalents.normalize(match.group(3))))
+    return found
 
 
 def command(template: str, build_dir: str, path: str = "", test_filter: str = "") -> List[str]:
@@ -146,14 +162,13 @@ def main(argv: List[str]) -> int:
     for stale in equivalents.unmatched([e for e in listed if e.operator in operators], mutants):
         print(f"mutate: warning: {arguments.equivalents}:{stale.line}: no mutant matches "
               f"{stale.path}: {stale.operator}: {stale.text}", file=sys.stderr)
-    if arguments.at:
-        places = set()
-        for place in arguments.at:
-            path, _, line = place.rpartition(":")
-            if not path or not line.isdigit():
-                raise SystemExit(f"mutate: --at takes FILE:LINE, not {place}")
-            places.add((os.path.normpath(path), int(line)))
-        mutants = [m for m in mutants if (os.path.normpath(m.path), m.line) in places]
+    if arguments.rerun:
+        try:
+            with open(arguments.rerun, encoding="utf-8") as f:
+                wanted = survivors_in(f.read())
+        except OSError as error:
+            raise SystemExit(f"mutate: cannot read {arguments.rerun}: {error.strerror}")
+        mutants = [m for m in mutants if equivalents.key_of(m) in wanted]
     mutants = limit_mutants(mutants, keys, arguments.max)
 
     if arguments.list:

@@ -165,14 +165,21 @@ class RunnerTest(unittest.TestCase):
             "board/rule.cpp:3:23: off-by-one: if (a < b) return 0;",
             "mutants_total: 2 mutants"])
 
-    def test_places_choose_the_mutants_of_their_lines(self):
+    def test_a_rerun_takes_the_survivors_a_log_names_wherever_their_lines_moved(self):
+        log = os.path.join(self.project.root, "last.log")
+        with open(log, "w") as f:
+            f.write("[3/9] survived (2 s) board/rule.cpp:9: off-by-one: if (a < b) return 0;\n"
+                    "[4/9] killed (2 s) board/rule.cpp:3: off-by-one: if (a < b) return 2;\n"
+                    "board/rule.cpp:1: cmp-boundary: if (a <= b) return 1;\nmutants_total: 9 mutants\n")
         output = io.StringIO()
         with contextlib.redirect_stdout(output):
-            mutate.main(["--root", self.project.root, "--list", "--operators", "off-by-one,drop-statement",
-                         "--at", "board/rule.cpp:4", "--equivalents", os.path.join(self.project.root, "none.txt"),
+            mutate.main(["--root", self.project.root, "--list", "--operators", "off-by-one,cmp-boundary",
+                         "--rerun", log, "--equivalents", os.path.join(self.project.root, "none.txt"),
                          "board/rule.cpp"])
-        lines = output.getvalue().splitlines()
-        self.assertTrue(lines[:-1] and all(line.startswith("board/rule.cpp:4:") for line in lines[:-1]), lines)
+        self.assertEqual(output.getvalue().splitlines(), [
+            "board/rule.cpp:3:11: cmp-boundary: if (a <= b) return 1;",
+            "board/rule.cpp:3:23: off-by-one: if (a < b) return 0;",
+            "mutants_total: 2 mutants"])
 
 
 if __name__ == "__main__":

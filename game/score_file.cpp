@@ -8,6 +8,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <array>
 #include <cerrno>
 #include <chrono>
 #include <cstdint>
@@ -20,20 +21,23 @@
 #include "kit/kit.h"
 
 namespace {
-constexpr std::int32_t kDefaultHighScores[kHighScores] = {50000, 40000, 20000, 5000, 1000};
 constexpr std::size_t kRecordBytes = 4 * kHighScores;
+// The table as the game holds it and as the file holds it: four little-endian bytes a score.
+using CScores = std::array<std::int32_t, kHighScores>;
+using CRecord = std::array<unsigned char, kRecordBytes>;
+constexpr CScores kDefaultHighScores = {50000, 40000, 20000, 5000, 1000};
 
-void Encode(const std::int32_t scores[kHighScores], unsigned char record[kRecordBytes]) {
-    for (int i = 0; i < kHighScores; ++i) {
+void Encode(const CScores& scores, CRecord& record) {
+    for (std::size_t i = 0; i < scores.size(); ++i) {
         const auto v = static_cast<std::uint32_t>(scores[i]);
-        for (int b = 0; b < 4; ++b) record[4 * i + b] = static_cast<unsigned char>(v >> (8 * b));
+        for (std::size_t b = 0; b < 4; ++b) record[4 * i + b] = static_cast<unsigned char>(v >> (8 * b));
     }
 }
 
-void Decode(const unsigned char record[kRecordBytes], std::int32_t scores[kHighScores]) {
-    for (int i = 0; i < kHighScores; ++i) {
+void Decode(const CRecord& record, CScores& scores) {
+    for (std::size_t i = 0; i < scores.size(); ++i) {
         std::uint32_t v = 0;
-        for (int b = 0; b < 4; ++b) v |= static_cast<std::uint32_t>(record[4 * i + b]) << (8 * b);
+        for (std::size_t b = 0; b < 4; ++b) v |= static_cast<std::uint32_t>(record[4 * i + b]) << (8 * b);
         scores[i] = static_cast<std::int32_t>(v);
     }
 }
@@ -41,18 +45,12 @@ void Decode(const unsigned char record[kRecordBytes], std::int32_t scores[kHighS
 // What is on disk at the score file's path.
 struct CDiskTable {
     enum class State { Missing, Readable, ReadOnly, Unreadable } state = State::Missing;
-    unsigned char record[kRecordBytes];  // the defaults, with the file's first bytes over them
+    CRecord record;                      // the defaults, with the file's first bytes over them
     std::string why;                     // only for ReadOnly and Unreadable: why it is never replaced
 };
 
 // Reads the file without ever blocking: it is opened non-blocking (a FIFO or a device answers
 // at once) and not a byte is read unless it is a regular file.
-std::string FolderOf(const std::string& path) {
-    const std::size_t slash = path.find_last_of('/');
-    if (slash == std::string::npos) return ".";
-    return slash == 0 ? "/" : path.substr(0, slash);
-}
-
 CDiskTable ReadDisk(const std::string& path) {
     CDiskTable disk;
     Encode(kDefaultHighScores, disk.record);
@@ -87,7 +85,7 @@ CDiskTable ReadDisk(const std::string& path) {
     }
     ::close(fd);
     if (disk.state == CDiskTable::State::Unreadable) return disk;
-    std::memcpy(disk.record, bytes, got);
+    std::memcpy(disk.record.data(), bytes, got);
     // A file the player made read-only (no write bit for anyone) is theirs to keep as it is,
     // whoever runs the game.
     const bool writable = (info.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) != 0 && ::access(path.c_str(), W_OK) == 0;
@@ -158,7 +156,7 @@ void CGameMain::TellScoresNotSaved(const std::string& why) {
 bool CGameMain::ReadScoreFile() {
     if (scoreFile.empty()) {
         // No score file: the built-in table, kept in memory for the run.
-        highScores.insert(highScores.end(), kDefaultHighScores, kDefaultHighScores + kHighScores);
+        highScores.insert(highScores.end(), kDefaultHighScores.begin(), kDefaultHighScores.end());
         return true;
     }
     CDiskTable disk = ReadDisk(scoreFile);
@@ -171,7 +169,7 @@ bool CGameMain::ReadScoreFile() {
         } else {
             disk = ReadDisk(scoreFile);
             if (disk.state == CDiskTable::State::Missing) {
-                if (!ReplaceFileAtomically(scoreFile, disk.record, kRecordBytes, SystemFileOps(), &scoreFileError))
+                if (!ReplaceFileAtomically(scoreFile, disk.record.data(), kRecordBytes, SystemFileOps(), &scoreFileError))
                     return false;
                 Kit().FilesWritten();
             }
@@ -181,9 +179,9 @@ bool CGameMain::ReadScoreFile() {
     // leaves in the record) serves this run.
     if (disk.state == CDiskTable::State::Unreadable || disk.state == CDiskTable::State::ReadOnly)
         TellScoresNotSaved(disk.why);
-    std::int32_t scores[kHighScores];
+    CScores scores;
     Decode(disk.record, scores);
-    highScores.insert(highScores.end(), scores, scores + kHighScores);
+    highScores.insert(highScores.end(), scores.begin(), scores.end());
     return true;
 }
 
@@ -196,14 +194,14 @@ void CGameMain::WriteScores(const std::string& leaveAloneBecause) {
         TellScoresNotSaved(leaveAloneBecause);
         return;
     }
-    std::int32_t scores[kHighScores] = {};
+    CScores scores = {};
     for (int i = 0; i < kHighScores && i < static_cast<int>(highScores.size()); ++i)
-        scores[i] = highScores[static_cast<std::size_t>(i)];
-    unsigned char record[kRecordBytes];
+        scores[static_cast<std::size_t>(i)] = highScores[static_cast<std::size_t>(i)];
+    CRecord record;
     Encode(scores, record);
     // A full disk or a folder the player cannot write: the table stays in memory for the run.
     int error = 0;
-    if (ReplaceFileAtomically(scoreFile, record, sizeof record, SystemFileOps(), &error))
+    if (ReplaceFileAtomically(scoreFile, record.data(), record.size(), SystemFileOps(), &error))
         Kit().FilesWritten();
     else
         TellScoresNotSaved(CannotWrite(error));
@@ -219,9 +217,9 @@ void CGameMain::EnterScore() {
     // table as it is on disk now.
     const CDiskTable disk = onDisk ? ReadDisk(scoreFile) : CDiskTable();
     if (disk.state == CDiskTable::State::Readable || disk.state == CDiskTable::State::ReadOnly) {
-        std::int32_t scores[kHighScores];
+        CScores scores;
         Decode(disk.record, scores);
-        highScores.assign(scores, scores + kHighScores);
+        highScores.assign(scores.begin(), scores.end());
     }
     highScores.push_back(score);
     // Bubble sort, highest first; equal scores keep their order, so a new score never passes

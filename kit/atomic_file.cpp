@@ -19,12 +19,6 @@ namespace {
 long SystemWrite(int fd, const void* data, std::size_t size) { return static_cast<long>(::write(fd, data, size)); }
 int SystemRename(const char* from, const char* to) { return std::rename(from, to); }
 
-std::string FolderOf(const std::string& path) {
-    std::size_t slash = path.find_last_of('/');
-    if (slash == std::string::npos) return ".";
-    return slash == 0 ? "/" : path.substr(0, slash);
-}
-
 std::string NameOf(const std::string& path) {
     const std::size_t slash = path.find_last_of('/');
     return slash == std::string::npos ? path : path.substr(slash + 1);
@@ -52,6 +46,12 @@ bool IsMadeFrom(const std::string& entry, const std::string& prefix) {
     return true;
 }
 }  // namespace
+
+std::string FolderOf(const std::string& path) {
+    const std::size_t slash = path.find_last_of('/');
+    if (slash == std::string::npos) return ".";
+    return slash == 0 ? "/" : path.substr(0, slash);
+}
 
 const CFileOps& SystemFileOps() {
     static const CFileOps ops{SystemWrite, SystemRename};

@@ -25,6 +25,9 @@ const CFileOps& SystemFileOps();
 bool ReplaceFileAtomically(const std::string& path, const void* data, std::size_t size,
                            const CFileOps& ops = SystemFileOps(), int* error = nullptr);
 
+// The folder a file path names its file in: "." for a bare name, "/" for a file at the root.
+std::string FolderOf(const std::string& path);
+
 // Seconds after which a temporary file of ReplaceFileAtomically is taken for a killed writer's:
 // a live writer keeps its own for a moment only, so another instance's is never touched.
 constexpr long kStaleTemporarySeconds = 10 * 60;

@@ -261,6 +261,12 @@ TEST(ScoreFileFaultsTest, AFailedReplacementGivesTheSystemsReason) {
 
 // A killed game leaves "<file>.tmp-XXXXXX" behind; the next replacement removes those older
 // than a few minutes and of this user, and nothing else.
+TEST(ScoreFileFaultsTest, TheFolderOfAScoreFileIsWhereItsTemporaryAndFallbackLockGo) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"score.dat", "."}, {"/score.dat", "/"}, {"/home/me/score.dat", "/home/me"}, {"data/score.dat", "data"}};
+    for (const auto& c : cases) EXPECT_EQ(FolderOf(c.first), c.second) << c.first;
+}
+
 TEST(ScoreFileFaultsTest, StaleTemporariesOfAKilledWriterAreRemoved) {
     test::CScratchDir dir;
     const auto plant = [&](const std::string& name, long ageSeconds) {

@@ -90,8 +90,6 @@ void CMessageWindow::Load(const std::string& path, int screenWidth, int screenHe
             CMessageData& added = messages.back();
             added.face = ToInt32(argument);
             added.box = &messageBox;
-            added.background = -1;
-            added.optionBox = -1;
             added.line = fileLine;
             messageCursor = static_cast<std::ptrdiff_t>(messages.size()) - 1;
             return;

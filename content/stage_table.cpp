@@ -77,12 +77,6 @@ std::string StageCount(std::int32_t count, bool found) {
     return std::to_string(count) + (found ? " stages found, " : " stages, ") + std::to_string(kStages) + " needed";
 }
 
-// A fault told without the file's name: "0 stages found, 10 needed" or "stage 3: 27 squares, 28 needed".
-std::string FaultInBrackets(const CStageFault& fault) {
-    if (fault.stage < 0) return fault.what;
-    return "stage " + std::to_string(fault.stage) + ": " + fault.what;
-}
-
 }  // namespace
 
 std::vector<CStageFault> StageTableFaults(const std::vector<CStage>& stages, const std::vector<std::int32_t>& fileLines) {
@@ -106,7 +100,7 @@ std::string LineEndCause(const CLineEndSurvey& lineEnds, const std::vector<CStag
     const CStageFault& first = faults.front();
     // Too few stages is what wrong line ends give: say how many were found.
     if (first.stage < 0) return cause + " (" + StageCount(static_cast<std::int32_t>(stagesFound), true) + ")";
-    return cause + " (" + FaultInBrackets(first) + ")";
+    return cause + " (stage " + std::to_string(first.stage) + ": " + first.what + ")";
 }
 
 std::string CheckStageTable(const std::vector<CStage>& stages, const std::vector<std::int32_t>& fileLines,

@@ -272,13 +272,19 @@ TEST_F(ScoreFileTest, AFileThatCannotBeReadOrWrittenIsNeverReplaced) {
          },
          {60000, 9, 8, 7, 6}, "is read-only"},
     };
+    // Descriptors this process has open: a file that is no file must not leave one behind.
+    const auto openDescriptors = [] {
+        return std::distance(std::filesystem::directory_iterator("/proc/self/fd"), std::filesystem::directory_iterator());
+    };
     for (const Case& c : cases) {
         test::CScratchDir dir;
         test::CWorkingDir cwd(dir.path);
         c.make();
         const std::string before = std::filesystem::is_regular_file("score.dat") ? test::ReadFile("score.dat") : "";
         CGameMain game;
+        const auto descriptors = openDescriptors();
         const std::string err = LoadAndEnter(game, 60000);
+        EXPECT_EQ(openDescriptors(), descriptors) << c.name << ": every descriptor closed";
         EXPECT_EQ(game.highScores, c.expected) << c.name << ": the run keeps its score in memory";
         EXPECT_EQ(Count(err, "score.dat " + std::string(c.why) + "; this run's scores are kept in memory and not saved"), 1)
             << c.name << ": said once\n" << err;

@@ -179,6 +179,8 @@ TEST_F(StageTableTest, CheckNamesTheFirstFaultWithItsStageAndLine) {
     ringBadKind[12] = 7;
     Ints ringNegative = kRing;
     ringNegative[27] = -1;
+    Ints ringFirstBad = kRing;
+    ringFirstBad[0] = 6;
     struct Case {
         const char* name;
         std::size_t stage;  // the stage line to replace, or 10 and more to change nothing
@@ -193,6 +195,8 @@ TEST_F(StageTableTest, CheckNamesTheFirstFaultWithItsStageAndLine) {
          "file/stage.csv line 6 (stage 4): square 12 has kind 7, 0 to 5 allowed"},
         {"kind -1", 1, StageLine({1}, ringNegative),
          "file/stage.csv line 3 (stage 1): square 27 has kind -1, 0 to 5 allowed"},
+        {"the first square", 7, StageLine({1}, ringFirstBad),
+         "file/stage.csv line 9 (stage 7): square 0 has kind 6, 0 to 5 allowed"},
         {"recipe 0", 2, StageLine({1, 0}), "file/stage.csv line 4 (stage 2): recipe entry 1 is 0, 1 to 5 allowed"},
         {"recipe 1000", 8, StageLine({1000}), "file/stage.csv line 10 (stage 8): recipe entry 0 is 1000, 1 to 5 allowed"},
         {"recipe 6", 5, StageLine({6}), "file/stage.csv line 7 (stage 5): recipe entry 0 is 6, 1 to 5 allowed"},

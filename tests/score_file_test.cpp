@@ -295,6 +295,19 @@ TEST_F(ScoreFileTest, AFileThatCannotBeReadOrWrittenIsNeverReplaced) {
     }
 }
 
+TEST_F(ScoreFileTest, AFileWhoseReadingFailsIsLeftAlone) {
+    test::CScratchDir dir;
+    test::CWorkingDir cwd(dir.path);
+    // A regular file whose reading fails: this process's memory at address 0 (never mapped).
+    std::filesystem::create_symlink("/proc/self/mem", "score.dat");
+    CGameMain game;
+    const std::string err = LoadAndEnter(game, 60000);
+    EXPECT_EQ(game.highScores, (std::vector<std::int32_t>{60000, 50000, 40000, 20000, 5000}));
+    EXPECT_EQ(Count(err, "score.dat cannot be read (Input/output error); this run's scores are kept in memory"), 1)
+        << err;
+    EXPECT_EQ(std::filesystem::read_symlink("score.dat"), "/proc/self/mem") << "not replaced";
+}
+
 // Runs body in a child process as the unprivileged user "nobody" (only when this process is
 // root, where permissions would not apply) and returns its exit status; -1 when not root.
 int AsNobody(const std::string& folder, int (*body)()) {

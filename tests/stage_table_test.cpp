@@ -260,14 +260,19 @@ TEST_F(StageTableTest, CheckNamesWrongLineEndsAsTheCause) {
     }
     // A fault in a stage, not the count, goes in the brackets with its stage: the header runs
     // into stage line 0, and the eleventh line makes up the count.
-    std::vector<std::string> lines = PlayableLines();
-    lines.push_back(lines[0]);
-    lines[4] = "1,100,0\r\n";
-    std::string bytes = Table(lines);
-    bytes.replace(bytes.find("\r\n"), 2, "\r");  // the header ends with CR alone
-    Load(bytes);
-    EXPECT_EQ(CheckStageTable(game.stages, game.stageLines, kStageTablePath, FileLineEnds(dir.File("stage.csv"))),
-              "file/stage.csv: line 1 ends with CR alone; the table needs CR LF line ends (stage 3: 1 squares, 28 needed)");
+    for (const auto& bad : {std::make_pair(4, "stage 3"), std::make_pair(1, "stage 0")}) {
+        std::vector<std::string> lines = PlayableLines();
+        lines.push_back(lines[0]);
+        lines[static_cast<std::size_t>(bad.first)] = "1,100,0\r\n";
+        std::string bytes = Table(lines);
+        bytes.replace(bytes.find("\r\n"), 2, "\r");  // the header ends with CR alone
+        game.stages.clear();  // loading adds to the scene's table
+        game.stageLines.clear();
+        Load(bytes);
+        EXPECT_EQ(CheckStageTable(game.stages, game.stageLines, kStageTablePath, FileLineEnds(dir.File("stage.csv"))),
+                  "file/stage.csv: line 1 ends with CR alone; the table needs CR LF line ends (" +
+                      std::string(bad.second) + ": 1 squares, 28 needed)");
+    }
 }
 
 TEST_F(StageTableTest, CheckLooksOnlyAtTheStagesThatArePlayed) {

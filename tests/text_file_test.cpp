@@ -91,6 +91,9 @@ TEST_F(TextFileTest, LineNumbersCountCrLfLineEndsAndPiecesShareThem) {
         {"lead byte deferred", Repeat(998, 'x') + "\x82\xA0\r\ny", 1000,
          {{Repeat(998, 'x'), 1}, {"\x82\xA0", 1}, {"y", 2}}},
         {"script buffer", Repeat(700, 'x') + "\r\n\r\ny", 600, {{Repeat(599, 'x'), 1}, {Repeat(101, 'x'), 1}, {"", 2}, {"y", 3}}},
+        // The smallest buffer holds a byte and its zero: one-byte pieces; a smaller one reads nothing.
+        {"two-byte buffer", "ab", 2, {{"a", 1}, {"b", 1}}},
+        {"one-byte buffer", "ab", 1, {}},
     };
     for (const Case& c : cases) EXPECT_EQ(Numbered(c.bytes, c.bufferSize), c.lines) << c.name;
 }

@@ -169,6 +169,12 @@ TEST(ScoreFileFaultsTest, EveryFileSituationKeepsTheWonScoreAndSaysWhyItIsNotSav
              chmod((dir + "/score.dat.lock").c_str(), 0444);
          },
          root ? As::Nobody : As::Me, false, false, kWon, ""},
+        {"a folder the player may only pass through: no lock file, and the folder cannot be opened",
+         [](const std::string& dir) {
+             OldTable(dir);
+             chmod(dir.c_str(), 0111);
+         },
+         root ? As::Nobody : As::Me, false, false, kOld, "score.dat cannot be locked (Permission denied)"},
         {"a lock another game holds", OldTable, As::Me, false, true, kOld,
          "score.dat is locked by another game (score.dat.lock) for more than 1 s"},
         {"a lock another game holds at the first start", [](const std::string&) {}, As::Me, false, true, {},

@@ -295,6 +295,18 @@ TEST_F(ScoreFileTest, AFileThatCannotBeReadOrWrittenIsNeverReplaced) {
     }
 }
 
+TEST_F(ScoreFileTest, TheLockFileIsMadeAsAPlainFileIs) {
+    test::CScratchDir dir;
+    test::CWorkingDir cwd(dir.path);
+    CGameMain game;
+    LoadAndEnter(game, 60000);
+    struct stat info {};
+    ASSERT_EQ(stat("score.dat.lock", &info), 0);
+    const mode_t mask = umask(0);
+    umask(mask);
+    EXPECT_EQ(info.st_mode & 07777, 0644u & ~mask) << "readable, never executable";
+}
+
 TEST_F(ScoreFileTest, AFileWhoseReadingFailsIsLeftAlone) {
     test::CScratchDir dir;
     test::CWorkingDir cwd(dir.path);

@@ -52,6 +52,17 @@ std::string MakeAbsolute(const std::string& path) {
     return getcwd(here, sizeof here) ? std::string(here) + "/" + path : path;
 }
 
+// Reads "FRAME:PATH" into paths (the path made absolute); the usage error when it is not one.
+std::string FramePath(const std::string& value, std::map<int, std::string>& paths, const char* usage) {
+    const std::size_t colon = value.find(':');
+    long long number = 0;
+    if (colon == std::string::npos || !ParseInt(value.substr(0, colon), number) || number < 1 || number > 100000000 ||
+        colon + 1 == value.size())
+        return usage;
+    paths[static_cast<int>(number)] = MakeAbsolute(value.substr(colon + 1));
+    return std::string();
+}
+
 const COptionRow<COptions> kOptions[] = {
     {"--dir", "DIR", "the working directory, holding file/ (score.dat is read and written there)",
      [](COptions& o, const std::string& value) {
@@ -84,13 +95,7 @@ const COptionRow<COptions> kOptions[] = {
      }},
     {"--shot", "F:PATH.png", "draw for real and save frame F as a picture (repeatable)",
      [](COptions& o, const std::string& value) {
-         const std::size_t colon = value.find(':');
-         long long number = 0;
-         if (colon == std::string::npos || !ParseInt(value.substr(0, colon), number) || number < 1 ||
-             number > 100000000 || colon + 1 == value.size())
-             return std::string("--shot takes FRAME:PATH.png, FRAME from 1 to the last frame");
-         o.shots[static_cast<int>(number)] = MakeAbsolute(value.substr(colon + 1));
-         return std::string();
+         return FramePath(value, o.shots, "--shot takes FRAME:PATH.png, FRAME from 1 to the last frame");
      }},
     {"--draws", "FILE", "write each frame's draw calls as \"frame hash calls\", a line a frame (no --shot)",
      [](COptions& o, const std::string& value) {
@@ -99,13 +104,7 @@ const COptionRow<COptions> kOptions[] = {
      }},
     {"--draw-list", "F:FILE", "write frame F's draw calls to FILE, one a line (no --shot; repeatable)",
      [](COptions& o, const std::string& value) {
-         const std::size_t colon = value.find(':');
-         long long number = 0;
-         if (colon == std::string::npos || !ParseInt(value.substr(0, colon), number) || number < 1 ||
-             number > 100000000 || colon + 1 == value.size())
-             return std::string("--draw-list takes FRAME:FILE, FRAME from 1 to the last frame");
-         o.lists[static_cast<int>(number)] = MakeAbsolute(value.substr(colon + 1));
-         return std::string();
+         return FramePath(value, o.lists, "--draw-list takes FRAME:FILE, FRAME from 1 to the last frame");
      }},
     {"--system-fonts", "on|off", "with --shot: the system's fonts, or none, as a browser draws",
      [](COptions& o, const std::string& value) {

@@ -9,13 +9,14 @@ namespace {
 constexpr std::uint8_t kCr = 0x0D;
 constexpr std::uint8_t kLf = 0x0A;
 
-// The file line and column (both from 1) of a byte offset, lines counted by CR LF.
+// The file line and column (both from 1) of the byte at offset (within bytes), lines counted by
+// CR LF: only a pair wholly before the byte ends a line.
 void LineAndColumn(const std::vector<std::uint8_t>& bytes, std::size_t offset, std::int32_t& line,
                    std::int32_t& column) {
     line = 1;
     std::size_t lineStart = 0;
-    for (std::size_t i = 0; i + 1 < bytes.size() && i < offset; ++i) {
-        if (bytes[i] == kCr && bytes[i + 1] == kLf && i + 1 < offset) {
+    for (std::size_t i = 0; i + 1 < offset; ++i) {
+        if (bytes[i] == kCr && bytes[i + 1] == kLf) {
             ++line;
             lineStart = i + 2;
         }

@@ -1,6 +1,8 @@
 // A text file's faults as a whole: how its lines end, and where it stops being Shift-JIS.
 #include <gtest/gtest.h>
 
+#include <cstdio>
+
 #include <string>
 #include <vector>
 
@@ -57,9 +59,41 @@ TEST(TextFaultsTest, TheFirstPlaceThatIsNotShiftJisIsFound) {
         {"Latin-1 text", "caf\xE9 au lait\r\n", "byte 0xE9 at column 4 of line 1 is not Shift-JIS (CP932)"},
     };
     for (const Case& c : cases) EXPECT_EQ(EncodingFaultText(FindEncodingFault(test::ToBytes(c.bytes))), c.text) << c.name;
-    const CEncodingFault utf8 = FindEncodingFault(test::ToBytes("row\r\nrow\r\nab\xE3\x81\x82\r\n"));
-    EXPECT_EQ(utf8.line, 3);
-    EXPECT_EQ(utf8.column, 3);
+}
+
+// The bytes as hex pairs, to name a case.
+std::string Hex(const std::string& bytes) {
+    std::string hex;
+    for (unsigned char b : bytes) {
+        char pair[4];
+        std::snprintf(pair, sizeof pair, "%02X ", b);
+        hex += pair;
+    }
+    return hex;
+}
+
+TEST(TextFaultsTest, UtfEightIsToldByItsLeadBytesAndPlacedByLineAndColumn) {
+    // Each lead byte's range with its continuation bytes, just inside and just outside; what is
+    // not UTF-8 is then judged as Shift-JIS, where some of it is text after all.
+    const struct {
+        const char* bytes;
+        CEncodingFault::Kind kind;
+        std::int32_t line, column;  // of the first character beyond ASCII, or of the bad byte
+    } cases[] = {
+        {"a\xC1\x80", CEncodingFault::BadByte, 1, 3},         {"a\xC2\x80", CEncodingFault::Utf8, 1, 2},
+        {"a\xDF\xBF", CEncodingFault::Utf8, 1, 2},            {"a\xE0\xA0\x80", CEncodingFault::Utf8, 1, 2},
+        {"a\xEF\xBF\xBF", CEncodingFault::Utf8, 1, 2},        {"a\xF0\x90\x80\x80", CEncodingFault::Utf8, 1, 2},
+        {"a\xF4\x8F\xBF\xBF", CEncodingFault::Utf8, 1, 2},   {"a\xF5\x80\x80\x80", CEncodingFault::BadByte, 1, 4},
+        {"a\xE3\x81", CEncodingFault::None, 0, 0},            {"\xE3\x81\x82\xE3", CEncodingFault::None, 0, 0},
+        {"\r\n\xC2\x80", CEncodingFault::Utf8, 2, 1},         {"ab\r\ncd\r\n\xFF", CEncodingFault::BadByte, 3, 1},
+        {"\r\r\n\xFF", CEncodingFault::BadByte, 2, 1},        {"a\r\xFF", CEncodingFault::BadByte, 1, 3},
+    };
+    for (const auto& c : cases) {
+        const CEncodingFault fault = FindEncodingFault(test::ToBytes(c.bytes));
+        EXPECT_EQ(fault.kind, c.kind) << Hex(c.bytes);
+        EXPECT_EQ(fault.line, c.line) << Hex(c.bytes);
+        EXPECT_EQ(fault.column, c.column) << Hex(c.bytes);
+    }
 }
 
 }  // namespace

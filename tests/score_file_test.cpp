@@ -2,6 +2,7 @@
 // replacement against other writers, and entering a score under the lock.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -134,8 +135,10 @@ TEST_F(ScoreFileTest, WithoutAScoreFileTheTableIsKeptInMemory) {
     EXPECT_TRUE(game.ReadScoreFile());
     EXPECT_EQ(game.highScores, (std::vector<std::int32_t>{50000, 40000, 20000, 5000, 1000}));
     game.score = 45000;
+    const bool inputOpen = fcntl(0, F_GETFD) != -1;
     game.EnterScore();
     game.WriteScoreFile();
+    EXPECT_EQ(fcntl(0, F_GETFD) != -1, inputOpen) << "no descriptor closed that was never opened";
     EXPECT_EQ(game.highScores, (std::vector<std::int32_t>{50000, 45000, 40000, 20000, 5000}));
     EXPECT_EQ(test::ReadFile("score.dat"), Record({9, 9, 9, 9, 9}));
     EXPECT_EQ(Names(dir.path), (std::vector<std::string>{"score.dat"})) << "no lock or temporary file";
@@ -281,6 +284,14 @@ TEST_F(ScoreFileTest, AFileThatCannotBeReadOrWrittenIsNeverReplaced) {
         test::CWorkingDir cwd(dir.path);
         c.make();
         const std::string before = std::filesystem::is_regular_file("score.dat") ? test::ReadFile("score.dat") : "";
+        {
+            // Said as the game starts, before any score is won.
+            CGameMain starting;
+            testing::internal::CaptureStderr();
+            EXPECT_TRUE(starting.ReadScoreFile());
+            EXPECT_NE(testing::internal::GetCapturedStderr().find("score.dat " + std::string(c.why)), std::string::npos)
+                << c.name;
+        }
         CGameMain game;
         const auto descriptors = openDescriptors();
         const std::string err = LoadAndEnter(game, 60000);
@@ -293,6 +304,20 @@ TEST_F(ScoreFileTest, AFileThatCannotBeReadOrWrittenIsNeverReplaced) {
         }
         EXPECT_FALSE(std::filesystem::is_regular_file("score.dat") && before.empty()) << c.name << ": not replaced";
     }
+}
+
+TEST_F(ScoreFileTest, AFileMadeReadOnlyDuringTheRunIsLeftAloneAndSaidSo) {
+    test::CScratchDir dir;
+    test::CWorkingDir cwd(dir.path);
+    test::WriteFile("score.dat", Record({9, 8, 7, 6, 5}));
+    CGameMain game;
+    ASSERT_TRUE(game.ReadScoreFile());
+    chmod("score.dat", 0444);
+    testing::internal::CaptureStderr();
+    game.score = 60000;
+    game.EnterScore();
+    EXPECT_EQ(Count(testing::internal::GetCapturedStderr(), "score.dat is read-only"), 1);
+    EXPECT_EQ(test::ReadFile("score.dat"), Record({9, 8, 7, 6, 5}));
 }
 
 TEST_F(ScoreFileTest, TheLockFileIsMadeAsAPlainFileIs) {

@@ -153,6 +153,9 @@ TEST_F(ScoreFileTest, WriteReplacesTheWholeFile) {
     game.WriteScoreFile();
     EXPECT_EQ(test::ReadFile("score.dat"), Record({50000, 45000, 40000, 20000, 5000}));
     EXPECT_EQ(Names(dir.path), (std::vector<std::string>{"score.dat"})) << "no temporary file is left";
+    game.highScores = {3, 2, 1};  // a short table fills the file's other places with 0
+    game.WriteScoreFile();
+    EXPECT_EQ(test::ReadFile("score.dat"), Record({3, 2, 1, 0, 0}));
 }
 
 TEST_F(ScoreFileTest, AReplacedFileGetsItsModeFromTheUmaskButStaysTheOwners) {

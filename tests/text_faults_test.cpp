@@ -87,6 +87,7 @@ TEST(TextFaultsTest, UtfEightIsToldByItsLeadBytesAndPlacedByLineAndColumn) {
         {"a\xE3\x81", CEncodingFault::None, 0, 0},            {"\xE3\x81\x82\xE3", CEncodingFault::None, 0, 0},
         {"\r\n\xC2\x80", CEncodingFault::Utf8, 2, 1},         {"ab\r\ncd\r\n\xFF", CEncodingFault::BadByte, 3, 1},
         {"\r\r\n\xFF", CEncodingFault::BadByte, 2, 1},        {"a\r\xFF", CEncodingFault::BadByte, 1, 3},
+        {"\xC2\x80", CEncodingFault::Utf8, 1, 1},             {"a\xE0\x41\x80", CEncodingFault::BadByte, 1, 4},
     };
     for (const auto& c : cases) {
         const CEncodingFault fault = FindEncodingFault(test::ToBytes(c.bytes));

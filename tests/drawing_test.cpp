@@ -139,7 +139,10 @@ TEST(DrawingTest, RecipeEntriesTurnSolidAndTheBannerFollows) {
     ASSERT_TRUE(banner);
     EXPECT_EQ(banner->x1, 100);
     EXPECT_EQ(banner->y1, 130);
-    // An entry without its flag counts as still needed.
+    // An entry without its flag counts as still needed (and no flag is read past the end: one
+    // set and dropped leaves its bit behind in the flags' storage).
+    h.game.currentStage.collected.push_back(true);
+    h.game.currentStage.collected.pop_back();
     h.game.currentStage.recipe.push_back(3);
     h.Frame();
     ASSERT_EQ(entries().size(), 3u);

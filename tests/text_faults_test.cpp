@@ -88,6 +88,7 @@ TEST(TextFaultsTest, UtfEightIsToldByItsLeadBytesAndPlacedByLineAndColumn) {
         {"\r\n\xC2\x80", CEncodingFault::Utf8, 2, 1},         {"ab\r\ncd\r\n\xFF", CEncodingFault::BadByte, 3, 1},
         {"\r\r\n\xFF", CEncodingFault::BadByte, 2, 1},        {"a\r\xFF", CEncodingFault::BadByte, 1, 3},
         {"\xC2\x80", CEncodingFault::Utf8, 1, 1},             {"a\xE0\x41\x80", CEncodingFault::BadByte, 1, 4},
+        {"a\x80\xC2\x80", CEncodingFault::BadByte, 1, 2},     {"a\x7F\xC2\x80", CEncodingFault::Utf8, 1, 3},
     };
     for (const auto& c : cases) {
         const CEncodingFault fault = FindEncodingFault(test::ToBytes(c.bytes));

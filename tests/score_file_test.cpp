@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -323,6 +324,25 @@ TEST_F(ScoreFileTest, AFileMadeReadOnlyDuringTheRunIsLeftAloneAndSaidSo) {
     EXPECT_EQ(test::ReadFile("score.dat"), Record({9, 8, 7, 6, 5}));
 }
 
+TEST_F(ScoreFileTest, ALockHeldElsewhereIsWaitedForBrieflyAndLeavesNoDescriptorOpen) {
+    test::CScratchDir dir;
+    test::CWorkingDir cwd(dir.path);
+    // Another open of the lock file holds it, as another game would.
+    const int other = ::open("score.dat.lock", O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+    ASSERT_EQ(::flock(other, LOCK_EX), 0);
+    const auto openDescriptors = [] {
+        return std::distance(std::filesystem::directory_iterator("/proc/self/fd"), std::filesystem::directory_iterator());
+    };
+    const auto descriptors = openDescriptors();
+    CGameMain game;
+    game.scoreLockWaitMs = 1;
+    const std::string err = LoadAndEnter(game, 60000);
+    EXPECT_EQ(openDescriptors(), descriptors);
+    EXPECT_EQ(Count(err, "score.dat is locked by another game (score.dat.lock) for more than 1 s"), 1)
+        << "a wait under a second is told as one\n" << err;
+    ::close(other);
+}
+
 TEST_F(ScoreFileTest, TheLockFileIsMadeAsAPlainFileIs) {
     test::CScratchDir dir;
     test::CWorkingDir cwd(dir.path);
@@ -340,6 +360,13 @@ TEST_F(ScoreFileTest, AFileWhoseReadingFailsIsLeftAlone) {
     test::CWorkingDir cwd(dir.path);
     // A regular file whose reading fails: this process's memory at address 0 (never mapped).
     std::filesystem::create_symlink("/proc/self/mem", "score.dat");
+    {
+        CGameMain starting;
+        testing::internal::CaptureStderr();
+        EXPECT_TRUE(starting.ReadScoreFile());
+        EXPECT_NE(testing::internal::GetCapturedStderr().find("score.dat cannot be read"), std::string::npos)
+            << "said as the game starts";
+    }
     CGameMain game;
     const std::string err = LoadAndEnter(game, 60000);
     EXPECT_EQ(game.highScores, (std::vector<std::int32_t>{60000, 50000, 40000, 20000, 5000}));

@@ -83,6 +83,8 @@ TEST_F(ScoreFileTest, ReadsWhatIsThere) {
         {"longer file gives its first 20 bytes", Record({1, 2, 3, 4, 5, 6}), {1, 2, 3, 4, 5}},
         {"negative values survive", Record({-1, 0, 0, 0, 0}), {-1, 0, 0, 0, 0}},
         {"empty file keeps the defaults", "", {50000, 40000, 20000, 5000, 1000}},
+        // 50000 is 0x0000C350: a single byte 0x07 takes the place of its lowest, 0x50.
+        {"one byte replaces the first score's lowest", "\x07", {0xC307, 40000, 20000, 5000, 1000}},
     };
     for (const Case& c : cases) {
         test::CScratchDir dir;

@@ -255,6 +255,12 @@ std::string LoadAndEnter(CGameMain& game, std::int32_t score) {
     return testing::internal::GetCapturedStderr();
 }
 
+// The descriptors this process has open, to see that none is left behind.
+long OpenDescriptors() {
+    return static_cast<long>(
+        std::distance(std::filesystem::directory_iterator("/proc/self/fd"), std::filesystem::directory_iterator()));
+}
+
 int Count(const std::string& text, const std::string& part) {
     int n = 0;
     for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++n;
@@ -281,10 +287,6 @@ TEST_F(ScoreFileTest, AFileThatCannotBeReadOrWrittenIsNeverReplaced) {
          },
          {60000, 9, 8, 7, 6}, "is read-only"},
     };
-    // Descriptors this process has open: a file that is no file must not leave one behind.
-    const auto openDescriptors = [] {
-        return std::distance(std::filesystem::directory_iterator("/proc/self/fd"), std::filesystem::directory_iterator());
-    };
     for (const Case& c : cases) {
         test::CScratchDir dir;
         test::CWorkingDir cwd(dir.path);
@@ -299,9 +301,9 @@ TEST_F(ScoreFileTest, AFileThatCannotBeReadOrWrittenIsNeverReplaced) {
                 << c.name;
         }
         CGameMain game;
-        const auto descriptors = openDescriptors();
+        const auto descriptors = OpenDescriptors();
         const std::string err = LoadAndEnter(game, 60000);
-        EXPECT_EQ(openDescriptors(), descriptors) << c.name << ": every descriptor closed";
+        EXPECT_EQ(OpenDescriptors(), descriptors) << c.name << ": every descriptor closed";
         EXPECT_EQ(game.highScores, c.expected) << c.name << ": the run keeps its score in memory";
         EXPECT_EQ(Count(err, "score.dat " + std::string(c.why) + "; this run's scores are kept in memory and not saved"), 1)
             << c.name << ": said once\n" << err;
@@ -332,14 +334,11 @@ TEST_F(ScoreFileTest, ALockHeldElsewhereIsWaitedForBrieflyAndLeavesNoDescriptorO
     // Another open of the lock file holds it, as another game would.
     const int other = ::open("score.dat.lock", O_RDWR | O_CREAT | O_CLOEXEC, 0644);
     ASSERT_EQ(::flock(other, LOCK_EX), 0);
-    const auto openDescriptors = [] {
-        return std::distance(std::filesystem::directory_iterator("/proc/self/fd"), std::filesystem::directory_iterator());
-    };
-    const auto descriptors = openDescriptors();
+    const auto descriptors = OpenDescriptors();
     CGameMain game;
     game.scoreLockWaitMs = 1;
     const std::string err = LoadAndEnter(game, 60000);
-    EXPECT_EQ(openDescriptors(), descriptors);
+    EXPECT_EQ(OpenDescriptors(), descriptors);
     EXPECT_EQ(Count(err, "score.dat is locked by another game (score.dat.lock) for more than 1 s"), 1)
         << "a wait under a second is told as one\n" << err;
     ::close(other);

@@ -334,6 +334,14 @@ TEST_F(ScoreFileTest, ALockHeldElsewhereIsWaitedForBrieflyAndLeavesNoDescriptorO
     // Another open of the lock file holds it, as another game would.
     const int other = ::open("score.dat.lock", O_RDWR | O_CREAT | O_CLOEXEC, 0644);
     ASSERT_EQ(::flock(other, LOCK_EX), 0);
+    {
+        // A first start (no score file yet) is told at once that the file cannot be made.
+        CGameMain starting;
+        starting.scoreLockWaitMs = 1;
+        testing::internal::CaptureStderr();
+        EXPECT_TRUE(starting.ReadScoreFile());
+        EXPECT_NE(testing::internal::GetCapturedStderr().find("score.dat is locked by another game"), std::string::npos);
+    }
     const auto descriptors = OpenDescriptors();
     CGameMain game;
     game.scoreLockWaitMs = 1;

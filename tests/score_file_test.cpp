@@ -159,6 +159,9 @@ TEST_F(ScoreFileTest, WriteReplacesTheWholeFile) {
     game.highScores = {3, 2, 1};  // a short table fills the file's other places with 0
     game.WriteScoreFile();
     EXPECT_EQ(test::ReadFile("score.dat"), Record({3, 2, 1, 0, 0}));
+    game.highScores = {6, 5, 4, 3, 2, 1};  // a long one gives its first five
+    game.WriteScoreFile();
+    EXPECT_EQ(test::ReadFile("score.dat"), Record({6, 5, 4, 3, 2}));
 }
 
 TEST_F(ScoreFileTest, AReplacedFileGetsItsModeFromTheUmaskButStaysTheOwners) {

@@ -31,6 +31,9 @@ TEST(TextFaultsTest, LineEndsAreSurveyedAndNamed) {
          "line 2 ends with LF alone; the table needs CR LF line ends"},
         {"a CR among CR LF", "a\rb\r\n", LineEnds::Mixed, 1, "line 1 ends with CR alone; the table needs CR LF line ends"},
         {"CR at the very end", "a\r\nb\r", LineEnds::Mixed, 2, "line 2 ends with CR alone; the table needs CR LF line ends"},
+        {"LF at the very start", "\na\r\n", LineEnds::Mixed, 1, "line 1 ends with LF alone; the table needs CR LF line ends"},
+        {"the first stray is named, not a later one", "a\r\nb\rc\nd\r\ne\n\r\n", LineEnds::Mixed, 2,
+         "line 2 ends with CR alone; the table needs CR LF line ends"},
     };
     for (const Case& c : cases) {
         const CLineEndSurvey survey = SurveyLineEnds(test::ToBytes(c.bytes));

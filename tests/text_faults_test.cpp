@@ -32,6 +32,7 @@ TEST(TextFaultsTest, LineEndsAreSurveyedAndNamed) {
         {"a CR among CR LF", "a\rb\r\n", LineEnds::Mixed, 1, "line 1 ends with CR alone; the table needs CR LF line ends"},
         {"CR at the very end", "a\r\nb\r", LineEnds::Mixed, 2, "line 2 ends with CR alone; the table needs CR LF line ends"},
         {"LF at the very start", "\na\r\n", LineEnds::Mixed, 1, "line 1 ends with LF alone; the table needs CR LF line ends"},
+        {"a single CR", "a\rb", LineEnds::CrOnly, 0, "lines end with CR only; the table needs CR LF line ends"},
         {"the first stray is named, not a later one", "a\r\nb\rc\nd\r\ne\n\r\n", LineEnds::Mixed, 2,
          "line 2 ends with CR alone; the table needs CR LF line ends"},
     };
@@ -92,6 +93,8 @@ TEST(TextFaultsTest, UtfEightIsToldByItsLeadBytesAndPlacedByLineAndColumn) {
         {"\r\r\n\xFF", CEncodingFault::BadByte, 2, 1},        {"a\r\xFF", CEncodingFault::BadByte, 1, 3},
         {"\xC2\x80", CEncodingFault::Utf8, 1, 1},             {"a\xE0\x41\x80", CEncodingFault::BadByte, 1, 4},
         {"a\x80\xC2\x80", CEncodingFault::BadByte, 1, 2},     {"a\x7F\xC2\x80", CEncodingFault::Utf8, 1, 3},
+        // UTF-8's byte order mark says UTF-8 whatever follows (here Shift-JIS), and not a byte less.
+        {"\xEF\xBB\xBF\x82\xA0", CEncodingFault::Utf8, 1, 1},  {"\xEF\xBB", CEncodingFault::None, 0, 0},
     };
     for (const auto& c : cases) {
         const CEncodingFault fault = FindEncodingFault(test::ToBytes(c.bytes));

@@ -94,7 +94,7 @@ TEST(TextFaultsTest, UtfEightIsToldByItsLeadBytesAndPlacedByLineAndColumn) {
         {"\xC2\x80", CEncodingFault::Utf8, 1, 1},             {"a\xE0\x41\x80", CEncodingFault::BadByte, 1, 4},
         {"a\x80\xC2\x80", CEncodingFault::BadByte, 1, 2},     {"a\x7F\xC2\x80", CEncodingFault::Utf8, 1, 3},
         // UTF-8's byte order mark says UTF-8 whatever follows (here Shift-JIS), and not a byte less.
-        {"\xEF\xBB\xBF\x82\xA0", CEncodingFault::Utf8, 1, 1},  {"\xEF\xBB", CEncodingFault::None, 0, 0},
+        {"\xEF\xBB\xBF\x82\xA0", CEncodingFault::Utf8, 1, 1},  {"\xEF\xBB", CEncodingFault::BadByte, 1, 1},
     };
     for (const auto& c : cases) {
         const CEncodingFault fault = FindEncodingFault(test::ToBytes(c.bytes));

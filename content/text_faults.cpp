@@ -106,7 +106,7 @@ CEncodingFault FindEncodingFault(const std::vector<std::uint8_t>& bytes) {
         return fault;
     }
     const std::size_t bad = FirstNonSjisByte(std::string(bytes.begin(), bytes.end()));
-    if (bad == std::string::npos || bad >= bytes.size()) return fault;
+    if (bad == std::string::npos) return fault;
     fault.kind = CEncodingFault::BadByte;
     fault.byte = bytes[bad];
     LineAndColumn(bytes, bad, fault.line, fault.column);

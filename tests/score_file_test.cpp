@@ -337,6 +337,7 @@ TEST_F(ScoreFileTest, ALockHeldElsewhereIsWaitedForBrieflyAndLeavesNoDescriptorO
     // Another open of the lock file holds it, as another game would.
     const int other = ::open("score.dat.lock", O_RDWR | O_CREAT | O_CLOEXEC, 0644);
     ASSERT_EQ(::flock(other, LOCK_EX), 0);
+    const auto descriptors = OpenDescriptors();
     {
         // A first start (no score file yet) is told at once that the file cannot be made.
         CGameMain starting;
@@ -345,7 +346,6 @@ TEST_F(ScoreFileTest, ALockHeldElsewhereIsWaitedForBrieflyAndLeavesNoDescriptorO
         EXPECT_TRUE(starting.ReadScoreFile());
         EXPECT_NE(testing::internal::GetCapturedStderr().find("score.dat is locked by another game"), std::string::npos);
     }
-    const auto descriptors = OpenDescriptors();
     CGameMain game;
     game.scoreLockWaitMs = 1;
     const std::string err = LoadAndEnter(game, 60000);

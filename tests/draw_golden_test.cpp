@@ -11,28 +11,7 @@
 
 namespace {
 
-struct CReplaySpec {
-    std::string seed, press, frames;
-};
-
-CReplaySpec ReadSpec(const std::string& path) {
-    CReplaySpec spec;
-    std::istringstream in(test::ReadFile(test::SourcePath(path)));
-    std::string key;
-    while (in >> key) {
-        if (key == "seed") in >> spec.seed;
-        if (key == "press") in >> spec.press;
-        if (key == "frames") in >> spec.frames;
-    }
-    return spec;
-}
-
-std::vector<std::string> Lines(const std::string& text) {
-    std::vector<std::string> lines;
-    std::istringstream in(text);
-    for (std::string line; std::getline(in, line);) lines.push_back(line);
-    return lines;
-}
+using test::Lines;
 
 TEST(DrawGoldenTest, ReplaysOfTheShippedGameDrawWhatTheyDrew) {
     const struct {
@@ -42,12 +21,12 @@ TEST(DrawGoldenTest, ReplaysOfTheShippedGameDrawWhatTheyDrew) {
                  {"tests/draws/gameover.draws", "tests/references/gameover.replay"},
                  {"tests/draws/won_game.draws", "tests/web/won_game.replay"}};
     for (const auto& c : cases) {
-        const CReplaySpec spec = ReadSpec(c.replay);
-        ASSERT_FALSE(spec.frames.empty()) << c.replay;
+        const test::CReplayFile recorded = test::ReadReplayFile(test::SourcePath(c.replay));
+        ASSERT_FALSE(recorded.frames.empty()) << c.replay;
         test::CScratchDir dir;
         std::filesystem::create_directory_symlink(test::SourcePath("file"), dir.File("file"));
-        const std::string replay = std::string(TORNELLE_REPLAY) + " --dir " + dir.path + " --seed " + spec.seed +
-                                   " --press " + spec.press + " --frames " + spec.frames;
+        const std::string replay = std::string(TORNELLE_REPLAY) + " --dir " + dir.path + " --seed " + recorded.seed +
+                                   " --press " + recorded.presses + " --frames " + recorded.frames;
         const test::CRun run = test::RunIn(dir.path, replay + " --draws " + dir.File("drawn"));
         ASSERT_EQ(run.exitCode, 0) << run.output;
         const std::vector<std::string> expected = Lines(test::ReadFile(test::SourcePath(c.golden)));

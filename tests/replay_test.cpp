@@ -11,31 +11,11 @@
 
 namespace {
 
-struct CReplay {
-    std::string seed, presses, frames, score;
-};
-
-CReplay ReadReplayFile(const std::string& path) {
-    std::istringstream in(test::ReadFile(path));
-    CReplay replay;
-    std::string key;
-    while (in >> key) {
-        if (key == "seed") in >> replay.seed;
-        if (key == "press") in >> replay.presses;
-        if (key == "frames") in >> replay.frames;
-        if (key == "score") in >> replay.score;
-    }
-    return replay;
-}
+using CReplay = test::CReplayFile;
+using test::Lines;
+using test::ReadReplayFile;
 
 CReplay ReadReplay(const std::string& name) { return ReadReplayFile(test::SourcePath("tests/replays/" + name + ".replay")); }
-
-std::vector<std::string> Lines(const std::string& text) {
-    std::vector<std::string> lines;
-    std::istringstream in(text);
-    for (std::string line; std::getline(in, line);) lines.push_back(line);
-    return lines;
-}
 
 // Runs a replay with the replay tool in a game folder and reads back its trace, a line a frame.
 void RunReplay(const CReplay& replay, const std::string& dir, std::vector<std::string>& trace) {

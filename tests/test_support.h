@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -51,6 +52,32 @@ private:
 inline std::string ReadFile(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// A replay file's fields ("seed N", "press F1,F2,...", "frames N", "score N"); one it lacks stays empty.
+struct CReplayFile {
+    std::string seed, presses, frames, score;
+};
+
+inline CReplayFile ReadReplayFile(const std::string& path) {
+    std::istringstream in(ReadFile(path));
+    CReplayFile replay;
+    std::string key;
+    while (in >> key) {
+        if (key == "seed") in >> replay.seed;
+        if (key == "press") in >> replay.presses;
+        if (key == "frames") in >> replay.frames;
+        if (key == "score") in >> replay.score;
+    }
+    return replay;
+}
+
+// The lines of a text, without their line ends.
+inline std::vector<std::string> Lines(const std::string& text) {
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    return lines;
 }
 
 // A text's bytes, as the file layer and the parsers take them.

@@ -20,7 +20,7 @@ REPLAYS = ["tests/references/play.replay", "tests/references/gameover.replay",
            "tests/web/won_game.replay"]
 
 
-def spec(path):
+def recorded_game(path):
     """The seed, presses and frames of a replay file."""
     fields = dict(line.split(None, 1) for line in (ROOT / path).read_text().splitlines() if line.strip())
     return fields["seed"].strip(), fields["press"].strip(), fields["frames"].strip()
@@ -31,7 +31,7 @@ def main():
     with tempfile.TemporaryDirectory() as workdir:
         os.symlink(ROOT / "file", Path(workdir) / "file")
         for path in REPLAYS:
-            seed, press, frames = spec(path)
+            seed, press, frames = recorded_game(path)
             name = Path(path).stem
             out = OUT / (name + ".draws")
             (Path(workdir) / "score.dat").unlink(missing_ok=True)

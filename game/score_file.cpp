@@ -3,20 +3,15 @@
 // written, and entered into under a lock waited for a bounded time, so two games finishing at
 // once both keep their score. When it cannot be written, the run keeps its scores in memory and
 // says why once.
-#include <fcntl.h>
-#include <sys/file.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <array>
-#include <cerrno>
-#include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
-#include <thread>
+#include <memory>
 
 #include "kit/atomic_file.h"
+#include "kit/file_lock.h"
+#include "kit/small_file.h"
 #include "game/game_main.h"
 #include "kit/kit.h"
 
@@ -49,97 +44,45 @@ struct CDiskTable {
     std::string why;                     // only for ReadOnly and Unreadable: why it is never replaced
 };
 
-// Reads the file without ever blocking: it is opened non-blocking (a FIFO or a device answers
-// at once) and not a byte is read unless it is a regular file.
+// Reads the file without ever blocking: not a byte is read unless it is a regular file.
 CDiskTable ReadDisk(const std::string& path) {
     CDiskTable disk;
     Encode(kDefaultHighScores, disk.record);
-    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-    if (fd < 0) {
-        if (errno == ENOENT) return disk;
-        disk.state = CDiskTable::State::Unreadable;
-        disk.why = std::string("cannot be read (") + std::strerror(errno) + ")";
-        return disk;
-    }
-    struct stat info {};
-    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
-        ::close(fd);
-        disk.state = CDiskTable::State::Unreadable;
-        disk.why = "is not a regular file";
-        return disk;
+    const CSmallFile file = ReadSmallFile(path, kRecordBytes);
+    switch (file.state) {
+        case CSmallFile::State::Missing:
+            return disk;
+        case CSmallFile::State::NotRegular:
+            disk.state = CDiskTable::State::Unreadable;
+            disk.why = "is not a regular file";
+            return disk;
+        case CSmallFile::State::Failed:
+            disk.state = CDiskTable::State::Unreadable;
+            disk.why = std::string("cannot be read (") + std::strerror(file.error) + ")";
+            return disk;
+        case CSmallFile::State::Read:
+            break;
     }
     // A short file replaces only the leading scores; a long one gives its first 20 bytes.
-    unsigned char bytes[kRecordBytes];
-    std::size_t got = 0;
-    while (got < sizeof bytes) {
-        const ssize_t n = ::read(fd, bytes + got, sizeof bytes - got);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) {
-            if (n < 0) {
-                disk.state = CDiskTable::State::Unreadable;
-                disk.why = std::string("cannot be read (") + std::strerror(errno) + ")";
-            }
-            break;
-        }
-        got += static_cast<std::size_t>(n);
-    }
-    ::close(fd);
-    if (disk.state == CDiskTable::State::Unreadable) return disk;
-    std::memcpy(disk.record.data(), bytes, got);
-    // A file the player made read-only (no write bit for anyone) is theirs to keep as it is,
-    // whoever runs the game.
-    const bool writable = (info.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) != 0 && ::access(path.c_str(), W_OK) == 0;
-    disk.state = writable ? CDiskTable::State::Readable : CDiskTable::State::ReadOnly;
-    if (!writable) disk.why = "is read-only";
+    std::memcpy(disk.record.data(), file.bytes.data(), file.bytes.size());
+    disk.state = file.writable ? CDiskTable::State::Readable : CDiskTable::State::ReadOnly;
+    if (!file.writable) disk.why = "is read-only";
     return disk;
 }
 
-// An advisory lock held while the table is re-read, entered into and written, so that two games
-// finishing at once both keep their score. It is "<score file>.lock" (opened read-only, so a lock
-// file the player cannot write still serves); where no such file can be used (a folder, a link or
-// anything else in its place, or a folder where none can be made), the score file's folder itself
-// is locked, which every game sees the same way. It waits a bounded time for another holder, never
-// blocking the game or its signals for longer; Held() says whether it got the lock, why() why not.
+// The lock held while the table is re-read, entered into and written, so that two games
+// finishing at once both keep their score: "<score file>.lock", or the score file's folder where
+// that cannot be used. A table kept in memory only needs none.
 class CScoreLock {
 public:
     CScoreLock(const std::string& scoreFile, std::int32_t waitMs) {
-        if (scoreFile.empty()) return;  // a table kept in memory only needs no lock
-        const std::string lockFile = scoreFile + ".lock";
-        fd = ::open(lockFile.c_str(), O_RDONLY | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0644);
-        if (fd < 0) fd = ::open(FolderOf(scoreFile).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-        if (fd < 0) {
-            reason = "cannot be locked (" + std::string(std::strerror(errno)) + ")";
-            return;
-        }
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(waitMs);
-        while (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
-            if ((errno != EWOULDBLOCK && errno != EINTR) || std::chrono::steady_clock::now() >= deadline) {
-                reason = errno == EWOULDBLOCK || errno == EINTR
-                             ? "is locked by another game (" + lockFile + ") for more than " +
-                                   std::to_string((waitMs + 999) / 1000) + " s"
-                             : "cannot be locked (" + std::string(std::strerror(errno)) + ")";
-                ::close(fd);
-                fd = -1;
-                return;
-            }
-            std::this_thread::sleep_for(std::chrono::milliseconds(kLockPollMs));
-        }
-        held = true;
+        if (!scoreFile.empty()) lock = std::make_unique<CFileLock>(scoreFile + ".lock", FolderOf(scoreFile), waitMs);
     }
-    ~CScoreLock() {
-        if (fd >= 0) ::close(fd);  // closing releases the lock
-    }
-    CScoreLock(const CScoreLock&) = delete;
-    CScoreLock& operator=(const CScoreLock&) = delete;
-
-    bool Held() const { return held; }
-    const std::string& why() const { return reason; }
+    bool Held() const { return lock && lock->Held(); }
+    std::string why() const { return lock ? lock->why() : std::string(); }
 
 private:
-    static constexpr int kLockPollMs = 20;
-    int fd = -1;
-    bool held = false;
-    std::string reason;
+    std::unique_ptr<CFileLock> lock;
 };
 
 // "cannot be written (reason)" for an errno.

@@ -46,6 +46,10 @@ const PHYSFS_Allocator kPhysfsAllocator = {nullptr, nullptr, ZeroedMalloc, Cappe
 // program by, and under node its HOME is a folder of the page's file system, not the host's), it
 // is given the root for both; HOME is put back once it has started.
 bool StartPhysfs() {
+#ifdef _WIN32
+    // Windows gives PhysicsFS both folders through its own calls.
+    return PHYSFS_init(nullptr) != 0;
+#else
     const char* home = std::getenv("HOME");
     struct stat folder {};
     if (home && stat(home, &folder) == 0 && S_ISDIR(folder.st_mode)) return PHYSFS_init("/") != 0;
@@ -55,6 +59,7 @@ bool StartPhysfs() {
     if (home) setenv("HOME", kept.c_str(), 1);
     else unsetenv("HOME");
     return started;
+#endif
 }
 
 // Starts PhysicsFS once for the whole process and leaves it running: several file layers (and

@@ -1,5 +1,5 @@
-// Atomic file replacement: a uniquely named temporary file, fsync, rename, fsync of the folder;
-// and the removal of temporaries that a writer killed half way left behind.
+// Atomic file replacement on POSIX systems: a uniquely named temporary file, fsync, rename, fsync
+// of the folder; and the removal of temporaries that a writer killed half way left behind.
 #include "kit/atomic_file.h"
 
 #include <dirent.h>
@@ -19,11 +19,6 @@ namespace {
 long SystemWrite(int fd, const void* data, std::size_t size) { return static_cast<long>(::write(fd, data, size)); }
 int SystemRename(const char* from, const char* to) { return std::rename(from, to); }
 
-std::string NameOf(const std::string& path) {
-    const std::size_t slash = path.find_last_of('/');
-    return slash == std::string::npos ? path : path.substr(slash + 1);
-}
-
 // The mode for the new file: that of the regular file it replaces, else what a file created
 // with 0644 would get (the umask can only be read by setting it); always readable and writable
 // by its owner either way: a umask that forbids even that (Emscripten's C library starts with
@@ -35,23 +30,7 @@ mode_t ReplacementMode(const std::string& path) {
     ::umask(mask);
     return static_cast<mode_t>((0644 & ~mask) | 0600);
 }
-
-// True for a name that mkostemp or mkdtemp made from prefix + "XXXXXX": six letters or digits.
-bool IsMadeFrom(const std::string& entry, const std::string& prefix) {
-    if (entry.size() != prefix.size() + 6 || entry.compare(0, prefix.size(), prefix) != 0) return false;
-    for (std::size_t i = prefix.size(); i < entry.size(); ++i) {
-        const char c = entry[i];
-        if (!((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9'))) return false;
-    }
-    return true;
-}
 }  // namespace
-
-std::string FolderOf(const std::string& path) {
-    const std::size_t slash = path.find_last_of('/');
-    if (slash == std::string::npos) return ".";
-    return slash == 0 ? "/" : path.substr(0, slash);
-}
 
 const CFileOps& SystemFileOps() {
     static const CFileOps ops{SystemWrite, SystemRename};

@@ -5,6 +5,8 @@
 #include <cstddef>
 #include <string>
 
+#include "kit/file_names.h"
+
 // The system calls the replacement goes through; tests swap in failing or interleaving ones.
 struct CFileOps {
     // As POSIX write(2) and rename(2).
@@ -24,9 +26,6 @@ const CFileOps& SystemFileOps();
 // Before writing, removes this path's temporary files that a killed writer left (see below).
 bool ReplaceFileAtomically(const std::string& path, const void* data, std::size_t size,
                            const CFileOps& ops = SystemFileOps(), int* error = nullptr);
-
-// The folder a file path names its file in: "." for a bare name, "/" for a file at the root.
-std::string FolderOf(const std::string& path);
 
 // Seconds after which a temporary file of ReplaceFileAtomically is taken for a killed writer's:
 // a live writer keeps its own for a moment only, so another instance's is never touched.

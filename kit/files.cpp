@@ -8,6 +8,7 @@
 #include <string>
 
 #include "kit/archive.h"
+#include "kit/host.h"
 
 CFileLayer::CFileLayer() = default;
 CFileLayer::~CFileLayer() = default;
@@ -39,13 +40,14 @@ bool CFileLayer::ReadPlainFile(const std::string& path, std::vector<std::uint8_t
     bytes.clear();
     std::error_code error;
     // Only regular files: reading a folder fails inside the stream buffer with an exception.
-    if (path.empty() || !std::filesystem::is_regular_file(path, error)) return false;
-    std::ifstream in(path, std::ios::binary);
+    const std::filesystem::path file = PathOf(path);
+    if (path.empty() || !std::filesystem::is_regular_file(file, error)) return false;
+    std::ifstream in(file, std::ios::binary);
     if (!in) return false;
     // Read as large as the file says in one piece: a byte-by-byte copy takes tens of
     // milliseconds for the font. A file that grows meanwhile is read on to its new end, through
     // a separate piece so that the usual case never grows (and so copies) the whole buffer.
-    const std::uintmax_t expected = std::filesystem::file_size(path, error);
+    const std::uintmax_t expected = std::filesystem::file_size(file, error);
     if (!error && expected > 0 && expected < (std::uintmax_t{1} << 31)) {
         bytes.resize(static_cast<std::size_t>(expected));
         in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(expected));
@@ -92,7 +94,7 @@ const CArchive& CFileLayer::ArchiveOf(const std::string& folder) const {
         const bool read = ReadPlainFile(file, scrambled);  // a missing archive is one that holds nothing
         archive = std::make_unique<CArchive>(std::move(scrambled), archiveKey);
         std::error_code error;
-        if (!read && std::filesystem::exists(file, error))
+        if (!read && std::filesystem::exists(PathOf(file), error))
             archiveProblems[file] = file + ": cannot be read";
         else if (read && archive->ClaimedEntries() > CArchive::kMaxEntries)
             archiveProblems[file] = file + ": " + std::to_string(archive->ClaimedEntries()) + " entries, more than the " +
@@ -115,8 +117,8 @@ std::int64_t CFileLayer::Size(const std::string& path) const {
     if (!archiveLookup || CArchive::IsContentPath(path)) {
         const std::string file = archiveLookup ? Located(path) : path;
         std::error_code error;
-        if (!file.empty() && std::filesystem::is_regular_file(file, error)) {
-            const std::uintmax_t size = std::filesystem::file_size(file, error);
+        if (!file.empty() && std::filesystem::is_regular_file(PathOf(file), error)) {
+            const std::uintmax_t size = std::filesystem::file_size(PathOf(file), error);
             if (!error && size <= static_cast<std::uintmax_t>(INT64_MAX)) return static_cast<std::int64_t>(size);
         }
     }

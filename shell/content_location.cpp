@@ -1,12 +1,9 @@
 // The content folder's lookup and the score file's place.
 #include "shell/content_location.h"
 
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cstdlib>
 #include <filesystem>
 
+#include "kit/host.h"
 #include "shell/settings.h"
 
 #ifndef TORNELLE_INSTALLED_DATA
@@ -19,9 +16,9 @@ namespace {
 // An absolute, tidied path ("" stays ""): lookups compare folders by these.
 std::string Tidy(const std::string& path, const std::string& base) {
     if (path.empty()) return path;
-    fs::path p(path);
-    if (p.is_relative()) p = fs::path(base) / p;
-    std::string text = p.lexically_normal().string();
+    fs::path p = PathOf(path);
+    if (p.is_relative()) p = PathOf(base) / p;
+    std::string text = TextOf(p.lexically_normal());
     while (text.size() > 1 && text.back() == '/') text.pop_back();
     return text;
 }
@@ -32,7 +29,8 @@ bool placeSet = false;
 
 bool HoldsContent(const std::string& folder) {
     std::error_code error;
-    return fs::is_directory(fs::path(folder) / "file", error) || fs::is_regular_file(fs::path(folder) / (std::string("file.") + kArchiveExtension), error);
+    return fs::is_directory(PathOf(folder) / "file", error) ||
+           fs::is_regular_file(PathOf(folder) / (std::string("file.") + kArchiveExtension), error);
 }
 
 CContentPlace FindContent(const CContentSearch& search, bool (*holds)(const std::string& folder)) {
@@ -44,10 +42,10 @@ CContentPlace FindContent(const CContentSearch& search, bool (*holds)(const std:
     } else {
         candidates.push_back(Tidy(cwd, cwd));
         if (!search.programPath.empty()) {
-            const fs::path programFolder = fs::path(Tidy(search.programPath, cwd)).parent_path();
-            candidates.push_back(programFolder.string());
-            candidates.push_back(Tidy(programFolder.parent_path().string(), cwd));
-            candidates.push_back(Tidy((programFolder / ".." / "share" / "games" / "tornelle").string(), cwd));
+            const fs::path programFolder = PathOf(Tidy(search.programPath, cwd)).parent_path();
+            candidates.push_back(TextOf(programFolder));
+            candidates.push_back(Tidy(TextOf(programFolder.parent_path()), cwd));
+            candidates.push_back(Tidy(TextOf(programFolder / ".." / "share" / "games" / "tornelle"), cwd));
         }
         candidates.push_back(Tidy(search.installedData, cwd));
     }
@@ -72,7 +70,7 @@ std::string GivenFolderProblem(const CContentSearch& search, const CContentPlace
     if ((!option && search.dataEnvironment.empty()) || !place.folder.empty() || place.tried.empty()) return "";
     const std::string& folder = place.tried.front();
     std::error_code error;
-    const fs::file_status status = fs::status(folder, error);
+    const fs::file_status status = fs::status(PathOf(folder), error);
     std::string lacks;
     if (status.type() == fs::file_type::not_found)
         lacks = "does not exist";
@@ -88,11 +86,10 @@ std::string GivenFolderProblem(const CContentSearch& search, const CContentPlace
 CContentSearch ProgramContentSearch(const std::string& dataOption) {
     CContentSearch search;
     search.dataOption = dataOption;
-    if (const char* data = std::getenv("TORNELLE_DATA")) search.dataEnvironment = data;
+    search.dataEnvironment = EnvironmentValue("TORNELLE_DATA").value_or("");
     std::error_code error;
-    search.workingDirectory = fs::current_path(error).string();
-    search.programPath = fs::read_symlink("/proc/self/exe", error).string();
-    if (error) search.programPath.clear();
+    search.workingDirectory = TextOf(fs::current_path(error));
+    search.programPath = ProgramFile();
     search.installedData = TORNELLE_INSTALLED_DATA;
     return search;
 }
@@ -105,14 +102,14 @@ std::string ScoreFilePath(const CContentPlace& place, const char* xdgDataHome, c
 }
 
 bool MakeScoreFolder(const std::string& scoreFile) {
-    const fs::path folder = fs::path(scoreFile).parent_path();
+    const fs::path folder = PathOf(scoreFile).parent_path();
     if (folder.empty()) return true;
     std::error_code error;
     if (fs::is_directory(folder, error)) return true;
     fs::create_directories(folder.parent_path(), error);
     if (error) return false;
     // The game's own folder is the player's alone.
-    return ::mkdir(folder.c_str(), 0700) == 0 || fs::is_directory(folder, error);
+    return MakePrivateFolder(TextOf(folder));
 }
 
 void SetContentPlace(const CContentPlace& place) {
@@ -128,7 +125,7 @@ void ClearContentPlace() {
 const CContentPlace& ContentPlace() {
     if (!placeSet) {
         std::error_code error;
-        lastPlace.folder = fs::current_path(error).string();
+        lastPlace.folder = TextOf(fs::current_path(error));
         lastPlace.inWorkingDirectory = true;
         lastPlace.tried = {lastPlace.folder};
     }

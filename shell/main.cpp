@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "kit/host.h"
 #include "kit/make_kit.h"
 #include "kit/host_kit.h"
 #include "shell/program.h"
@@ -10,5 +11,5 @@
 int main(int argc, char** argv) {
     std::unique_ptr<CHostKit> kit = MakeSdlKit();
     kit->SeedRandom(static_cast<std::uint64_t>(std::chrono::system_clock::now().time_since_epoch().count()));
-    return RunProgram(std::vector<std::string>(argv + 1, argv + argc), *kit);
+    return RunProgram(ProgramArguments(argc, argv), *kit);
 }

@@ -3,7 +3,6 @@
 #include "shell/program.h"
 
 #include <cstdio>
-#include <cstdlib>
 
 #include "kit/files.h"
 #include "kit/host_kit.h"
@@ -11,6 +10,7 @@
 #include "shell/frame_loop.h"
 #include "shell/options.h"
 #include "shell/settings_file.h"
+#include "shell/user_places.h"
 
 namespace {
 // The lines of --help that say where this run finds its content and keeps its files.
@@ -18,9 +18,9 @@ std::string WhereText(const CContentPlace& place, const std::string& scoreFile, 
     std::string text = "\nThis run:\n  content   ";
     text += place.folder.empty() ? "not found (looked in " + JoinPlaces(place.tried) + ")" : place.folder;
     text += "\n  scores    ";
-    if (scoreFile.empty()) text += "score.dat in the working directory (neither XDG_DATA_HOME nor HOME is set)";
+    if (scoreFile.empty()) text += std::string("score.dat in the working directory (") + kNoDataPlace + ")";
     else text += scoreFile == "score.dat" ? place.folder + "/score.dat" : scoreFile;
-    text += "\n  settings  " + (settingsFile.empty() ? std::string("not kept (neither XDG_CONFIG_HOME nor HOME is set)") : settingsFile);
+    text += "\n  settings  " + (settingsFile.empty() ? std::string("not kept (") + kNoSettingsPlace + ")" : settingsFile);
     return text + "\n";
 }
 }  // namespace
@@ -40,7 +40,7 @@ int CProgram::Begin(const std::vector<std::string>& arguments) {
     const CContentSearch search = ProgramContentSearch(options.dataFolder);
     const CContentPlace place = FindContent(search);
     SetContentPlace(place);
-    const std::string scoreFile = ScoreFilePath(place, std::getenv("XDG_DATA_HOME"), std::getenv("HOME"));
+    const std::string scoreFile = ScoreFilePath(place);
     settingsPath = SettingsFilePath();
     if (options.help || options.version) {
         std::fputs((options.help ? UsageText() + WhereText(place, scoreFile, settingsPath) : VersionText()).c_str(), stdout);

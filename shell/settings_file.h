@@ -13,8 +13,6 @@
 // settings.ini when XDG_CONFIG_HOME is unset, empty or not an absolute path; "" when neither
 // gives a place. Either argument may be null.
 std::string SettingsFilePath(const char* xdgConfigHome, const char* home);
-// The same from the environment.
-std::string SettingsFilePath();
 
 // The settings file as it was read, for writing it back.
 struct CSettingsFile {

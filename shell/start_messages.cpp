@@ -6,13 +6,25 @@
 #include <filesystem>
 
 #include "kit/files.h"
+#include "kit/host.h"
 #include "kit/kit.h"
 #include "shell/content_location.h"
 #include "shell/settings.h"
+#include "shell/user_places.h"
 
 namespace {
 // "フォント読込失敗" (font loading failed) in Shift-JIS: the game's own words for it.
 const std::string kFontFailed = "\x83\x74\x83\x48\x83\x93\x83\x67\x93\xC7\x8D\x9E\x8E\xB8\x94\x73";
+
+// Whether an errno value says the player's disk quota is used up (Windows has no such value).
+bool IsQuotaError(int error) {
+#ifdef EDQUOT
+    return error == EDQUOT;
+#else
+    (void)error;
+    return false;
+#endif
+}
 
 // Where the content was found, for a message; "" when nowhere.
 std::string Found() { return ContentPlace().folder; }
@@ -34,17 +46,18 @@ std::string StageTableFailureMessage(const std::string& problem) {
 
 std::string ScoreFileFailureMessage(const std::string& scoreFile, int error) {
     std::error_code failure;
-    const std::filesystem::path absolute = std::filesystem::absolute(scoreFile, failure);
-    const std::string folder = (failure ? std::filesystem::path(scoreFile) : absolute).parent_path().string();
+    const std::filesystem::path absolute = std::filesystem::absolute(PathOf(scoreFile), failure);
+    const std::string folder = TextOf((failure ? PathOf(scoreFile) : absolute).parent_path());
     // The advice follows the cause: a full disk is no matter of permissions.
-    std::string advice = "check that folder, or set XDG_DATA_HOME to another one";
-    if (error == ENOSPC || error == EDQUOT)
-        advice = "free some space on that disk, or set XDG_DATA_HOME to a folder on another one";
+    const std::string variable = kDataPlaceVariable;
+    std::string advice = "check that folder, or set " + variable + " to another one";
+    if (error == ENOSPC || IsQuotaError(error))
+        advice = "free some space on that disk, or set " + variable + " to a folder on another one";
     else if (error == EACCES || error == EPERM || error == EROFS || error == 0)
-        advice = "make that folder writable, or set XDG_DATA_HOME to one that is";
+        advice = "make that folder writable, or set " + variable + " to one that is";
     return "score.dat can be neither read nor created in " + folder +
            (error != 0 ? " (" + std::string(std::strerror(error)) + ")" : std::string()) +
-           "\nCannot keep the high scores in " + (failure ? scoreFile : absolute.string()) + "; " + advice;
+           "\nCannot keep the high scores in " + (failure ? scoreFile : TextOf(absolute)) + "; " + advice;
 }
 
 void TellPlayer(const std::string& message) {

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "game/game_main.h"
+#include "kit/host.h"
 #include "kit/headless.h"
 #include "kit/recording/recording_kit.h"
 #include "kit/sdl/sdl_kit.h"
@@ -124,7 +125,7 @@ int Usage(const std::string& why) {
 
 int main(int argc, char** argv) {
     COptions options;
-    const std::string problem = ParseOptionTable(std::vector<std::string>(argv + 1, argv + argc), kOptions, options);
+    const std::string problem = ParseOptionTable(ProgramArguments(argc, argv), kOptions, options);
     if (!problem.empty()) return Usage(problem);
     if (options.frames < 0) return Usage("--frames is needed");
     for (const auto& shot : options.shots)
@@ -136,12 +137,12 @@ int main(int argc, char** argv) {
 
     std::FILE* trace = nullptr;
     if (!options.trace.empty()) {
-        trace = std::fopen(options.trace.c_str(), "w");
+        trace = OpenFile(options.trace, "wb");
         if (!trace) return Usage(("cannot write " + options.trace).c_str());
     }
     std::FILE* draws = nullptr;
     if (!options.draws.empty()) {
-        draws = std::fopen(MakeAbsolute(options.draws).c_str(), "w");
+        draws = OpenFile(MakeAbsolute(options.draws), "wb");
         if (!draws) return Usage(("cannot write " + options.draws).c_str());
     }
     if (chdir(options.dir.c_str()) != 0) return Usage(("cannot enter " + options.dir).c_str());
@@ -180,7 +181,7 @@ int main(int argc, char** argv) {
         if (list != options.lists.end()) {
             std::string text;
             for (const CDrawCall& call : recording->drawn) text += recording->DescribeCall(call) + "\n";
-            std::FILE* file = std::fopen(list->second.c_str(), "w");
+            std::FILE* file = OpenFile(list->second, "wb");
             if (!file || std::fputs(text.c_str(), file) < 0 || std::fclose(file) != 0) {
                 std::fprintf(stderr, "tornelle-replay: cannot write %s\n", list->second.c_str());
                 written = false;

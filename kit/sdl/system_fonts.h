@@ -1,6 +1,6 @@
-// The system's fonts as the SDL kit's face lookup sees them: fontconfig's on the desktop
-// (kit/sdl/system_fonts.cpp); none in the browser build (kit/web/system_fonts_web.cpp), which has
-// no fontconfig and draws only the fonts registered from memory.
+// The system's fonts as the SDL kit's face lookup sees them: fontconfig's on Linux
+// (kit/sdl/system_fonts.cpp); none in the browser and Windows builds (kit/sdl/system_fonts_none.cpp),
+// which draw only the fonts registered from memory.
 #pragma once
 
 #include <ft2build.h>

@@ -4,7 +4,9 @@
 #include <cstdio>
 #include <filesystem>
 #include <string>
+#include <vector>
 
+#include "kit/host.h"
 #include "shell/settings.h"
 #include "tools/check/content_check.h"
 
@@ -21,10 +23,12 @@ int Usage() {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc > 2 || (argc == 2 && argv[1][0] == '-')) return Usage();
-    std::string target = argc == 2 ? argv[1] : "file";
+    const std::vector<std::string> arguments = ProgramArguments(argc, argv);
+    if (arguments.size() > 1 || (arguments.size() == 1 && arguments[0].substr(0, 1) == "-")) return Usage();
+    std::string target = arguments.size() == 1 ? arguments[0] : "file";
     std::error_code error;
-    if (argc < 2 && !std::filesystem::is_directory(target, error)) target = std::string("file.") + kArchiveExtension;
+    if (arguments.empty() && !std::filesystem::is_directory(PathOf(target), error))
+        target = std::string("file.") + kArchiveExtension;
     while (target.size() > 1 && target.back() == '/') target.pop_back();
 
     CCheckReport report;

@@ -4,9 +4,11 @@
 #include <cstdio>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "kit/atomic_file.h"
 #include "kit/files.h"
+#include "kit/host.h"
 #include "shell/settings.h"
 #include "tools/check/content_check.h"
 #include "tools/pack/pack_archive.h"
@@ -41,7 +43,7 @@ bool CheckedForPacking(const std::string& folder, bool force, std::string& error
 
 int Pack(std::string folder, bool force) {
     while (folder.size() > 1 && folder.back() == '/') folder.pop_back();
-    const std::string last = std::filesystem::path(folder).filename().string();
+    const std::string last = TextOf(PathOf(folder).filename());
     if (last.empty() || last == "." || last == ".." || folder == "/")
         return Fail(folder + ": name the folder itself, as in tornelle-pack file");
     std::string error;
@@ -76,8 +78,10 @@ int List(const std::string& path) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc == 2 && argv[1][0] != '-') return Pack(argv[1], false);
-    if (argc == 3 && std::string(argv[1]) == "--force" && argv[2][0] != '-') return Pack(argv[2], true);
-    if (argc == 3 && std::string(argv[1]) == "--list") return List(argv[2]);
+    const std::vector<std::string> a = ProgramArguments(argc, argv);
+    auto option = [](const std::string& word) { return word.substr(0, 1) == "-"; };
+    if (a.size() == 1 && !option(a[0])) return Pack(a[0], false);
+    if (a.size() == 2 && a[0] == "--force" && !option(a[1])) return Pack(a[1], true);
+    if (a.size() == 2 && a[0] == "--list") return List(a[1]);
     return Usage();
 }

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "kit/host.h"
 #include "shell/content_location.h"
 #include "shell/option_table.h"
 #include "tools/playtest/playtest.h"
@@ -92,7 +93,7 @@ void ShowProgress(const char* skill, int played, int games) {
 
 int main(int argc, char** argv) {
     CPlaytestOptions options;
-    const std::string problem = ParseOptionTable(std::vector<std::string>(argv + 1, argv + argc), kOptions, options);
+    const std::string problem = ParseOptionTable(ProgramArguments(argc, argv), kOptions, options);
     if (!problem.empty()) {
         std::fprintf(stderr, "tornelle-playtest: %s\n%s", problem.c_str(), UsageText().c_str());
         return 2;
@@ -110,7 +111,7 @@ int main(int argc, char** argv) {
     SetContentPlace(place);
     std::FILE* csv = nullptr;
     if (!options.csv.empty()) {
-        csv = std::fopen(options.csv.c_str(), "w");
+        csv = OpenFile(options.csv, "wb");
         if (!csv) {
             std::fprintf(stderr, "tornelle-playtest: cannot write %s (%s)\n", options.csv.c_str(), std::strerror(errno));
             return 1;

@@ -1,5 +1,5 @@
-// Shift-JIS to UTF-8 in the browser build: its C library has no CP932 converter, so the kit
-// converts through the table generated from glibc's at build time (kit/sjis_table.h).
+// Shift-JIS to UTF-8 where the C library has no CP932 converter (the browser's, and Windows' whose
+// own differs from glibc's in one byte): through the table generated from glibc's (kit/sjis_table.h).
 #include "kit/sjis.h"
 #include "kit/sjis_table.h"
 

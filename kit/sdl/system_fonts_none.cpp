@@ -1,5 +1,5 @@
-// The browser has no system fonts the kit can open and no fontconfig: faces come only from the
-// fonts registered from memory.
+// No system fonts (the browser build, which cannot open any, and Windows, which draws with the
+// game's own font everywhere): faces come only from the fonts registered from memory.
 #include "kit/sdl/system_fonts.h"
 
 CFaceSource FindSystemJapaneseFace() { return CFaceSource(); }

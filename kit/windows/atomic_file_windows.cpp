@@ -1,0 +1,121 @@
+// Atomic file replacement on Windows: a uniquely named temporary file created exclusively,
+// flushed (_commit), then moved over the old file with MoveFileExW (replacing it, written
+// through); and the removal of temporaries that a writer killed half way left behind.
+#include "kit/atomic_file.h"
+
+#include <fcntl.h>
+#include <io.h>
+#include <sys/stat.h>
+#include <windows.h>
+
+#include <cerrno>
+#include <chrono>
+#include <filesystem>
+
+#include "kit/host.h"
+#include "kit/windows/wide_text.h"
+
+namespace {
+long SystemWrite(int fd, const void* data, std::size_t size) {
+    const unsigned chunk = size > 0x40000000 ? 0x40000000u : static_cast<unsigned>(size);
+    return static_cast<long>(::_write(fd, data, chunk));
+}
+
+// std::rename does not replace an existing file on Windows; MoveFileExW does, in one step.
+int SystemRename(const char* from, const char* to) {
+    if (MoveFileExW(Widen(from).c_str(), Widen(to).c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
+        return 0;
+    errno = ErrnoOf(GetLastError());
+    return -1;
+}
+
+// Six letters or digits that differ between processes and calls, as mkostemp's do.
+std::string UniqueSuffix(unsigned attempt) {
+    static unsigned calls = 0;
+    const std::uint64_t ticks = static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
+    std::uint64_t mix = ticks ^ (static_cast<std::uint64_t>(GetCurrentProcessId()) << 32) ^ (++calls * 0x9E3779B97F4A7C15ull) ^ attempt;
+    static const char kLetters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+    std::string suffix;
+    for (int i = 0; i < 6; ++i) {
+        mix = mix * 6364136223846793005ull + 1442695040888963407ull;
+        suffix += kLetters[(mix >> 33) % 62];
+    }
+    return suffix;
+}
+}  // namespace
+
+const CFileOps& SystemFileOps() {
+    static const CFileOps ops{SystemWrite, SystemRename};
+    return ops;
+}
+
+int RemoveStaleTemporaries(const std::string& path, long olderThan) {
+    return RemoveStale(FolderOf(path), NameOf(path) + ".tmp-", false, olderThan);
+}
+
+int RemoveStale(const std::string& folder, const std::string& prefix, bool folders, long olderThan) {
+    namespace fs = std::filesystem;
+    std::error_code error;
+    fs::directory_iterator entries(PathOf(folder), error);
+    if (error) return 0;
+    // Links are never followed: Windows has no owner to check, so only the kind and age count.
+    std::vector<fs::path> stale;
+    for (const fs::directory_entry& entry : entries) {
+        if (!IsMadeFrom(entry.path().filename().u8string(), prefix)) continue;
+        const fs::file_status status = entry.symlink_status(error);
+        if (error || !(folders ? fs::is_directory(status) : fs::is_regular_file(status))) continue;
+        const fs::file_time_type changed = fs::last_write_time(entry.path(), error);
+        if (error || fs::file_time_type::clock::now() - changed <= std::chrono::seconds(olderThan)) continue;
+        stale.push_back(entry.path());
+    }
+    int removed = 0;
+    for (const fs::path& path : stale) {
+        if (folders) fs::remove_all(path, error);
+        else fs::remove(path, error);
+        if (!error) ++removed;
+    }
+    return removed;
+}
+
+bool ReplaceFileAtomically(const std::string& path, const void* data, std::size_t size, const CFileOps& ops,
+                           int* error) {
+    RemoveStaleTemporaries(path);
+    auto fail = [error](int code) {
+        if (error) *error = code;
+        return false;
+    };
+    // Created exclusively: a name that exists in any form is never opened, and each writer gets
+    // a file no other writer knows.
+    std::string temporary;
+    int fd = -1;
+    for (unsigned attempt = 0; fd < 0 && attempt < 100; ++attempt) {
+        temporary = path + ".tmp-" + UniqueSuffix(attempt);
+        const errno_t opened = ::_wsopen_s(&fd, Widen(temporary).c_str(), _O_WRONLY | _O_CREAT | _O_EXCL | _O_BINARY | _O_NOINHERIT,
+                                           _SH_DENYNO, _S_IREAD | _S_IWRITE);
+        if (opened != 0) {
+            fd = -1;
+            if (opened != EEXIST) return fail(opened);
+        }
+    }
+    if (fd < 0) return fail(EEXIST);
+    int code = 0;
+    const char* bytes = static_cast<const char*>(data);
+    std::size_t written = 0;
+    while (code == 0 && written < size) {
+        errno = 0;
+        const long n = ops.write(fd, bytes + written, size - written);
+        if (n > 0) written += static_cast<std::size_t>(n);
+        else if (!(n < 0 && errno == EINTR)) code = errno != 0 ? errno : EIO;
+    }
+    if (code == 0 && ::_commit(fd) != 0) code = errno;
+    if (::_close(fd) != 0 && code == 0) code = errno;
+    if (code == 0) {
+        errno = 0;
+        if (ops.rename(temporary.c_str(), path.c_str()) != 0) code = errno != 0 ? errno : EIO;
+    }
+    if (code != 0) {
+        DeleteFileW(Widen(temporary).c_str());
+        return fail(code);
+    }
+    return true;
+}

@@ -1,0 +1,20 @@
+// Where this system keeps a player's files, read from the environment: the XDG folders on Linux
+// (shell/user_places.cpp), %APPDATA%\Tornelle on Windows (shell/windows/user_places_windows.cpp).
+#pragma once
+
+#include <string>
+
+#include "shell/content_location.h"
+
+// The score file for content found at place: "score.dat" in the working directory when the
+// content is there, else in the player's data folder; "" when the environment gives none.
+std::string ScoreFilePath(const CContentPlace& place);
+// The settings file, settings.ini in the player's settings folder; "" when the environment
+// gives none.
+std::string SettingsFilePath();
+
+// Why there is no data folder ("neither XDG_DATA_HOME nor HOME is set"), and no settings folder.
+extern const char* const kNoDataPlace;
+extern const char* const kNoSettingsPlace;
+// The environment variable that moves the data folder elsewhere, named in advice.
+extern const char* const kDataPlaceVariable;

@@ -116,7 +116,7 @@ $(WEB_TOOLS)/node_modules/.package-lock.json: tools/web/package.json tools/web/p
 
 # The golden replays in WebAssembly under node, then the page in headless chromium.
 web-test: web $(WEB_TOOLS)/node_modules/.package-lock.json
-	./tests/web/check_replays.sh $(WEB_BUILD) $(BUILD)
+	./tests/check_replays.sh "node --no-experimental-fetch $(CURDIR)/$(WEB_BUILD)/tornelle-replay.js" $(BUILD)
 	NODE_PATH=$(CURDIR)/$(WEB_TOOLS)/node_modules node tests/web/browser_test.js $(WEB_BUILD) $(BUILD)
 
 # The page's load time, download size and frame costs in headless chromium, beside the desktop's.

@@ -27,3 +27,8 @@ bool MakePrivateFolder(const std::string& folder) {
     std::error_code error;
     return ::mkdir(folder.c_str(), 0700) == 0 || std::filesystem::is_directory(folder, error);
 }
+
+std::string MakeUniqueFolder(const std::string& folder, const std::string& prefix) {
+    std::string pattern = folder + "/" + prefix + "XXXXXX";
+    return ::mkdtemp(pattern.data()) ? pattern : "";
+}

@@ -23,6 +23,9 @@ std::FILE* OpenFile(const std::string& path, const char* mode);
 // Makes the folder (its parent must exist), readable and writable by this user only where the
 // system has such permissions. True when it is a folder afterwards, made now or before.
 bool MakePrivateFolder(const std::string& folder);
+// Makes a new folder named prefix + six letters or digits in folder, created exclusively as
+// mkdtemp does; returns its path, or "" when it cannot be made.
+std::string MakeUniqueFolder(const std::string& folder, const std::string& prefix);
 
 // A file system path from UTF-8 text, and its text in UTF-8 with '/' between names: the narrow
 // std::filesystem::path constructor takes the ANSI code page on Windows.

@@ -5,6 +5,7 @@
 
 #include <fcntl.h>
 #include <io.h>
+#include <share.h>
 #include <sys/stat.h>
 #include <windows.h>
 
@@ -13,6 +14,7 @@
 #include <filesystem>
 
 #include "kit/host.h"
+#include "kit/windows/unique_suffix.h"
 #include "kit/windows/wide_text.h"
 
 namespace {
@@ -29,19 +31,6 @@ int SystemRename(const char* from, const char* to) {
     return -1;
 }
 
-// Six letters or digits that differ between processes and calls, as mkostemp's do.
-std::string UniqueSuffix(unsigned attempt) {
-    static unsigned calls = 0;
-    const std::uint64_t ticks = static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
-    std::uint64_t mix = ticks ^ (static_cast<std::uint64_t>(GetCurrentProcessId()) << 32) ^ (++calls * 0x9E3779B97F4A7C15ull) ^ attempt;
-    static const char kLetters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
-    std::string suffix;
-    for (int i = 0; i < 6; ++i) {
-        mix = mix * 6364136223846793005ull + 1442695040888963407ull;
-        suffix += kLetters[(mix >> 33) % 62];
-    }
-    return suffix;
-}
 }  // namespace
 
 const CFileOps& SystemFileOps() {

@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <cstdlib>
 
+#include "kit/windows/unique_suffix.h"
 #include "kit/windows/wide_text.h"
 
 namespace {
@@ -69,4 +70,13 @@ bool MakePrivateFolder(const std::string& folder) {
     if (std::filesystem::is_directory(PathOf(folder), ignored)) return true;
     errno = ErrnoOf(error);
     return false;
+}
+
+std::string MakeUniqueFolder(const std::string& folder, const std::string& prefix) {
+    for (unsigned attempt = 0; attempt < 100; ++attempt) {
+        const std::string path = folder + "/" + prefix + UniqueSuffix(attempt);
+        if (CreateDirectoryW(Widen(path).c_str(), nullptr)) return path;
+        if (GetLastError() != ERROR_ALREADY_EXISTS) return "";
+    }
+    return "";
 }

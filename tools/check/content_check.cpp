@@ -3,15 +3,13 @@
 // game's settings, and the checks run on it.
 #include "tools/check/content_check.h"
 
-#include <stdlib.h>
-#include <unistd.h>
-
 #include <filesystem>
 
 #include "kit/make_kit.h"
 #include "kit/atomic_file.h"
 #include "kit/headless.h"
 #include "kit/files.h"
+#include "kit/host.h"
 #include "kit/host_kit.h"
 #include "shell/frame_loop.h"
 #include "shell/settings.h"
@@ -31,14 +29,17 @@ class CContentStage {
 public:
     CContentStage(const fs::path& target, const std::string& linkName) {
         // A checker killed half way left its scratch folder; those of long ago go now.
-        RemoveStale(fs::temp_directory_path().string(), kScratchPrefix, true);
-        std::string pattern = (fs::temp_directory_path() / (std::string(kScratchPrefix) + "XXXXXX")).string();
-        if (!mkdtemp(pattern.data())) return;
-        folder = pattern;
         std::error_code error;
+        const std::string temporary = TextOf(fs::temp_directory_path(error));
+        RemoveStale(temporary, kScratchPrefix, true);
+        const std::string made = MakeUniqueFolder(temporary, kScratchPrefix);
+        if (made.empty()) return;
+        folder = PathOf(made);
         previous = fs::current_path(error);
         if (error) return;
-        fs::create_symlink(target, folder / linkName, error);
+        // Windows tells links to folders from links to files.
+        if (fs::is_directory(target, error)) fs::create_directory_symlink(target, folder / linkName, error);
+        else fs::create_symlink(target, folder / linkName, error);
         if (error) return;
         fs::current_path(folder, error);
         ready = !error;
@@ -74,7 +75,7 @@ void CheckContent(CCheckReport& report) {
 
 bool CheckContentAt(const std::string& target, CCheckReport& report, std::string& error) {
     std::error_code failure;
-    const fs::path absolute = fs::absolute(target, failure);
+    const fs::path absolute = fs::absolute(PathOf(target), failure);
     const bool folder = fs::is_directory(absolute, failure);
     if (!folder && !fs::is_regular_file(absolute, failure)) {
         error = target + ": no such folder or archive";

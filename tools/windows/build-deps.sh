@@ -5,7 +5,7 @@
 set -euo pipefail
 
 # Bump when a change here changes what gets built (options, layout), so old prefixes are not reused.
-FORMAT_VERSION=1
+FORMAT_VERSION=2
 # The machines have two cores shared with other builds.
 JOBS=${TORNELLE_WINDOWS_JOBS:-2}
 
@@ -101,7 +101,10 @@ build_all() {
 
   # SDL2 as a DLL: its static build takes three times as long (its configure checks run twice).
   cmake_project SDL2 "$src/libsdl2" -DSDL_SHARED=ON -DSDL_STATIC=OFF -DSDL_TEST=OFF
-  cmake_project FreeType "$src/freetype" "${freetype_options[@]}"
+  # FreeType inflates with the zlib above: its own copy of zlib's code would clash with it in
+  # the programs that link both (tornelle-pack, the tests).
+  cmake_project FreeType "$src/freetype" "${freetype_options[@]}" -DFT_DISABLE_ZLIB=OFF -DFT_REQUIRE_ZLIB=ON \
+    -DZLIB_LIBRARY="$prefix/lib/libz.a" -DZLIB_INCLUDE_DIR="$prefix/include"
   # Windows' own shapers stay off: only FreeType's, as on Linux.
   cmake_project HarfBuzz "$src/harfbuzz" "${harfbuzz_options[@]}" \
     -DHB_HAVE_UNISCRIBE=OFF -DHB_HAVE_DIRECTWRITE=OFF -DHB_HAVE_GDI=OFF

@@ -1,12 +1,14 @@
 #!/usr/bin/env bash
-# The golden replays run by tornelle-replay built for node (WebAssembly): each trace must equal
-# the recorded one byte for byte, from the content's folder and from its archive, and the won
-# game must leave the same score file as the desktop build does.
-#   tests/web/check_replays.sh WEB_BUILD DESKTOP_BUILD
+# The golden replays run by another build's tornelle-replay (WebAssembly under node, Windows under
+# Wine): each trace must equal the recorded one byte for byte, from the content's folder and from
+# its archive, and the won game must leave the same score file as the Linux build does.
+#   tests/check_replays.sh "REPLAY COMMAND" LINUX_BUILD
+# e.g. "node --no-experimental-fetch build-web/tornelle-replay.js" or "wine build-windows/tornelle-replay.exe".
 set -euo pipefail
-root=$(cd "$(dirname "$0")/../.." && pwd)
-web=$(cd "${1:?usage: check_replays.sh WEB_BUILD DESKTOP_BUILD}" && pwd)
-desktop=$(cd "${2:?usage: check_replays.sh WEB_BUILD DESKTOP_BUILD}" && pwd)
+root=$(cd "$(dirname "$0")/.." && pwd)
+usage="usage: check_replays.sh \"REPLAY COMMAND\" LINUX_BUILD"
+tool=${1:?$usage}
+desktop=$(cd "${2:?$usage}" && pwd)
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
 
@@ -37,8 +39,8 @@ check() {
     "$desktop/tornelle-pack" --force "$dir/file" >/dev/null 2>&1
     rm -rf "$dir/file"
   fi
-  if ! replay "node --no-experimental-fetch $web/tornelle-replay.js" "$dir" "$name"; then
-    echo "FAIL $name ($how): tornelle-replay.js failed"
+  if ! replay "$tool" "$dir" "$name"; then
+    echo "FAIL $name ($how): $tool failed"
     failures=$((failures + 1))
   elif ! cmp -s "$dir/trace.txt" "$root/tests/replays/$name.trace"; then
     echo "FAIL $name ($how): the trace differs from tests/replays/$name.trace; first difference:"
@@ -59,9 +61,9 @@ mkdir -p "$scratch/desktop"
 prepare "$scratch/desktop"
 replay "$desktop/tornelle-replay" "$scratch/desktop" won_game
 if cmp -s "$scratch/desktop/score.dat" "$scratch/won_game-folder/score.dat"; then
-  echo "ok   won_game: score.dat as the desktop build writes it"
+  echo "ok   won_game: score.dat as the Linux build writes it"
 else
-  echo "FAIL won_game: score.dat differs from the desktop build's"
+  echo "FAIL won_game: score.dat differs from the Linux build's"
   failures=$((failures + 1))
 fi
 

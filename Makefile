@@ -1,7 +1,8 @@
 # Tornelle's entry points: `make run` plays, `make test` tests, `make bench` measures,
 # `make fuzz` fuzzes, `make mutate` runs mutation testing, `make install` installs (PREFIX,
 # DESTDIR), `make uninstall` removes what it installed and `make package` builds a Debian
-# package; `make web` builds the browser version,
+# package; `make windows` cross-builds the Windows version, `make windows-test` tests it under
+# Wine and `make windows-package` makes its zip and installer; `make web` builds the browser version,
 # `make serve-web` serves it, `make web-test` tests it and `make web-bench` measures it. Each
 # installs missing Debian packages first (as root).
 BUILD ?= build
@@ -16,6 +17,7 @@ PREFIX ?= /usr/local
 WEB_BUILD ?= build-web
 WEB_TOOLS ?= build-web-tools
 WEB_PORT ?= 8000
+WINDOWS_BUILD ?= build-windows
 # Debian's Emscripten runs acorn from Debian's node-acorn, which a non-Debian node does not look
 # for; its frozen library cache must stay where it is.
 WEB_ENV := env -u EM_CACHE NODE_PATH=/usr/share/nodejs
@@ -23,7 +25,7 @@ WEB_ENV := env -u EM_CACHE NODE_PATH=/usr/share/nodejs
 # stays in the build folder.
 HEADLESS := XDG_CACHE_HOME=$(CURDIR)/$(BUILD)/cache
 
-.PHONY: all deps configure build run test bench fuzz mutate release install uninstall package screenshots clean web serve-web web-test web-bench
+.PHONY: all deps configure build run test bench fuzz mutate release install uninstall package screenshots clean web serve-web web-test web-bench windows windows-test windows-package
 all: build
 
 deps:
@@ -92,7 +94,7 @@ mutate:
 	/usr/bin/python3 tools/mutate/mutate.py --build-dir $(MUTATE_BUILD) $(MUTATE_ARGS)
 
 clean:
-	rm -rf $(BUILD) $(RELEASE_BUILD) build-asan build-fuzz $(MUTATE_BUILD) $(WEB_BUILD) $(WEB_TOOLS)
+	rm -rf $(BUILD) $(RELEASE_BUILD) build-asan build-fuzz $(MUTATE_BUILD) $(WEB_BUILD) $(WEB_TOOLS) $(WINDOWS_BUILD)
 
 # The browser version in $(WEB_BUILD)/: the libraries built for WebAssembly once and cached
 # (tools/web/build-deps.sh, 10 to 12 minutes on two cores the first time), the desktop build's
@@ -123,6 +125,26 @@ web-test: web $(WEB_TOOLS)/node_modules/.package-lock.json
 web-bench: web $(WEB_TOOLS)/node_modules/.package-lock.json
 	cmake --build $(BUILD) --target frame_cost_bench -j$(JOBS)
 	NODE_PATH=$(CURDIR)/$(WEB_TOOLS)/node_modules node bench/web/browser_bench.js $(WEB_BUILD) $(BUILD)
+
+# The Windows version in $(WINDOWS_BUILD)/, cross-built with MinGW-w64: its libraries built once
+# and cached (tools/windows/build-deps.sh, about 7 minutes on two cores the first time), the Linux
+# build's tornelle-pack for file.dat and its tornelle-replay and tornelle for the tests' pictures.
+windows: configure
+	./tools/install-deps.sh --windows
+	cmake --build $(BUILD) --target tornelle tornelle-pack tornelle-replay -j$(JOBS)
+	prefix=$$(./tools/windows/build-deps.sh --print-prefix) && \
+	  cmake -S . -B $(WINDOWS_BUILD) -DCMAKE_TOOLCHAIN_FILE=$(CURDIR)/cmake/mingw-w64.cmake \
+	    -DTORNELLE_WINDOWS_PREFIX=$$prefix -DCMAKE_BUILD_TYPE=Release -DTORNELLE_BENCH=OFF \
+	    -DTORNELLE_PACK=$(CURDIR)/$(BUILD)/tornelle-pack $(CMAKE_FLAGS)
+	cmake --build $(WINDOWS_BUILD) -j$(JOBS)
+
+# The zip and the installer a Windows player downloads, in $(WINDOWS_BUILD)/package/.
+windows-package: windows
+	./tools/windows/make-package.sh $(WINDOWS_BUILD) $(WINDOWS_BUILD)/package
+
+# Everything under Wine (tests/windows/windows_test.sh), the packages included.
+windows-test: windows-package
+	./tests/windows/windows_test.sh $(WINDOWS_BUILD) $(BUILD)
 
 # Remakes the README's screenshots from replays drawn on SDL's offscreen driver.
 screenshots: build

@@ -227,7 +227,9 @@ std::vector<std::string> CArchive::Entries() const {
 }
 
 bool CArchive::IsContentPath(const std::string& path) {
-    if (path.empty() || path.find('\\') != std::string::npos) return false;
+    // No backslash and no colon: on Windows either could name a drive ("C:/...") or a folder
+    // outside the content.
+    if (path.empty() || path.find_first_of("\\:") != std::string::npos) return false;
     std::size_t start = 0;
     while (true) {
         const std::size_t slash = path.find('/', start);

@@ -204,6 +204,8 @@ TEST(ArchiveTest, OnlyContentPathsAreLookedUp) {
         {"file/./a.txt", false},
         {"file//a.txt", false},
         {"file/back\\slash.txt", false},
+        {"C:/file/a.txt", false},  // a drive, on Windows
+        {"file/a.txt:stream", false},
         {"file", false},  // a folder
         {"file/", false},
         {"", false},

@@ -162,6 +162,7 @@ TEST(ShippedContentDocsTest, ListEveryAssetOfTheCatalogueWithItsSize) {
     }
 }
 
+#ifndef _WIN32  // measured with the system's Japanese face, which Windows' kit never uses
 TEST(ShippedScriptTest, HasEveryEventAndItsRowsFitTheirBox) {
     // Measured for real: the window's font is the kit's default face, 22 pixels.
     std::unique_ptr<CHostKit> kit = MakeSdlKit();
@@ -188,5 +189,6 @@ TEST(ShippedScriptTest, HasEveryEventAndItsRowsFitTheirBox) {
     }
     kit->Shutdown();
 }
+#endif
 
 }  // namespace

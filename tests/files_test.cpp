@@ -103,10 +103,12 @@ TEST(FilesTest, WholeFilesReadExactly) {
         ASSERT_TRUE(CFileLayer::ReadPlainFile(dir.File("whole"), read));
         EXPECT_EQ(std::string(read.begin(), read.end()), bytes) << bytes.size() << " bytes";
     }
+#ifndef _WIN32
     // The file system gives such files the size 0; they are read to their real end all the same.
     std::vector<std::uint8_t> status;
     ASSERT_TRUE(CFileLayer::ReadPlainFile("/proc/self/status", status));
     EXPECT_NE(std::string(status.begin(), status.end()).find("Name:"), std::string::npos);
+#endif
 }
 
 }  // namespace

@@ -2,7 +2,9 @@
 // packing content into archives.
 #pragma once
 
+#ifndef _WIN32
 #include <sys/wait.h>
+#endif
 
 #include <cstdint>
 #include <cstdio>
@@ -14,6 +16,7 @@
 #include <vector>
 
 #include "kit/files.h"
+#include "kit/host.h"
 #include "kit/recording/recording_kit.h"
 #include "shell/settings.h"
 #include "tools/pack/pack_archive.h"
@@ -22,16 +25,18 @@ namespace test {
 
 inline std::string SourcePath(const std::string& relative) { return std::string(TORNELLE_SOURCE_DIR) + "/" + relative; }
 
-// A fresh empty folder under the system's temporary folder, removed when the object goes.
+// A fresh empty folder under the system's temporary folder (or TORNELLE_TEST_TMPDIR), removed
+// when the object goes.
 class CScratchDir {
 public:
     CScratchDir() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "tornelle-test-XXXXXX").string();
-        path = mkdtemp(pattern.data()) ? pattern : std::string();
+        std::error_code error;
+        const std::string base = EnvironmentValue("TORNELLE_TEST_TMPDIR").value_or(TextOf(std::filesystem::temp_directory_path(error)));
+        path = MakeUniqueFolder(TextOf(std::filesystem::absolute(PathOf(base), error)), "tornelle-test-");
     }
     ~CScratchDir() {
         std::error_code ignored;
-        std::filesystem::remove_all(path, ignored);
+        std::filesystem::remove_all(PathOf(path), ignored);
     }
     std::string File(const std::string& name) const { return path + "/" + name; }
     std::string path;
@@ -41,7 +46,7 @@ public:
 class CWorkingDir {
 public:
     explicit CWorkingDir(const std::string& path) : previous(std::filesystem::current_path()) {
-        std::filesystem::current_path(path);
+        std::filesystem::current_path(PathOf(path));
     }
     ~CWorkingDir() { std::filesystem::current_path(previous); }
 
@@ -50,7 +55,7 @@ private:
 };
 
 inline std::string ReadFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
+    std::ifstream in(PathOf(path), std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
@@ -90,15 +95,15 @@ inline std::vector<std::uint8_t> ReadBytes(const std::string& path) { return ToB
 // system's Japanese font as the game's font file.
 inline void PrepareGameDir(const std::string& dir) {
     namespace fs = std::filesystem;
-    fs::copy(SourcePath("tests/fixtures/replay/file"), dir + "/file", fs::copy_options::recursive);
-    fs::create_directories(dir + "/file/font");
-    fs::copy_file("/usr/share/fonts/truetype/vlgothic/VL-PGothic-Regular.ttf", dir + "/file/font/font.ttf");
+    fs::copy(PathOf(SourcePath("tests/fixtures/replay/file")), PathOf(dir + "/file"), fs::copy_options::recursive);
+    fs::create_directories(PathOf(dir + "/file/font"));
+    fs::copy_file("/usr/share/fonts/truetype/vlgothic/VL-PGothic-Regular.ttf", PathOf(dir + "/file/font/font.ttf"));
 }
 
 inline void WriteFile(const std::string& path, const std::string& bytes) {
-    const std::filesystem::path folder = std::filesystem::path(path).parent_path();
+    const std::filesystem::path folder = PathOf(path).parent_path();
     if (!folder.empty()) std::filesystem::create_directories(folder);
-    std::ofstream out(path, std::ios::binary);
+    std::ofstream out(PathOf(path), std::ios::binary);
     out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
 }
 
@@ -117,6 +122,7 @@ inline std::string PackFolder(const std::string& folder, const std::string& arch
     return "";
 }
 
+#ifndef _WIN32
 // What a program run by RunIn printed (standard output and error together) and its exit code.
 struct CRun {
     int exitCode = -1;
@@ -135,6 +141,7 @@ inline CRun RunIn(const std::string& folder, const std::string& command) {
     if (WIFEXITED(status)) run.exitCode = WEXITSTATUS(status);
     return run;
 }
+#endif
 
 // Makes a kit the game's Kit() for as long as the object lives, also when an assertion ends the
 // test early (a kit left installed would dangle once the test's kit is gone).

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs the Debian packages that building, running and testing Tornelle need; --ci adds what CI
 # fuzzes with, --assets what the content generator (tools/assets/make_all.py) needs, --mutate what
-# make mutate builds with; --no-tests
+# make mutate builds with, --web and --windows what those builds need; --no-tests
 # leaves out what only the tests and benchmarks need (make install, make package).
 # As root it runs apt-get for whatever is missing; otherwise it prints the exact command and stops.
 set -euo pipefail
@@ -24,6 +24,11 @@ packaging=(dpkg-dev desktop-file-utils appstream lintian devscripts)
 # (tools/web/build-deps.sh checks its own list too), cuts the font down, and tests the page in a
 # headless browser with node.
 web=(emscripten dpkg-dev python3 python3-fonttools nodejs chromium)
+# The Windows build (make windows, windows-test, windows-package): MinGW-w64 with POSIX threads
+# and its zlib, GoogleTest's sources, Wine to run it on Xvfb (xwd and Pillow read its window),
+# NSIS and zip for the packages. tools/windows/build-deps.sh builds the rest.
+windows=(g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix libz-mingw-w64-dev googletest dpkg-dev
+         wine wine64 xvfb xdotool x11-apps python3 python3-pil python3-numpy nsis zip unzip)
 withTests=1
 for option in "$@"; do
   case "$option" in
@@ -42,7 +47,8 @@ for option in "$@"; do
       # Debian's nodejs comes without npm; other builds of node bring their own.
       command -v npm >/dev/null 2>&1 || packages+=(npm)
       ;;
-    *) echo "usage: $0 [--ci] [--package] [--assets] [--web] [--no-tests]" >&2; exit 2 ;;
+    --windows) packages+=("${windows[@]}") ;;
+    *) echo "usage: $0 [--ci] [--package] [--assets] [--web] [--windows] [--no-tests]" >&2; exit 2 ;;
   esac
 done
 if [ "$withTests" = 1 ]; then

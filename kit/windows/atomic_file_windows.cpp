@@ -73,6 +73,10 @@ bool ReplaceFileAtomically(const std::string& path, const void* data, std::size_
         if (error) *error = code;
         return false;
     };
+    // Windows refuses to move a file over a read-only one; Wine, run as a user who may write the
+    // folder, does not. Refused here, so a read-only file is kept on both.
+    const DWORD attributes = GetFileAttributesW(Widen(path).c_str());
+    if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY) != 0) return fail(EACCES);
     // Created exclusively: a name that exists in any form is never opened, and each writer gets
     // a file no other writer knows.
     std::string temporary;

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <filesystem>
 
+#include "kit/host.h"
 #include "kit/archive.h"
 #include "kit/archive_scramble.h"
 #include "kit/files.h"
@@ -65,14 +66,15 @@ bool CollectFolder(const std::string& folder, std::vector<CPackEntry>& entries, 
     namespace fs = std::filesystem;
     entries.clear();
     std::error_code code;
-    if (!fs::is_directory(folder, code)) {
+    const fs::path top = PathOf(folder);
+    if (!fs::is_directory(top, code)) {
         error = folder + ": not a folder";
         return false;
     }
-    const fs::path root = fs::canonical(folder, code);
+    const fs::path root = fs::canonical(top, code);
     // Files past the most an archive may hold are counted, not read, to name how many there are.
     std::uint64_t files = 0;
-    fs::recursive_directory_iterator it(folder, code), end;
+    fs::recursive_directory_iterator it(top, code), end;
     for (; !code && it != end; it.increment(code)) {
         if (!it->is_regular_file(code)) continue;
         std::error_code ignored;
@@ -81,31 +83,31 @@ bool CollectFolder(const std::string& folder, std::vector<CPackEntry>& entries, 
             const fs::path target = fs::canonical(it->path(), ignored);
             const fs::path inside = target.lexically_relative(root);
             if (ignored || inside.empty() || *inside.begin() == "..") {
-                if (warnings) warnings->push_back(it->path().string() + ": a link out of the folder, not packed");
+                if (warnings) warnings->push_back(TextOf(it->path()) + ": a link out of the folder, not packed");
                 continue;
             }
         }
         const std::uintmax_t size = it->file_size(ignored);
         if (!ignored && size > static_cast<std::uintmax_t>(CArchive::kMaxEntryBytes)) {
-            error = it->path().string() + ": " + std::to_string(size) + " bytes, too large to pack (at most " +
+            error = TextOf(it->path()) + ": " + std::to_string(size) + " bytes, too large to pack (at most " +
                     std::to_string(CArchive::kMaxEntryBytes) + ")";
             return false;
         }
         if (++files > CArchive::kMaxEntries) continue;
         CPackEntry entry;
-        entry.name = it->path().lexically_relative(folder).generic_string();
+        entry.name = TextOf(it->path().lexically_relative(top));
         // A listing shows one name per line: a newline, tab or other control byte would blur it.
         if (HasControlByte(entry.name)) {
-            error = Quoted(it->path().string()) + ": a name with a control character (shown escaped), which a " +
+            error = Quoted(TextOf(it->path())) + ": a name with a control character (shown escaped), which a " +
                     "listing of the archive could not show; rename the file";
             return false;
         }
         if (!CArchive::IsContentPath(entry.name)) {
-            error = it->path().string() + ": a name the game could not look up";
+            error = TextOf(it->path()) + ": a name the game could not look up";
             return false;
         }
-        if (!CFileLayer::ReadPlainFile(it->path().string(), entry.bytes)) {
-            error = it->path().string() + ": cannot be read";
+        if (!CFileLayer::ReadPlainFile(TextOf(it->path()), entry.bytes)) {
+            error = TextOf(it->path()) + ": cannot be read";
             return false;
         }
         entries.push_back(std::move(entry));

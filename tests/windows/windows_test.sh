@@ -1,0 +1,115 @@
+#!/usr/bin/env bash
+# make windows-test: the Windows build proven under Wine, headless on Xvfb. The unit tests of the
+# portable parts and of what differs on Windows; the golden replays byte for byte; the score file
+# (two games at once, a read-only file, folders named in Japanese); the real window's frames
+# against the Linux build's; the zip and the installer when made. Prints figures as
+# "name: value unit" lines.
+#   tests/windows/windows_test.sh WINDOWS_BUILD LINUX_BUILD
+set -euo pipefail
+root=$(cd "$(dirname "$0")/../.." && pwd)
+usage="usage: windows_test.sh WINDOWS_BUILD LINUX_BUILD"
+win=$(cd "${1:?$usage}" && pwd)
+linux=$(cd "${2:?$usage}" && pwd)
+scratch=$(mktemp -d)
+
+# Wine reads the arguments and the environment it passes on as UTF-8, writes no menu entries,
+# and says nothing of its own.
+export LC_ALL=C.UTF-8
+export WINEDEBUG=-all WINEDLLOVERRIDES="winemenubuilder.exe=d;mscoree,mshtml=" WINEPREFIX=$scratch/prefix
+export SDL_RENDER_DRIVER=software SDL_AUDIODRIVER=dummy
+display=91
+while [ -e "/tmp/.X11-unix/X$display" ] || [ -e "/tmp/.X$display-lock" ]; do display=$((display + 1)); done
+Xvfb ":$display" -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
+xvfb=$!
+export DISPLAY=":$display"
+cleanup() {
+  wineserver -k 2>/dev/null || true
+  wineserver -w 2>/dev/null || true
+  kill "$xvfb" 2>/dev/null || true
+  rm -rf "$scratch"
+}
+trap cleanup EXIT
+
+failures=0
+fail() { echo "FAIL $*"; failures=$((failures + 1)); }
+seconds_since() { awk -v from="$1" -v to="$(date +%s%N)" 'BEGIN { printf "%.2f", (to - from) / 1e9 }'; }
+
+started=$(date +%s%N)
+wineboot -i >/dev/null 2>&1
+echo "wine_prefix_seconds: $(seconds_since "$started") s"
+
+echo "== unit tests"
+mkdir -p "$scratch/tests"
+if ! TORNELLE_TEST_TMPDIR="$scratch/tests" wine "$win/tornelle_tests.exe" --gtest_brief=1 >"$scratch/tests.log" 2>&1; then
+  cat "$scratch/tests.log"
+  fail "the unit tests under Wine"
+else
+  echo "ok   $(grep -E '^\[  PASSED  \]' "$scratch/tests.log")"
+fi
+
+echo "== golden replays"
+"$root/tests/check_replays.sh" "wine $win/tornelle-replay.exe" "$linux" || failures=$((failures + 1))
+
+echo "== the score file"
+replay_field() { awk -v k="$1" '$1 == k {print $2}' "$root/tests/replays/won_game.replay"; }
+won_score=$(replay_field score)
+# A small game laid out as the Linux tests lay it out, in a folder with Japanese and accented names.
+game=$scratch/料理/Ünïcode
+mkdir -p "$game/file/font"
+cp -r "$root/tests/fixtures/replay/file/." "$game/file/"
+cp /usr/share/fonts/truetype/vlgothic/VL-PGothic-Regular.ttf "$game/file/font/font.ttf"
+won() {
+  wine "$win/tornelle-replay.exe" --dir "$game" --seed "$(replay_field seed)" --press "$(replay_field press)" \
+    --frames "$(replay_field frames)" --trace "$1" 2>"$1.err"
+}
+scores() { od -An -v -t d4 "$game/score.dat" | tr -s ' ' '\n' | grep -v '^$' | tr '\n' ' '; }
+won "$scratch/first.trace" & first=$!
+won "$scratch/second.trace" & second=$!
+wait "$first" || fail "the first of two won games at once did not end well"
+wait "$second" || fail "the second of two won games at once did not end well"
+if cmp -s "$scratch/first.trace" "$root/tests/replays/won_game.trace" \
+   && cmp -s "$scratch/second.trace" "$root/tests/replays/won_game.trace"; then
+  echo "ok   a game in a folder named 料理/Ünïcode plays as recorded"
+else
+  fail "the won game in 料理/Ünïcode differs from its recorded trace"
+fi
+if [ "$(scores | grep -o "\b$won_score\b" | wc -l)" = 2 ]; then
+  echo "ok   two won games at once keep both scores: $(scores)"
+else
+  fail "two won games at once: the table is $(scores), not two of $won_score"
+fi
+before=$(od -An -tx1 "$game/score.dat")
+chmod a-w "$game/score.dat"
+won "$scratch/third.trace" || fail "the won game beside a read-only score.dat did not end well"
+if [ "$(od -An -tx1 "$game/score.dat")" = "$before" ] && grep -q "is read-only" "$scratch/third.trace.err"; then
+  echo "ok   a read-only score.dat is left as it was, and the player is told"
+else
+  fail "a read-only score.dat was changed, or nothing was said: $(cat "$scratch/third.trace.err")"
+fi
+chmod u+w "$game/score.dat"
+
+echo "== the window"
+"$root/tests/windows/window_frames.py" "$win" "$linux" "$scratch/window" || failures=$((failures + 1))
+
+echo "== replay speed"
+started=$(date +%s%N)
+won "$scratch/timed.trace" || true
+echo "windows_won_replay_under_wine: $(seconds_since "$started") s"
+started=$(date +%s%N)
+"$linux/tornelle-replay" --dir "$game" --seed "$(replay_field seed)" --press "$(replay_field press)" \
+  --frames "$(replay_field frames)" --trace "$scratch/linux.trace" 2>/dev/null || true
+echo "linux_won_replay: $(seconds_since "$started") s"
+
+zip=$(ls "$win"/package/tornelle-*-windows-x64.zip 2>/dev/null | head -n 1 || true)
+if [ -n "$zip" ]; then
+  echo "== the zip and the installer"
+  "$root/tests/windows/package_test.sh" "$win" "$win/package" || failures=$((failures + 1))
+else
+  echo "(no packages in $win/package: make windows-package makes them)"
+fi
+
+if [ "$failures" -gt 0 ]; then
+  echo "windows-test: $failures failed"
+  exit 1
+fi
+echo "windows-test: all passed"

@@ -6,10 +6,10 @@
 // chosen frames (--draw-list): the golden draw lists of the tests.
 //   tornelle-replay --dir DIR --seed N --press F1,F2,... --frames N --trace FILE [--shot F:PATH]...
 //                   [--system-fonts on|off] [--draws FILE] [--draw-list F:FILE]...
-#include <unistd.h>
 
 #include <cerrno>
 #include <cstdio>
+#include <filesystem>
 #include <cstdlib>
 #include <cstring>
 #include <map>
@@ -48,9 +48,9 @@ bool ParseInt(const std::string& text, long long& value) {
 
 // Paths given on the command line are taken from where the tool was started, not from --dir.
 std::string MakeAbsolute(const std::string& path) {
-    if (!path.empty() && path[0] == '/') return path;
-    char here[4096];
-    return getcwd(here, sizeof here) ? std::string(here) + "/" + path : path;
+    std::error_code error;
+    const std::filesystem::path absolute = std::filesystem::absolute(PathOf(path), error);
+    return error || path.empty() ? path : TextOf(absolute);
 }
 
 // Reads "FRAME:PATH" into paths (the path made absolute); the usage error when it is not one.
@@ -145,7 +145,9 @@ int main(int argc, char** argv) {
         draws = OpenFile(MakeAbsolute(options.draws), "wb");
         if (!draws) return Usage(("cannot write " + options.draws).c_str());
     }
-    if (chdir(options.dir.c_str()) != 0) return Usage(("cannot enter " + options.dir).c_str());
+    std::error_code entered;
+    std::filesystem::current_path(PathOf(options.dir), entered);
+    if (entered) return Usage(("cannot enter " + options.dir).c_str());
 
     std::unique_ptr<CHostKit> kit;
     CRecordingKit* recording = nullptr;

@@ -52,17 +52,24 @@ echo "== golden replays"
 
 echo "== the score file"
 replay_field() { awk -v k="$1" '$1 == k {print $2}' "$root/tests/replays/won_game.replay"; }
-won_score=$(replay_field score)
 # A small game laid out as the Linux tests lay it out, in a folder with Japanese and accented names.
 game=$scratch/料理/Ünïcode
 mkdir -p "$game/file/font"
 cp -r "$root/tests/fixtures/replay/file/." "$game/file/"
 cp /usr/share/fonts/truetype/vlgothic/VL-PGothic-Regular.ttf "$game/file/font/font.ttf"
-won() {
-  wine "$win/tornelle-replay.exe" --dir "$game" --seed "$(replay_field seed)" --press "$(replay_field press)" \
-    --frames "$(replay_field frames)" --trace "$1" 2>"$1.err"
+# won TOOL DIR TRACE: the won game played by a replay tool in a game folder.
+won_with() {
+  $1 --dir "$2" --seed "$(replay_field seed)" --press "$(replay_field press)" \
+    --frames "$(replay_field frames)" --trace "$3" 2>"$3.err"
 }
-scores() { od -An -v -t d4 "$game/score.dat" | tr -s ' ' '\n' | grep -v '^$' | tr '\n' ' '; }
+won() { won_with "wine $win/tornelle-replay.exe" "$game" "$1"; }
+scores() { od -An -v -t d4 "$1" | tr -s ' ' '\n' | grep -v '^$' | tr '\n' ' '; }
+# What two won games one after the other leave on Linux: both scores in the table.
+mkdir -p "$scratch/linux-game"
+cp -r "$game/file" "$scratch/linux-game/"
+won_with "$linux/tornelle-replay" "$scratch/linux-game" "$scratch/linux1.trace"
+won_with "$linux/tornelle-replay" "$scratch/linux-game" "$scratch/linux2.trace"
+both=$(scores "$scratch/linux-game/score.dat")
 won "$scratch/first.trace" & first=$!
 won "$scratch/second.trace" & second=$!
 wait "$first" || fail "the first of two won games at once did not end well"
@@ -73,10 +80,10 @@ if cmp -s "$scratch/first.trace" "$root/tests/replays/won_game.trace" \
 else
   fail "the won game in 料理/Ünïcode differs from its recorded trace"
 fi
-if [ "$(scores | grep -o "\b$won_score\b" | wc -l)" = 2 ]; then
-  echo "ok   two won games at once keep both scores: $(scores)"
+if [ -f "$game/score.dat" ] && [ "$(scores "$game/score.dat")" = "$both" ]; then
+  echo "ok   two won games at once keep both scores: $both"
 else
-  fail "two won games at once: the table is $(scores), not two of $won_score"
+  fail "two won games at once: the table is $(scores "$game/score.dat" 2>/dev/null), not $both as one after the other"
 fi
 before=$(od -An -tx1 "$game/score.dat")
 chmod a-w "$game/score.dat"
@@ -96,8 +103,7 @@ started=$(date +%s%N)
 won "$scratch/timed.trace" || true
 echo "windows_won_replay_under_wine: $(seconds_since "$started") s"
 started=$(date +%s%N)
-"$linux/tornelle-replay" --dir "$game" --seed "$(replay_field seed)" --press "$(replay_field press)" \
-  --frames "$(replay_field frames)" --trace "$scratch/linux.trace" 2>/dev/null || true
+won_with "$linux/tornelle-replay" "$scratch/linux-game" "$scratch/linux.trace" || true
 echo "linux_won_replay: $(seconds_since "$started") s"
 
 zip=$(ls "$win"/package/tornelle-*-windows-x64.zip 2>/dev/null | head -n 1 || true)

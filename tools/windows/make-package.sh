@@ -80,6 +80,18 @@ freely, subject to the following restrictions:
 LICENCE
 fi
 
+# FreeType, HarfBuzz and PhysicsFS are linked into tornelle.exe too: their notices as Debian
+# gives them (the build's Linux libraries are installed from the same source packages).
+for pair in freetype:libfreetype6 harfbuzz:libharfbuzz0b physfs:libphysfs1; do
+  notice=/usr/share/doc/${pair#*:}/copyright
+  if [ -f "$notice" ]; then
+    cp "$notice" "$stage/licences/${pair%%:*}.txt"
+  else
+    echo "make-package: $notice not found; install ${pair#*:} for its notice" >&2
+    exit 1
+  fi
+done
+
 # Same modes and times on every file, so that the same build makes the same zip: the time of
 # SOURCE_DATE_EPOCH, else of the last commit.
 epoch=${SOURCE_DATE_EPOCH:-$(git -C "$root" log -1 --format=%ct 2>/dev/null || echo 1767225600)}

@@ -37,10 +37,6 @@ const CFileOps& SystemFileOps() {
     return ops;
 }
 
-int RemoveStaleTemporaries(const std::string& path, long olderThan) {
-    return RemoveStale(FolderOf(path), NameOf(path) + ".tmp-", false, olderThan);
-}
-
 int RemoveStale(const std::string& folder, const std::string& prefix, bool folders, long olderThan) {
     DIR* dir = ::opendir(folder.c_str());
     if (!dir) return 0;
@@ -77,17 +73,7 @@ bool ReplaceFileAtomically(const std::string& path, const void* data, std::size_
     if (fd < 0) return fail(errno);
     const std::string temporary(name.data());
     int code = ::fchmod(fd, mode) == 0 ? 0 : errno;
-    const char* bytes = static_cast<const char*>(data);
-    std::size_t written = 0;
-    while (code == 0 && written < size) {
-        errno = 0;
-        const long n = ops.write(fd, bytes + written, size - written);
-        if (n > 0) {
-            written += static_cast<std::size_t>(n);
-        } else if (!(n < 0 && errno == EINTR)) {
-            code = errno != 0 ? errno : EIO;
-        }
-    }
+    if (code == 0) code = WriteWhole(ops, fd, data, size);
     if (code == 0 && ::fsync(fd) != 0) code = errno;
     if (::close(fd) != 0 && code == 0) code = errno;
     if (code == 0) {

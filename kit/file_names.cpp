@@ -1,5 +1,9 @@
-// File and temporary names, shared by the POSIX and the Windows file replacement.
+// File and temporary names and the write loop, shared by the POSIX and the Windows file replacement.
 #include "kit/file_names.h"
+
+#include <cerrno>
+
+#include "kit/atomic_file.h"
 
 std::string FolderOf(const std::string& path) {
     const std::size_t slash = path.find_last_of('/');
@@ -19,4 +23,20 @@ bool IsMadeFrom(const std::string& entry, const std::string& prefix) {
         if (!((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9'))) return false;
     }
     return true;
+}
+
+int WriteWhole(const CFileOps& ops, int fd, const void* data, std::size_t size) {
+    const char* bytes = static_cast<const char*>(data);
+    std::size_t written = 0;
+    while (written < size) {
+        errno = 0;
+        const long n = ops.write(fd, bytes + written, size - written);
+        if (n > 0) written += static_cast<std::size_t>(n);
+        else if (!(n < 0 && errno == EINTR)) return errno != 0 ? errno : EIO;
+    }
+    return 0;
+}
+
+int RemoveStaleTemporaries(const std::string& path, long olderThan) {
+    return RemoveStale(FolderOf(path), NameOf(path) + ".tmp-", false, olderThan);
 }

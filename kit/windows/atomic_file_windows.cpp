@@ -38,10 +38,6 @@ const CFileOps& SystemFileOps() {
     return ops;
 }
 
-int RemoveStaleTemporaries(const std::string& path, long olderThan) {
-    return RemoveStale(FolderOf(path), NameOf(path) + ".tmp-", false, olderThan);
-}
-
 int RemoveStale(const std::string& folder, const std::string& prefix, bool folders, long olderThan) {
     namespace fs = std::filesystem;
     std::error_code error;
@@ -91,15 +87,7 @@ bool ReplaceFileAtomically(const std::string& path, const void* data, std::size_
         }
     }
     if (fd < 0) return fail(EEXIST);
-    int code = 0;
-    const char* bytes = static_cast<const char*>(data);
-    std::size_t written = 0;
-    while (code == 0 && written < size) {
-        errno = 0;
-        const long n = ops.write(fd, bytes + written, size - written);
-        if (n > 0) written += static_cast<std::size_t>(n);
-        else if (!(n < 0 && errno == EINTR)) code = errno != 0 ? errno : EIO;
-    }
+    int code = WriteWhole(ops, fd, data, size);
     if (code == 0 && ::_commit(fd) != 0) code = errno;
     if (::_close(fd) != 0 && code == 0) code = errno;
     if (code == 0) {

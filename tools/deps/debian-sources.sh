@@ -134,6 +134,21 @@ set_key() {
 }
 is_complete() { [ -f "$prefix/.complete" ] && [ "$(cat "$prefix/.complete")" = "$(key_text)" ]; }
 
+# tell_key IS_BUILT: says the key and the prefix; with IS_BUILT 1, exits with 0 when the prefix is
+# whole and 1 when it is not (the --is-built question).
+tell_key() {
+  say "key $key:"
+  key_text | sed "s/^/$DEPS_NAME:   /" >&2
+  say "prefix $prefix"
+  [ "$1" = 1 ] || return 0
+  if is_complete; then
+    say "already built"
+    exit 0
+  fi
+  say "not built yet"
+  exit 1
+}
+
 # mark_complete: written last, and atomically: only now is the prefix whole.
 mark_complete() {
   key_text > "$prefix/key.txt"

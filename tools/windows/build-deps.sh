@@ -75,17 +75,7 @@ KEY
 }
 choose_physfs
 
-say "key $key:"
-key_text | sed "s/^/$DEPS_NAME:   /" >&2
-say "prefix $prefix"
-if [ "$want_is_built" = 1 ]; then
-  if is_complete; then
-    say "already built"
-    exit 0
-  fi
-  say "not built yet"
-  exit 1
-fi
+tell_key "$want_is_built"
 
 # ---------------------------------------------------------------------------------------------
 build_all() {

@@ -54,8 +54,11 @@ Section "Tornelle"
   !insertmacro TornelleInstallFiles
   WriteUninstaller "$INSTDIR\Uninstall.exe"
 
-  ; The shortcut starts the game in its own folder.
-  SetOutPath "$INSTDIR"
+  ; The shortcut (and the finish page) start the game in the player's folder for it, where the
+  ; game keeps its scores and settings (%APPDATA%\Tornelle): from its own folder it would keep
+  ; them beside the program instead. The game finds its content beside the program either way.
+  CreateDirectory "$APPDATA\Tornelle"
+  SetOutPath "$APPDATA\Tornelle"
   CreateShortcut "$SMPROGRAMS\Tornelle.lnk" "$INSTDIR\tornelle.exe" "" "$INSTDIR\tornelle.exe" 0
 
   ; The entry in the user's list of installed programs.

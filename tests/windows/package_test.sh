@@ -79,7 +79,7 @@ check "zip: file.dat is the build's" cmp -s "$build/file.dat" "$game/file.dat"
 check "zip: SDL2.dll is the build's" cmp -s "$build/SDL2.dll" "$game/SDL2.dll"
 check "zip: README.txt has CRLF line ends" has_crlf_lines "$game/README.txt"
 check "zip: README.txt names version $version" grep -q "Tornelle $version" "$game/README.txt"
-for f in copyright.txt LICENSE.txt README.txt README_J.mplus.txt README.sazanami.txt SDL2.txt; do
+for f in copyright.txt LICENSE.txt README.txt README_J.mplus.txt README.sazanami.txt SDL2.txt freetype.txt harfbuzz.txt physfs.txt; do
   check "zip: licences/$f is there" [ -s "$game/licences/$f" ]
 done
 check "zip: licences/README.sazanami.txt is UTF-8" iconv -f UTF-8 -t UTF-8 -o /dev/null "$game/licences/README.sazanami.txt"

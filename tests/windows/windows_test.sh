@@ -95,6 +95,13 @@ else
 fi
 chmod u+w "$game/score.dat"
 
+# The game itself takes a Unicode folder from its command line and finds the content there.
+if (cd "$scratch" && wine "$win/tornelle.exe" --data "$game" --help 2>&1) | grep -q "content   .*料理/Ünïcode"; then
+  echo "ok   tornelle.exe --data 料理/Ünïcode finds the content there"
+else
+  fail "tornelle.exe --data 料理/Ünïcode does not find the content"
+fi
+
 echo "== the window"
 "$root/tests/windows/window_frames.py" "$win" "$linux" "$scratch/window" || failures=$((failures + 1))
 

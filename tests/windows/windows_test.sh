@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # make windows-test: the Windows build proven under Wine, headless on Xvfb. The unit tests of the
 # portable parts and of what differs on Windows; the golden replays byte for byte; the score file
-# (two games at once, a read-only file, folders named in Japanese); the real window's frames
-# against the Linux build's; the zip and the installer when made. Prints figures as
+# (two games at once, a read-only file, folders named in Japanese); the checker and the packer;
+# the real window's frames against the Linux build's; the zip and the installer when made. Prints figures as
 # "name: value unit" lines.
 #   tests/windows/windows_test.sh WINDOWS_BUILD LINUX_BUILD
 set -euo pipefail
@@ -100,6 +100,21 @@ if (cd "$scratch" && wine "$win/tornelle.exe" --data "$game" --help 2>&1) | grep
   echo "ok   tornelle.exe --data 料理/Ünïcode finds the content there"
 else
   fail "tornelle.exe --data 料理/Ünïcode does not find the content"
+fi
+
+echo "== the tools"
+if (cd "$scratch" && wine "$win/tornelle-check.exe" "$root/file" 2>&1) | grep -q ": no problems"; then
+  echo "ok   tornelle-check.exe finds no problem in the shipped content"
+else
+  fail "tornelle-check.exe does not pass the shipped content"
+fi
+mkdir -p "$scratch/料理/pack"
+cp -r "$root/file" "$scratch/料理/pack/file"
+if wine "$win/tornelle-pack.exe" "$scratch/料理/pack/file" >/dev/null 2>&1 \
+   && cmp -s "$scratch/料理/pack/file.dat" "$win/file.dat"; then
+  echo "ok   tornelle-pack.exe in 料理/ packs the file.dat the Linux build packs"
+else
+  fail "tornelle-pack.exe in 料理/ does not pack the Linux build's file.dat"
 fi
 
 echo "== the window"

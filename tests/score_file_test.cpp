@@ -2,11 +2,13 @@
 // replacement against other writers, and entering a score under the lock.
 #include <gtest/gtest.h>
 
+#ifndef _WIN32  // the tests of permissions, links, FIFOs, descriptors and locks held elsewhere
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#endif
 
 #include <algorithm>
 
@@ -34,11 +36,12 @@ std::string Record(std::vector<std::int32_t> scores) {
 // The names in a folder, sorted.
 std::vector<std::string> Names(const std::string& folder) {
     std::vector<std::string> names;
-    for (const auto& entry : std::filesystem::directory_iterator(folder)) names.push_back(entry.path().filename().string());
+    for (const auto& entry : std::filesystem::directory_iterator(PathOf(folder))) names.push_back(TextOf(entry.path().filename()));
     std::sort(names.begin(), names.end());
     return names;
 }
 
+#ifndef _WIN32
 TEST_F(ScoreFileTest, TheKitIsToldOfEachScoreFileWritten) {
     // A kit that keeps files in memory (the browser's) saves them when told; only a file really
     // written counts.
@@ -71,6 +74,8 @@ TEST_F(ScoreFileTest, TheKitIsToldOfEachScoreFileWritten) {
         EXPECT_EQ(kit.filesWritten, c.told) << c.name;
     }
 }
+
+#endif
 
 TEST_F(ScoreFileTest, ReadsWhatIsThere) {
     struct Case {
@@ -118,6 +123,7 @@ TEST_F(ScoreFileTest, UnreadableFileIsLeftAlone) {
     EXPECT_EQ(test::ReadFile("score.dat/keep"), "x");
 }
 
+#ifndef _WIN32
 TEST_F(ScoreFileTest, NeitherReadableNorCreatableFails) {
     test::CScratchDir dir;
     test::CWorkingDir cwd(dir.path);
@@ -126,6 +132,8 @@ TEST_F(ScoreFileTest, NeitherReadableNorCreatableFails) {
     EXPECT_FALSE(game.ReadScoreFile());
     EXPECT_TRUE(game.highScores.empty());
 }
+
+#endif
 
 // Without a score file (tools that play many games) the table lives in memory: the built-in
 // one at first, won scores entered into it, and nothing read or written on disk.
@@ -138,10 +146,14 @@ TEST_F(ScoreFileTest, WithoutAScoreFileTheTableIsKeptInMemory) {
     EXPECT_TRUE(game.ReadScoreFile());
     EXPECT_EQ(game.highScores, (std::vector<std::int32_t>{50000, 40000, 20000, 5000, 1000}));
     game.score = 45000;
+#ifndef _WIN32
     const bool inputOpen = fcntl(0, F_GETFD) != -1;
+#endif
     game.EnterScore();
     game.WriteScoreFile();
+#ifndef _WIN32
     EXPECT_EQ(fcntl(0, F_GETFD) != -1, inputOpen) << "no descriptor closed that was never opened";
+#endif
     EXPECT_EQ(game.highScores, (std::vector<std::int32_t>{50000, 45000, 40000, 20000, 5000}));
     EXPECT_EQ(test::ReadFile("score.dat"), Record({9, 9, 9, 9, 9}));
     EXPECT_EQ(Names(dir.path), (std::vector<std::string>{"score.dat"})) << "no lock or temporary file";
@@ -164,6 +176,7 @@ TEST_F(ScoreFileTest, WriteReplacesTheWholeFile) {
     EXPECT_EQ(test::ReadFile("score.dat"), Record({6, 5, 4, 3, 2}));
 }
 
+#ifndef _WIN32
 TEST_F(ScoreFileTest, AReplacedFileGetsItsModeFromTheUmaskButStaysTheOwners) {
     // Emscripten's C library starts with the umask 0777: the file must still be the owner's to
     // read and write, or the next write would take it for read-only.
@@ -181,6 +194,8 @@ TEST_F(ScoreFileTest, AReplacedFileGetsItsModeFromTheUmaskButStaysTheOwners) {
         EXPECT_EQ(status.st_mode & 0777, c.mode) << "umask " << std::oct << c.umask;
     }
 }
+
+#endif
 
 long FailingWrite(int, const void*, std::size_t size) { return size > 8 ? 8 : -1; }  // fails part way
 int FailingRename(const char*, const char*) { return -1; }
@@ -223,6 +238,7 @@ TEST_F(ScoreFileTest, InterleavedWritersEachReplaceTheWholeFile) {
     }
 }
 
+#ifndef _WIN32
 TEST_F(ScoreFileTest, AnythingAtTheOldTemporaryNameIsLeftAlone) {
     struct Case {
         const char* name;
@@ -423,6 +439,8 @@ TEST_F(ScoreFileTest, AFileThePlayerCannotReadIsNeverReplaced) {
     chmod("score.dat", 0644);
     EXPECT_EQ(test::ReadFile("score.dat"), Record({9, 8, 7, 6, 5}));
 }
+
+#endif
 
 TEST_F(ScoreFileTest, EnteringAScoreKeepsOneAnotherGameWroteMeanwhile) {
     test::CScratchDir dir;

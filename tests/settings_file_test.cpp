@@ -2,9 +2,11 @@
 // settings a run keeps.
 #include <gtest/gtest.h>
 
+#ifndef _WIN32  // the tests of permissions, links, FIFOs and of whole runs under XDG_CONFIG_HOME
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#endif
 
 #include <chrono>
 
@@ -61,8 +63,8 @@ TEST(SettingsFileTest, RoundTrip) {
     EXPECT_EQ(read, CPlayerSettings());
     EXPECT_TRUE(warnings.empty());
     std::vector<std::string> leftovers;
-    for (const auto& entry : std::filesystem::directory_iterator(dir.File("config/tornelle")))
-        leftovers.push_back(entry.path().filename().string());
+    for (const auto& entry : std::filesystem::directory_iterator(PathOf(dir.File("config/tornelle"))))
+        leftovers.push_back(TextOf(entry.path().filename()));
     EXPECT_EQ(leftovers, std::vector<std::string>{"settings.ini"}) << "no temporary file stays";
 }
 
@@ -94,6 +96,7 @@ TEST(SettingsFileTest, WritingBackKeepsEveryOtherLine) {
 
 // Every situation of the file on disk: what is read of it, whether writing back replaces it,
 // and what the player is told. Each runs with a time limit (a FIFO must not block).
+#ifndef _WIN32
 TEST(SettingsFileTest, FilesThatCannotBeReadWholeAreNeverReplaced) {
     struct Case {
         const char* what;
@@ -192,6 +195,8 @@ TEST(SettingsFileTest, AFileThePlayerCannotReadIsNeverOverwritten) {
     EXPECT_EQ(test::ReadFile(dir.File("settings.ini")), "flash=off\n") << "not overwritten with the defaults";
 }
 
+#endif
+
 TEST(SettingsFileTest, MissingFileGivesTheDefaultsSilently) {
     test::CScratchDir dir;
     CPlayerSettings settings;
@@ -249,6 +254,7 @@ TEST(SettingsFileTest, JunkIsQuotedAndCounted) {
     EXPECT_EQ(PrintableBytes(std::string(100, 'a'), 10), std::string(10, 'a') + "...");
 }
 
+#ifndef _WIN32
 TEST(SettingsFileTest, UnwritableFolderFailsAndLeavesTheOldFile) {
     test::CScratchDir dir;
     test::WriteFile(dir.File("plain"), "not a folder");
@@ -268,6 +274,8 @@ TEST(SettingsFileTest, UnwritableFolderFailsAndLeavesTheOldFile) {
     chmod(dir.File("config").c_str(), 0755);
     EXPECT_EQ(test::ReadFile(dir.File("config/settings.ini")), "flash=off\n");
 }
+
+#endif
 
 TEST(SettingsFileTest, RunKeepsWhatThePlayerChangedNotTheOptions) {
     CPlayerSettings file;
@@ -289,6 +297,7 @@ TEST(SettingsFileTest, RunKeepsWhatThePlayerChangedNotTheOptions) {
     EXPECT_EQ(kept.flash, FlashMode::Soft);
 }
 
+#ifndef _WIN32
 // The whole program on the recording kit, with its settings file in a scratch folder: the player
 // mutes the game with M, and the run writes that back into the player's own file.
 struct CProgramRun {
@@ -330,5 +339,7 @@ TEST(SettingsFileTest, ARunLeavesAReadOnlyFileAndSaysSoOnce) {
     EXPECT_NE(run.err.find(said), std::string::npos) << run.err;
     EXPECT_EQ(run.err.find(said), run.err.rfind(said)) << "said once: " << run.err;
 }
+
+#endif
 
 }  // namespace

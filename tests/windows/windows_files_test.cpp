@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 
@@ -37,6 +38,22 @@ TEST(WindowsFilesTest, ReplacesAnExistingFileInOneStepAndLeavesNoTemporary) {
     int entries = 0;
     for (const auto& entry : std::filesystem::directory_iterator(PathOf(dir.path))) entries += entry.exists() ? 1 : 0;
     EXPECT_EQ(entries, 1) << "only score.dat is left";
+}
+
+TEST(WindowsFilesTest, OnlyAKilledWritersOldTemporaryFilesAreRemoved) {
+    namespace fs = std::filesystem;
+    CUnicodeDir dir;
+    const auto old = fs::file_time_type::clock::now() - std::chrono::seconds(kStaleTemporarySeconds + 60);
+    const std::string stale = dir.File("score.dat.tmp-Ab3xYz");
+    test::WriteFile(stale, std::string("killed"));
+    fs::last_write_time(PathOf(stale), old);
+    test::WriteFile(dir.File("score.dat.tmp-fresh1"), std::string("another game's, writing now"));
+    test::WriteFile(dir.File("score.dat.tmp-toolong1"), std::string("not a name the writer makes"));
+    fs::last_write_time(PathOf(dir.File("score.dat.tmp-toolong1")), old);
+    ASSERT_TRUE(ReplaceFileAtomically(dir.File("score.dat"), "x", 1));
+    EXPECT_FALSE(fs::exists(PathOf(stale)));
+    for (const char* kept : {"score.dat.tmp-fresh1", "score.dat.tmp-toolong1", "score.dat"})
+        EXPECT_TRUE(fs::exists(PathOf(dir.File(kept)))) << kept;
 }
 
 TEST(WindowsFilesTest, AReadOnlyFileIsReadButNeverReplaced) {

@@ -103,6 +103,16 @@ check "uninstall entry's DisplayVersion is $version" \
 check "uninstall entry's QuietUninstallString runs Uninstall.exe /S" \
   grep -qF "\"$install_win\\Uninstall.exe\" /S" <(wine reg query "$uninstall_key" /v QuietUninstallString 2>/dev/null)
 run_version "$install/tornelle.exe" "installed tornelle.exe"
+# Started from the Start menu (in %APPDATA%\Tornelle, which the installer made) or from anywhere
+# but its own folder, the installed game finds its content beside it and keeps its scores and
+# settings in %APPDATA%\Tornelle.
+check "the shortcut's working folder %APPDATA%\\Tornelle exists" [ -d "$(dirname "$appdata_score")" ]
+where=$(cd "$(dirname "$appdata_score")" && wine "$install/tornelle.exe" --help 2>/dev/null | tr -d '\r')
+check "the installed game finds its content beside it" grep -q "^  content   .*/Programs/Tornelle$" <<<"$where"
+check "the installed game keeps its scores in %APPDATA%\\Tornelle" \
+  grep -q "^  scores    .*/AppData/Roaming/Tornelle/score.dat$" <<<"$where"
+check "the installed game keeps its settings in %APPDATA%\\Tornelle" \
+  grep -q "^  settings  .*/AppData/Roaming/Tornelle/settings.ini$" <<<"$where"
 
 # The player's scores: in %APPDATA%\Tornelle (a fake one unless the prefix has a real one) and
 # beside the game (where it goes when the game is started from its own folder).

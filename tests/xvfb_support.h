@@ -57,15 +57,24 @@ public:
     }
     ~CXServer() {
         for (pid_t pid : {windowManager, xvfb})
-            if (pid > 0) {
-                kill(pid, SIGTERM);
-                waitpid(pid, nullptr, 0);
-            }
+            if (pid > 0) Stop(pid);
         if (!display.empty()) setenv("SDL_VIDEODRIVER", previousDriver.c_str(), 1);
     }
     bool HasWindowManager() const { return windowManager > 0; }
 
 private:
+    // Asks a program to end and waits for it; one that has not ended after five seconds (Xvfb
+    // can miss a SIGTERM that comes while it is starting up) is killed.
+    static void Stop(pid_t pid) {
+        kill(pid, SIGTERM);
+        for (int tries = 0; tries < 100; ++tries) {
+            if (waitpid(pid, nullptr, WNOHANG) == pid) return;
+            usleep(50 * 1000);
+        }
+        kill(pid, SIGKILL);
+        waitpid(pid, nullptr, 0);
+    }
+
     pid_t xvfb = -1;
     pid_t windowManager = -1;
     std::string display;

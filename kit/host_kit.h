@@ -16,7 +16,8 @@ constexpr int kMaxWindowScale = 8;
 struct CKitEvents {
     bool focusLost = false;               // the window lost the input focus or was minimised
     bool focusGained = false;             // the window has the input focus again
-    bool skipPressed = false;             // the right mouse button or S went down
+    bool skipPressed = false;             // the right mouse button, S, or a gamepad's B or Back went down
+    bool pausePressed = false;            // P or a gamepad's Start went down: pause, or go on
     bool mutePressed = false;             // M went down
     bool fullScreenPressed = false;       // F11 or Alt+Enter: switch between window and full screen
     bool leaveFullScreenPressed = false;  // Esc
@@ -29,6 +30,7 @@ struct CKitEvents {
         focusLost |= more.focusLost;
         focusGained |= more.focusGained;
         skipPressed |= more.skipPressed;
+        pausePressed |= more.pausePressed;
         mutePressed |= more.mutePressed;
         fullScreenPressed |= more.fullScreenPressed;
         leaveFullScreenPressed |= more.leaveFullScreenPressed;

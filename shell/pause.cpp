@@ -1,5 +1,6 @@
-// The pause: entered on focus loss, left by a press with the focus back, drawn once over the
-// frame that was on screen (the kit keeps the back buffer until the next Clear).
+// The pause: entered on focus loss or the pause key, left by a press or the pause key with the
+// focus back, drawn once over the frame that was on screen (the kit keeps the back buffer until
+// the next Clear).
 #include "shell/pause.h"
 
 #include <cstdint>
@@ -21,17 +22,28 @@ constexpr int kFontSize = 24;  // the scene's font, whose size is its line heigh
 void CFocusPause::Notice(const CKitEvents& events, CHostKit& kit) {
     if (events.focusLost) focused = false;
     if (events.focusGained) focused = true;
-    if (!enabled || paused || !events.focusLost) return;
+    if (paused) {
+        if (events.pausePressed && focused) Resume(kit);
+        return;
+    }
+    if (events.pausePressed || (enabled && events.focusLost)) Pause(kit);
+}
+
+void CFocusPause::Pause(CHostKit& kit) {
     paused = true;
     drawn = false;
     kit.PauseAllSound(true);
 }
 
+void CFocusPause::Resume(CHostKit& kit) {
+    paused = false;
+    kit.PauseAllSound(false);
+}
+
 void CFocusPause::RunPausedFrame(CHostKit& kit, int font, bool redraw) {
     UpdateLeftButton(kit);
     if (focused && leftButtonFrames == 1) {
-        paused = false;
-        kit.PauseAllSound(false);
+        Resume(kit);
     } else if (!drawn) {
         DrawPause(kit, font);
         drawn = true;

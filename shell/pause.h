@@ -1,5 +1,6 @@
-// Pausing while the window is in the background: no scene frame runs, sound and music wait, and
-// the last frame stays on screen dimmed under "Paused — click to continue".
+// Pausing while the window is in the background or when the player asks (P, a gamepad's Start):
+// no scene frame runs, sound and music wait, and the last frame stays on screen dimmed under
+// "Paused — click to continue".
 #pragma once
 
 class CHostKit;
@@ -7,11 +8,12 @@ struct CKitEvents;
 
 class CFocusPause {
 public:
-    // When off, the game never pauses.
+    // When off, the game never pauses on its own, only when the player asks.
     explicit CFocusPause(bool enabled) : enabled(enabled) {}
 
     // Takes a frame's window events: losing the focus or being minimised pauses the game (and
-    // its sound); the focus coming back lets a press resume it.
+    // its sound); the focus coming back lets a press resume it. The pause key pauses at any
+    // time and, with the focus, goes on as a press does.
     void Notice(const CKitEvents& events, CHostKit& kit);
     bool Paused() const { return paused; }
     // One frame while paused, in place of the scene's: counts the left button as every frame
@@ -30,6 +32,8 @@ public:
 private:
     // Dims the frame left in the back buffer and writes the caption over it, with this font.
     static void DrawPause(CHostKit& kit, int font);
+    void Pause(CHostKit& kit);
+    void Resume(CHostKit& kit);
 
     bool enabled;
     bool paused = false;

@@ -180,6 +180,7 @@ TEST_F(SdlInputTest, ShellKeysAndWindowEventsAreReportedOnce) {
         {"Esc", SDLK_ESCAPE, KMOD_NONE, &CKitEvents::leaveFullScreenPressed},
         {"M", SDLK_m, KMOD_NONE, &CKitEvents::mutePressed},
         {"S", SDLK_s, KMOD_NONE, &CKitEvents::skipPressed},
+        {"P", SDLK_p, KMOD_NONE, &CKitEvents::pausePressed},
         {"Ctrl+Q", SDLK_q, KMOD_LCTRL, &CKitEvents::quitPressed},
     };
     for (const CCase& c : cases) {
@@ -194,6 +195,35 @@ TEST_F(SdlInputTest, ShellKeysAndWindowEventsAreReportedOnce) {
     PushKey(SDL_KEYDOWN, SDLK_q);
     kit.ProcessMessages();
     EXPECT_FALSE(kit.ReadEvents().quitPressed) << "Q alone does nothing";
+    PushKey(SDL_KEYDOWN, SDLK_p, KMOD_LCTRL);
+    kit.ProcessMessages();
+    EXPECT_FALSE(kit.ReadEvents().pausePressed) << "Ctrl+P is no pause";
+
+    // A gamepad's other buttons: Start pauses, B (east) and Back skip; none of them clicks, and
+    // their release asks for nothing.
+    const struct {
+        const char* name;
+        SDL_GameControllerButton button;
+        bool CKitEvents::*event;
+    } pad[] = {
+        {"Start", SDL_CONTROLLER_BUTTON_START, &CKitEvents::pausePressed},
+        {"B", SDL_CONTROLLER_BUTTON_B, &CKitEvents::skipPressed},
+        {"Back", SDL_CONTROLLER_BUTTON_BACK, &CKitEvents::skipPressed},
+    };
+    for (const auto& c : pad) {
+        PushPadButton(SDL_CONTROLLERBUTTONDOWN, c.button);
+        EXPECT_FALSE(LeftInFrame()) << c.name;
+        const CKitEvents down = kit.ReadEvents();
+        EXPECT_TRUE(down.*c.event) << c.name;
+        EXPECT_EQ(down.pausePressed && down.skipPressed, false) << c.name << ": one request a button";
+        PushPadButton(SDL_CONTROLLERBUTTONUP, c.button);
+        kit.ProcessMessages();
+        EXPECT_FALSE(kit.ReadEvents().*c.event) << c.name << ": the release asks for nothing";
+    }
+    PushPadButton(SDL_CONTROLLERBUTTONDOWN, SDL_CONTROLLER_BUTTON_X);
+    kit.ProcessMessages();
+    const CKitEvents other = kit.ReadEvents();
+    EXPECT_FALSE(other.pausePressed || other.skipPressed) << "X asks for nothing";
 
     PushButton(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_RIGHT);
     EXPECT_FALSE(LeftInFrame());

@@ -182,6 +182,56 @@ TEST_F(ShellRunnerTest, PausingCanBeSwitchedOff) {
     EXPECT_EQ(Count(kit.sounds, CSoundCall::Kind::PauseAll, 3), 0);
 }
 
+TEST_F(ShellRunnerTest, ThePauseKeyPausesInEveryStateAndGoesOnWithoutAClick) {
+    // Each state reached by clicks and a skip, then the pause key twice; focus-loss pausing off,
+    // as --no-pause-on-focus-loss makes it: the player's own pause works all the same.
+    const struct {
+        const char* name;
+        std::vector<int> presses;
+        int skipAt;  // 0: no skip
+        SceneState state;
+    } cases[] = {
+        {"title", {}, 0, Title},
+        {"story", {3}, 0, Story},
+        {"start picture", {3}, 5, StartPrompt},
+        {"play", {3, 7}, 5, Spinning},
+    };
+    constexpr int kPauseAt = 10, kResumeAt = 14;
+    for (const auto& c : cases) {
+        CRecordingKit caseKit;
+        CPlayerSettings settings;
+        settings.pauseOnFocusLoss = false;
+        CGameRunner caseRunner(caseKit, nullptr, settings);
+        ASSERT_EQ(caseRunner.Start(), 0) << c.name;
+        for (int frame : c.presses) caseKit.PressMouseAt(frame);
+        if (c.skipAt > 0) caseKit.ScriptEvents(c.skipAt, Pressed(&CKitEvents::skipPressed));
+        caseKit.ScriptEvents(kPauseAt, Pressed(&CKitEvents::pausePressed));
+        caseKit.ScriptEvents(12, Pressed(&CKitEvents::skipPressed));  // a paused game skips nothing
+        caseKit.ScriptEvents(kResumeAt, Pressed(&CKitEvents::pausePressed));
+        auto stepTo = [&](int last) {
+            while (caseKit.Frame() <= last) ASSERT_TRUE(caseRunner.Step());
+        };
+        stepTo(kPauseAt - 1);
+        ASSERT_EQ(caseRunner.Game()->state, c.state) << c.name;
+        const int frames = caseRunner.Frames();
+        const std::int32_t drawn = drawCounter;
+        stepTo(kPauseAt);
+        EXPECT_TRUE(caseRunner.Paused()) << c.name;
+        EXPECT_EQ(Count(caseKit.sounds, CSoundCall::Kind::PauseAll, kPauseAt), 1) << c.name;
+        EXPECT_EQ(caseKit.lastPresented.back().text, "Paused \x81\x5C click to continue") << c.name;
+        stepTo(kResumeAt - 1);
+        EXPECT_TRUE(caseRunner.Paused()) << c.name;
+        EXPECT_EQ(caseRunner.Frames(), frames) << c.name << ": no scene frame while paused";
+        EXPECT_EQ(drawCounter, drawn) << c.name;
+        stepTo(kResumeAt);
+        EXPECT_FALSE(caseRunner.Paused()) << c.name;
+        EXPECT_EQ(Count(caseKit.sounds, CSoundCall::Kind::ResumeAll, kResumeAt), 1) << c.name;
+        EXPECT_EQ(caseRunner.Frames(), frames + 1) << c.name << ": the game goes on in the same frame";
+        EXPECT_EQ(caseRunner.Game()->state, c.state) << c.name << ": neither the key nor the skip counted";
+        caseRunner.Finish();
+    }
+}
+
 TEST_F(ShellRunnerTest, SkipDuringTheStoryGoesToTheFirstStartPicture) {
     Start();
     kit.PressMouseAt(3);                                        // title to story

@@ -61,6 +61,7 @@ KeyAction ClassifyKey(SDL_Keycode key, Uint16 modifiers) {
         case SDLK_q: return ctrl && !alt ? KeyAction::Quit : KeyAction::None;
         case SDLK_s: return alt || ctrl ? KeyAction::None : KeyAction::Skip;
         case SDLK_m: return alt || ctrl ? KeyAction::None : KeyAction::Mute;
+        case SDLK_p: return alt || ctrl ? KeyAction::None : KeyAction::Pause;
         default: return KeyAction::None;
     }
 }

@@ -12,8 +12,8 @@ int DirectInputCode(SDL_Scancode scancode);
 void TranslateKeyboard(const Uint8* state, int count, std::uint8_t keys[256]);
 
 // What a key does besides its place in the keyboard state.
-enum class KeyAction { None, LeftButton, Skip, Mute, FullScreen, LeaveFullScreen, Quit };
+enum class KeyAction { None, LeftButton, Skip, Pause, Mute, FullScreen, LeaveFullScreen, Quit };
 // The action of a key, by its key code (the layout's letter) and the modifiers held (KMOD_
 // bits): Space and Enter act as the left button, Alt+Enter and F11 switch full screen, Esc
-// leaves it, S skips, M mutes, Ctrl+Q quits.
+// leaves it, S skips, P pauses, M mutes, Ctrl+Q quits.
 KeyAction ClassifyKey(SDL_Keycode key, Uint16 modifiers);

@@ -46,6 +46,12 @@ void CSdlKit::HandleEvent(const SDL_Event& event) {
         case SDL_CONTROLLERDEVICEREMOVED:
         case SDL_CONTROLLERBUTTONDOWN:
         case SDL_CONTROLLERBUTTONUP: {
+            // Start pauses and goes on, B (east) and Back skip the story as the right button does.
+            if (event.type == SDL_CONTROLLERBUTTONDOWN) {
+                const Uint8 button = event.cbutton.button;
+                if (button == SDL_CONTROLLER_BUTTON_START) events.pausePressed = true;
+                if (button == SDL_CONTROLLER_BUTTON_B || button == SDL_CONTROLLER_BUTTON_BACK) events.skipPressed = true;
+            }
             const int change = gamepads.Handle(event);
             if (change > 0) SourceDown(kSourcePad);
             if (change < 0) SourceUp(kSourcePad);
@@ -116,6 +122,7 @@ void CSdlKit::HandleKey(const SDL_KeyboardEvent& event) {
     }
     switch (action) {
         case KeyAction::Skip: events.skipPressed = true; break;
+        case KeyAction::Pause: events.pausePressed = true; break;
         case KeyAction::Mute: events.mutePressed = true; break;
         case KeyAction::FullScreen: events.fullScreenPressed = true; break;
         case KeyAction::LeaveFullScreen: events.leaveFullScreenPressed = true; break;

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "kit/kit.h"
+#include "kit/picture_fit.h"
 
 // The largest whole factor of the screen that SetWindowScale takes.
 constexpr int kMaxWindowScale = 8;
@@ -56,6 +57,10 @@ public:
     // The whole factor of the screen that the window's size holds (at least 1), as it was last
     // seen windowed: the size to open at next time.
     virtual int WindowScale() const { return 1; }
+    // Chooses how the picture fills a window or screen larger than it: by whole factors with
+    // black bars (Integer, the default), or as large as its shape allows (Fit: the largest
+    // whole factor, then smoothed for the rest). Takes effect at the next Present.
+    virtual void SetPictureScaling(PictureScaling scaling) { (void)scaling; }
     // Makes a w x h part of a picture file, from (x, y), the window's icon, the transparent
     // colour see-through. Returns 0, or -1 (no icon) when the file is missing or not a picture
     // or the part lies outside it.

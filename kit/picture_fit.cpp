@@ -1,13 +1,15 @@
-// The scaling rule: whole factors for crisp pixels, a kept aspect ratio where none fits.
+// The scaling rule: whole factors for crisp pixels, a kept aspect ratio where none fits or where
+// the picture is to fill its output.
 #include "kit/picture_fit.h"
 
 #include <algorithm>
 
-CPictureFit FitPicture(int outputWidth, int outputHeight, int pictureWidth, int pictureHeight) {
+CPictureFit FitPicture(int outputWidth, int outputHeight, int pictureWidth, int pictureHeight,
+                       PictureScaling scaling) {
     CPictureFit fit;
     if (outputWidth <= 0 || outputHeight <= 0 || pictureWidth <= 0 || pictureHeight <= 0) return fit;
     fit.factor = std::min(outputWidth / pictureWidth, outputHeight / pictureHeight);
-    if (fit.factor >= 1) {
+    if (fit.factor >= 1 && scaling == PictureScaling::Integer) {
         fit.width = pictureWidth * fit.factor;
         fit.height = pictureHeight * fit.factor;
     } else if (static_cast<long long>(outputWidth) * pictureHeight <= static_cast<long long>(outputHeight) * pictureWidth) {

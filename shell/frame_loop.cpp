@@ -23,6 +23,7 @@ int StartKit(CHostKit& kit, const CPlayerSettings& settings) {
     kit.SetLogFile(false);
     kit.SetWindowed(!settings.fullScreen);
     kit.SetWindowScale(settings.scale);
+    kit.SetPictureScaling(settings.scaling);
     kit.SetMuted(settings.muted);
     kit.SetWindowTitle(kWindowTitle);
     kit.Files().SetArchiveLookup(true);

@@ -27,6 +27,13 @@ const COptionRow<COptions> kOptions[] = {
          o.scale = scale;
          return std::string();
      }},
+    {"--scaling", "integer|fit", "fill a larger window by whole factors (crisp, with bars) or as far as 4:3 allows",
+     [](COptions& o, const std::string& value) {
+         PictureScaling scaling = PictureScaling::Integer;
+         if (!ParseScaling(value, scaling)) return std::string("--scaling takes integer or fit");
+         o.scaling = scaling;
+         return std::string();
+     }},
     {"--mute", nullptr, "start with all sound and music muted",
      [](COptions& o, const std::string&) { o.muted = true; return std::string(); }},
     {"--flash", "full|soft|off", "the stop flash: full, about a third as strong, or none",
@@ -62,5 +69,6 @@ void ApplyOptions(const COptions& options, CPlayerSettings& settings) {
     if (options.scale) settings.scale = *options.scale;
     if (options.muted) settings.muted = *options.muted;
     if (options.flash) settings.flash = *options.flash;
+    if (options.scaling) settings.scaling = *options.scaling;
     if (options.noPauseOnFocusLoss) settings.pauseOnFocusLoss = false;
 }

@@ -16,6 +16,7 @@ struct COptions {
     std::optional<int> scale;
     std::optional<bool> muted;
     std::optional<FlashMode> flash;
+    std::optional<PictureScaling> scaling;
     bool noPauseOnFocusLoss = false;
     std::string dataFolder;  // --data DIR: where the content is; "" to look for it
 };

@@ -1,4 +1,4 @@
-// The flash modes' names and opacities, and the window scale's reading.
+// The flash modes' names and opacities, the picture scalings' names, and the window scale's reading.
 #include "shell/player_settings.h"
 
 #include "kit/host_kit.h"
@@ -25,6 +25,17 @@ bool ParseFlash(const std::string& text, FlashMode& mode) {
     for (FlashMode candidate : {FlashMode::Full, FlashMode::Soft, FlashMode::Off})
         if (text == FlashName(candidate)) {
             mode = candidate;
+            return true;
+        }
+    return false;
+}
+
+const char* ScalingName(PictureScaling scaling) { return scaling == PictureScaling::Fit ? "fit" : "integer"; }
+
+bool ParseScaling(const std::string& text, PictureScaling& scaling) {
+    for (PictureScaling candidate : {PictureScaling::Integer, PictureScaling::Fit})
+        if (text == ScalingName(candidate)) {
+            scaling = candidate;
             return true;
         }
     return false;

@@ -6,19 +6,22 @@
 #include <cstdint>
 #include <string>
 
+#include "kit/picture_fit.h"
+
 // How the stop flash shows: the game's own full white frame, about a third of it, or none.
 enum class FlashMode { Full, Soft, Off };
 
 struct CPlayerSettings {
     bool fullScreen = false;
     int scale = 0;  // the window's size as a whole factor of 640 x 480; 0 = the largest that fits
+    PictureScaling scaling = PictureScaling::Integer;  // how the picture fills a larger window
     bool muted = false;
     FlashMode flash = FlashMode::Full;
     bool pauseOnFocusLoss = true;  // never kept in the file: a command-line choice for one run
 
     bool operator==(const CPlayerSettings& other) const {
-        return fullScreen == other.fullScreen && scale == other.scale && muted == other.muted &&
-               flash == other.flash && pauseOnFocusLoss == other.pauseOnFocusLoss;
+        return fullScreen == other.fullScreen && scale == other.scale && scaling == other.scaling &&
+               muted == other.muted && flash == other.flash && pauseOnFocusLoss == other.pauseOnFocusLoss;
     }
     bool operator!=(const CPlayerSettings& other) const { return !(*this == other); }
 };
@@ -29,5 +32,9 @@ std::int32_t FlashOpacity(FlashMode mode);
 const char* FlashName(FlashMode mode);
 // Reads "full", "soft" or "off"; false, leaving mode alone, for anything else.
 bool ParseFlash(const std::string& text, FlashMode& mode);
+// "integer" or "fit".
+const char* ScalingName(PictureScaling scaling);
+// Reads "integer" or "fit"; false, leaving scaling alone, for anything else.
+bool ParseScaling(const std::string& text, PictureScaling& scaling);
 // Reads a window scale, a whole number from 1 to kMaxWindowScale; false for anything else.
 bool ParseScale(const std::string& text, int& scale);

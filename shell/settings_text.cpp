@@ -35,6 +35,7 @@ std::string ApplySetting(const std::string& key, const std::string& value, CPlay
     if (key == "fullscreen") return ParseBool(value, settings.fullScreen) ? "" : "fullscreen takes true or false";
     if (key == "mute") return ParseBool(value, settings.muted) ? "" : "mute takes true or false";
     if (key == "flash") return ParseFlash(value, settings.flash) ? "" : "flash takes full, soft or off";
+    if (key == "scaling") return ParseScaling(value, settings.scaling) ? "" : "scaling takes integer or fit";
     if (key == "scale") {
         if (value == "auto") {
             settings.scale = 0;
@@ -54,6 +55,7 @@ struct CKeyValue {
 std::vector<CKeyValue> KeyValues(const CPlayerSettings& settings) {
     return {{"fullscreen", settings.fullScreen ? "true" : "false"},
             {"scale", settings.scale >= 1 ? std::to_string(settings.scale) : std::string("auto")},
+            {"scaling", ScalingName(settings.scaling)},
             {"mute", settings.muted ? "true" : "false"},
             {"flash", FlashName(settings.flash)}};
 }

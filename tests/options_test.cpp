@@ -28,6 +28,8 @@ TEST(OptionsTest, GoodCommandLines) {
     soft.flash = FlashMode::Soft;
     off.flash = FlashMode::Off;
     steady.pauseOnFocusLoss = false;
+    CPlayerSettings filled;
+    filled.scaling = PictureScaling::Fit;
     CPlayerSettings all = full;
     all.scale = 8;
     all.muted = true;
@@ -45,6 +47,8 @@ TEST(OptionsTest, GoodCommandLines) {
         {{"--flash", "soft"}, soft, false, false},
         {{"--flash=off"}, off, false, false},
         {{"--no-pause-on-focus-loss"}, steady, false, false},
+        {{"--scaling", "fit"}, filled, false, false},
+        {{"--scaling=fit", "--scaling", "integer"}, CPlayerSettings(), false, false},
         {{"--mute", "--flash", "off", "--scale", "8", "--fullscreen", "--no-pause-on-focus-loss"}, all, false, false},
     };
     for (const CCase& c : cases) {
@@ -87,6 +91,7 @@ TEST(OptionsTest, BadCommandLines) {
         {{"--scale", "-1"}, "--scale takes"},
         {{"--scale="}, "--scale takes"},
         {{"--flash", "bright"}, "--flash takes"},
+        {{"--scaling", "stretch"}, "--scaling takes integer or fit"},
         {{"--flash"}, "needs a value"},
         {{"--mute=yes"}, "takes no value"},
         {{"--mute", "extra"}, "unknown option"},

@@ -53,4 +53,29 @@ TEST(PictureFitTest, FirstWindowFitsTheUsableArea) {
         EXPECT_EQ(LargestWholeFactor(c.width, c.height, 640, 480), c.factor) << c.width << " x " << c.height;
 }
 
+TEST(PictureFitTest, FitFillsAsFarAsTheShapeAllowsAboveTheWholeFactor) {
+    struct CCase {
+        const char* name;
+        int width, height;
+        int factor, x, y, w, h;
+    } const cases[] = {
+        {"a 1280 x 800 handheld: 1x, then smoothed to 1067 x 800", 1280, 800, 1, 106, 0, 1067, 800},
+        {"a 1366 x 768 laptop", 1366, 768, 1, 171, 0, 1024, 768},
+        {"1080p: 2x, then to the full height", 1920, 1080, 2, 240, 0, 1440, 1080},
+        {"an exact whole factor stays crisp", 1280, 960, 2, 0, 0, 1280, 960},
+        {"1440p: exactly 3x", 2560, 1440, 3, 320, 0, 1920, 1440},
+        {"tall: the width decides", 700, 1500, 1, 0, 487, 700, 525},
+        {"smaller than the picture: shrunk as in whole factors", 400, 200, 0, 66, 0, 267, 200},
+        {"nothing to draw on", 0, 0, 0, 0, 0, 0, 0},
+    };
+    for (const CCase& c : cases) {
+        const CPictureFit fit = FitPicture(c.width, c.height, 640, 480, PictureScaling::Fit);
+        EXPECT_EQ(fit.factor, c.factor) << c.name;
+        EXPECT_EQ(fit.x, c.x) << c.name;
+        EXPECT_EQ(fit.y, c.y) << c.name;
+        EXPECT_EQ(fit.width, c.w) << c.name;
+        EXPECT_EQ(fit.height, c.h) << c.name;
+    }
+}
+
 }  // namespace

@@ -49,6 +49,7 @@ TEST(SettingsFileTest, RoundTrip) {
     changed.scale = 3;
     changed.muted = true;
     changed.flash = FlashMode::Soft;
+    changed.scaling = PictureScaling::Fit;
     CPlayerSettings read;
     std::vector<std::string> warnings;
     CSettingsFile file = Load(path, read, warnings);
@@ -205,6 +206,16 @@ TEST(SettingsFileTest, MissingFileGivesTheDefaultsSilently) {
     LoadSettingsFile("", settings, warnings);
     EXPECT_EQ(settings, CPlayerSettings());
     EXPECT_TRUE(warnings.empty());
+}
+
+TEST(SettingsFileTest, TheScalingIsReadAndABadOneNamed) {
+    CPlayerSettings settings;
+    std::vector<std::string> warnings;
+    ParseSettings("scaling=fit\nscaling=stretch\n", settings, warnings);
+    EXPECT_EQ(settings.scaling, PictureScaling::Fit) << "a bad value leaves the last good one";
+    ASSERT_EQ(warnings.size(), 1u);
+    EXPECT_NE(warnings[0].find("line 2 "), std::string::npos) << warnings[0];
+    EXPECT_NE(warnings[0].find("scaling takes integer or fit"), std::string::npos) << warnings[0];
 }
 
 TEST(SettingsFileTest, MalformedLinesAreIgnoredWithAWarningNamingThem) {

@@ -104,6 +104,35 @@ TEST_F(XvfbWindowTest, ResizedWindowShowsThePictureAtTwice) {
         }
 }
 
+TEST_F(XvfbWindowTest, FitScalingFillsTheWindowAsFarAsItsShapeAllows) {
+    kit.SetPictureScaling(PictureScaling::Fit);
+    // Window size -> the picture's columns; black beside them, the picture (never all black) inside.
+    const struct {
+        int width, height, x, pictureWidth;
+    } cases[] = {{1280, 800, 106, 1067}, {1366, 768, 171, 1024}, {1800, 1000, 233, 1333}};
+    for (const auto& c : cases) {
+        XDoTool("windowsize " + window + " " + std::to_string(c.width) + " " + std::to_string(c.height));
+        ASSERT_TRUE(StepUntil([&] { return WindowIs(c.width, c.height); })) << last;
+        std::vector<std::uint32_t> shown;
+        int width = 0, height = 0;
+        ASSERT_TRUE(kit.ReadWindow(shown, &width, &height));
+        ASSERT_EQ(width, c.width);
+        auto at = [&](int x, int y) { return shown[static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x)]; };
+        // The fixture's game has no pictures: its frame is the grey it clears to, edge to edge.
+        for (int y = 0; y < c.height; y += 50) {
+            EXPECT_EQ(at(c.x - 1, y), 0u) << c.width << " x " << c.height << " at row " << y;
+            EXPECT_EQ(at(c.x + c.pictureWidth, y), 0u) << c.width << " x " << c.height << " at row " << y;
+            EXPECT_NE(at(c.x + 1, y), 0u) << c.width << " x " << c.height << " at row " << y;
+            EXPECT_NE(at(c.x + c.pictureWidth - 2, y), 0u) << c.width << " x " << c.height << " at row " << y;
+        }
+        for (int x = c.x + 1; x < c.x + c.pictureWidth - 1; x += 97) {
+            EXPECT_NE(at(x, 0), 0u) << c.width << " x " << c.height << ": the top row at " << x;
+            EXPECT_NE(at(x, c.height - 1), 0u) << c.width << " x " << c.height << ": the bottom row at " << x;
+        }
+    }
+    kit.SetPictureScaling(PictureScaling::Integer);
+}
+
 TEST_F(XvfbWindowTest, WindowIsNeverSmallerThanAQuarterOfTheGame) {
     // The window manager is told the smallest size and holds a smaller request to it.
     XDoTool("windowsize " + window + " 200 150");

@@ -102,6 +102,7 @@ public:
     bool shutDown = false;
     bool windowed = false;
     int requestedScale = 0;    // SetWindowScale's factor
+    PictureScaling requestedScaling = PictureScaling::Integer;  // SetPictureScaling's choice
     std::string iconPath;      // SetWindowIcon's picture, "" when none was set
     bool soundPaused = false;  // PauseAllSound's state
     int registeredFonts = 0;
@@ -119,6 +120,7 @@ public:
     bool IsWindowed() const override { return windowed; }
     void SetWindowScale(int factor) override { requestedScale = factor; }
     int WindowScale() const override { return windowScale; }
+    void SetPictureScaling(PictureScaling scaling) override { requestedScaling = scaling; }
     int SetWindowIcon(const std::string& path, int x, int y, int w, int h) override;
     CKitEvents ReadEvents() override;
     void SetWindowTitle(const std::string& newTitle) override { title = newTitle; }

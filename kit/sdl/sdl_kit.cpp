@@ -96,6 +96,9 @@ void CSdlKit::Shutdown() {
     textures.clear();
     images.clear();
     if (backBuffer) SDL_DestroyTexture(backBuffer);
+    if (upscaled) SDL_DestroyTexture(upscaled);
+    upscaled = nullptr;
+    upscaledFactor = 0;
     if (renderer) SDL_DestroyRenderer(renderer);
     if (window) SDL_DestroyWindow(window);
     backBuffer = nullptr;

@@ -29,6 +29,7 @@ public:
     bool IsWindowed() const override { return windowed; }
     void SetWindowScale(int factor) override { requestedScale = factor; }
     int WindowScale() const override { return windowedScale; }
+    void SetPictureScaling(PictureScaling chosen) override { scaling = chosen; }
     int SetWindowIcon(const std::string& path, int x, int y, int w, int h) override;
     void SetWindowTitle(const std::string& title) override;
     void PrefetchAssets(const std::vector<std::string>& pictures, const std::vector<std::string>& sounds) override;
@@ -138,6 +139,9 @@ private:
     bool OpenWindow(bool headless);
     // Copies the back buffer, scaled to fit, to the window's next picture (not yet shown).
     void CopyToWindow();
+    // The back buffer scaled up by a whole factor with crisp pixels, for a smooth scale of the
+    // rest to follow; nullptr when that texture cannot be made.
+    SDL_Texture* Upscaled(int factor);
     // Presents on the display's refresh until the present policy has a game frame due.
     void PresentOnRefresh();
     // Notes a present that returned at now; false once presents have been seen not to wait for
@@ -165,6 +169,9 @@ private:
     SDL_Window* window = nullptr;
     SDL_Renderer* renderer = nullptr;
     SDL_Texture* backBuffer = nullptr;
+    PictureScaling scaling = PictureScaling::Integer;
+    SDL_Texture* upscaled = nullptr;  // Upscaled's texture, upscaledFactor times the picture
+    int upscaledFactor = 0;
     std::vector<SDL_Texture*> textures;
     std::vector<CImage> images;  // handle h is images[h - kFirstImageHandle]
     CFramePacer pacer;

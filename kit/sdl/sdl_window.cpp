@@ -127,13 +127,35 @@ void CSdlKit::CopyToWindow() {
     SDL_SetRenderTarget(renderer, nullptr);
     int width = 0, height = 0;
     SDL_GetRendererOutputSize(renderer, &width, &height);
-    const CPictureFit fit = FitPicture(width, height, kScreenWidth, kScreenHeight);
-    // Whole factors keep the pixels crisp; a picture shrunk to fit is smoothed instead.
-    SDL_SetTextureScaleMode(backBuffer, fit.factor >= 1 ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
+    const CPictureFit fit = FitPicture(width, height, kScreenWidth, kScreenHeight, scaling);
+    // Whole factors keep the pixels crisp; a picture shrunk to fit is smoothed instead, and one
+    // filling the room is first scaled up crisply by its whole factor, then smoothed for the rest
+    // (sharp without shimmer: each pixel's edge blurs over at most one output pixel).
+    const bool whole = fit.factor >= 1 && fit.width == kScreenWidth * fit.factor && fit.height == kScreenHeight * fit.factor;
+    SDL_Texture* source = fit.factor > 1 && !whole ? Upscaled(fit.factor) : nullptr;
+    if (!source) source = backBuffer;
+    SDL_SetTextureScaleMode(source, whole ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
+    SDL_SetRenderTarget(renderer, nullptr);
     SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
     SDL_RenderClear(renderer);  // the black bars around the picture
     const SDL_Rect target{fit.x, fit.y, fit.width, fit.height};
-    SDL_RenderCopy(renderer, backBuffer, nullptr, &target);
+    SDL_RenderCopy(renderer, source, nullptr, &target);
+}
+
+SDL_Texture* CSdlKit::Upscaled(int factor) {
+    if (upscaled && upscaledFactor != factor) {
+        SDL_DestroyTexture(upscaled);
+        upscaled = nullptr;
+    }
+    if (!upscaled) {
+        upscaled = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, kScreenWidth * factor,
+                                     kScreenHeight * factor);
+        upscaledFactor = upscaled ? factor : 0;
+    }
+    if (!upscaled || SDL_SetRenderTarget(renderer, upscaled) != 0) return nullptr;
+    SDL_SetTextureScaleMode(backBuffer, SDL_ScaleModeNearest);
+    SDL_RenderCopy(renderer, backBuffer, nullptr, nullptr);
+    return upscaled;
 }
 
 void CSdlKit::Present() {

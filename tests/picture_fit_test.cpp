@@ -1,16 +1,32 @@
 // The scaling rule: window or drawable size to whole factor and destination rectangle.
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "kit/picture_fit.h"
 
 namespace {
 
+// A drawable size and the fit expected for a 640 x 480 picture.
+struct CFitCase {
+    const char* name;
+    int width, height;  // the drawable size
+    int factor, x, y, w, h;
+};
+
+void ExpectFits(const std::vector<CFitCase>& cases, PictureScaling scaling) {
+    for (const CFitCase& c : cases) {
+        const CPictureFit fit = FitPicture(c.width, c.height, 640, 480, scaling);
+        EXPECT_EQ(fit.factor, c.factor) << c.name;
+        EXPECT_EQ(fit.x, c.x) << c.name;
+        EXPECT_EQ(fit.y, c.y) << c.name;
+        EXPECT_EQ(fit.width, c.w) << c.name;
+        EXPECT_EQ(fit.height, c.h) << c.name;
+    }
+}
+
 TEST(PictureFitTest, LargestWholeFactorCentredElseScaledDown) {
-    struct CCase {
-        const char* name;
-        int width, height;  // the drawable size
-        int factor, x, y, w, h;
-    } const cases[] = {
+    ExpectFits({
         {"the picture's own size", 640, 480, 1, 0, 0, 640, 480},
         {"twice", 1280, 960, 2, 0, 0, 1280, 960},
         {"a 1080p full screen: 2x with bars", 1920, 1080, 2, 320, 60, 1280, 960},
@@ -27,15 +43,7 @@ TEST(PictureFitTest, LargestWholeFactorCentredElseScaledDown) {
         {"smaller in one side only", 639, 1000, 0, 0, 260, 639, 479},
         {"nothing to draw on", 0, 0, 0, 0, 0, 0, 0},
         {"a negative size", -5, 480, 0, 0, 0, 0, 0},
-    };
-    for (const CCase& c : cases) {
-        const CPictureFit fit = FitPicture(c.width, c.height, 640, 480);
-        EXPECT_EQ(fit.factor, c.factor) << c.name;
-        EXPECT_EQ(fit.x, c.x) << c.name;
-        EXPECT_EQ(fit.y, c.y) << c.name;
-        EXPECT_EQ(fit.width, c.w) << c.name;
-        EXPECT_EQ(fit.height, c.h) << c.name;
-    }
+    }, PictureScaling::Integer);
 }
 
 TEST(PictureFitTest, FirstWindowFitsTheUsableArea) {
@@ -54,11 +62,7 @@ TEST(PictureFitTest, FirstWindowFitsTheUsableArea) {
 }
 
 TEST(PictureFitTest, FitFillsAsFarAsTheShapeAllowsAboveTheWholeFactor) {
-    struct CCase {
-        const char* name;
-        int width, height;
-        int factor, x, y, w, h;
-    } const cases[] = {
+    ExpectFits({
         {"a 1280 x 800 handheld: 1x, then smoothed to 1067 x 800", 1280, 800, 1, 106, 0, 1067, 800},
         {"a 1366 x 768 laptop", 1366, 768, 1, 171, 0, 1024, 768},
         {"1080p: 2x, then to the full height", 1920, 1080, 2, 240, 0, 1440, 1080},
@@ -67,15 +71,7 @@ TEST(PictureFitTest, FitFillsAsFarAsTheShapeAllowsAboveTheWholeFactor) {
         {"tall: the width decides", 700, 1500, 1, 0, 487, 700, 525},
         {"smaller than the picture: shrunk as in whole factors", 400, 200, 0, 66, 0, 267, 200},
         {"nothing to draw on", 0, 0, 0, 0, 0, 0, 0},
-    };
-    for (const CCase& c : cases) {
-        const CPictureFit fit = FitPicture(c.width, c.height, 640, 480, PictureScaling::Fit);
-        EXPECT_EQ(fit.factor, c.factor) << c.name;
-        EXPECT_EQ(fit.x, c.x) << c.name;
-        EXPECT_EQ(fit.y, c.y) << c.name;
-        EXPECT_EQ(fit.width, c.w) << c.name;
-        EXPECT_EQ(fit.height, c.h) << c.name;
-    }
+    }, PictureScaling::Fit);
 }
 
 }  // namespace

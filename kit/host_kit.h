@@ -11,6 +11,8 @@
 
 // The largest whole factor of the screen that SetWindowScale takes.
 constexpr int kMaxWindowScale = 8;
+// The player's volume steps: 0 is silent, kVolumeSteps plays the game's own volumes.
+constexpr int kVolumeSteps = 10;
 
 // What happened to the window and on the player's keys for the shell (not the game's input)
 // since the last ReadEvents.
@@ -20,6 +22,8 @@ struct CKitEvents {
     bool skipPressed = false;             // the right mouse button, S, or a gamepad's B or Back went down
     bool pausePressed = false;            // P or a gamepad's Start went down: pause, or go on
     bool mutePressed = false;             // M went down
+    int musicSteps = 0;                   // presses of ] less presses of [ (the music's volume)
+    int effectsSteps = 0;                 // presses of = or keypad + less those of - or keypad -
     bool fullScreenPressed = false;       // F11 or Alt+Enter: switch between window and full screen
     bool leaveFullScreenPressed = false;  // Esc
     bool quitPressed = false;             // Ctrl+Q
@@ -33,6 +37,8 @@ struct CKitEvents {
         skipPressed |= more.skipPressed;
         pausePressed |= more.pausePressed;
         mutePressed |= more.mutePressed;
+        musicSteps += more.musicSteps;
+        effectsSteps += more.effectsSteps;
         fullScreenPressed |= more.fullScreenPressed;
         leaveFullScreenPressed |= more.leaveFullScreenPressed;
         quitPressed |= more.quitPressed;
@@ -115,6 +121,23 @@ public:
     virtual void SetMuted(bool muted) { this->muted = muted; }
     // Whether SetMuted last muted the sound.
     bool Muted() const { return muted; }
+    // Sets the music's and the effects' volumes in steps from 0 (silent) to kVolumeSteps (the
+    // game's own volumes, the default), scaling those the game sets; out-of-range steps are
+    // clamped. Step s scales the amplitude by (s / kVolumeSteps)^2: 5 is -12 dB, 1 is -40 dB.
+    virtual void SetVolumes(int music, int effects) {
+        musicVolume = ClampVolume(music);
+        effectsVolume = ClampVolume(effects);
+    }
+    int MusicVolume() const { return musicVolume; }
+    int EffectsVolume() const { return effectsVolume; }
+    static int ClampVolume(int steps) { return steps < 0 ? 0 : (steps > kVolumeSteps ? kVolumeSteps : steps); }
+    // Says which sound files are music (the rest are effects) for SetVolumes; before they load.
+    void SetMusicPaths(const std::vector<std::string>& paths) { musicPaths = paths; }
+    bool IsMusicPath(const std::string& path) const {
+        for (const std::string& music : musicPaths)
+            if (music == path) return true;
+        return false;
+    }
     // Pauses every playing sound and the music where they are (true), or resumes them (false).
     virtual void PauseAllSound(bool paused) { (void)paused; }
 
@@ -129,4 +152,11 @@ public:
     void OverrideMouse(int buttons) { mouseOverride = buttons; }
     // Restarts the random sequence from a seed: the same seed gives the same numbers.
     void SeedRandom(std::uint64_t seed) { random.Seed(seed); }
+
+protected:
+    int musicVolume = kVolumeSteps;
+    int effectsVolume = kVolumeSteps;
+
+private:
+    std::vector<std::string> musicPaths;
 };

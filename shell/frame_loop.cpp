@@ -25,6 +25,7 @@ int StartKit(CHostKit& kit, const CPlayerSettings& settings) {
     kit.SetWindowScale(settings.scale);
     kit.SetPictureScaling(settings.scaling);
     kit.SetMuted(settings.muted);
+    kit.SetVolumes(settings.music, settings.effects);
     kit.SetWindowTitle(kWindowTitle);
     kit.Files().SetArchiveLookup(true);
     kit.Files().SetArchiveExtension(kArchiveExtension);
@@ -32,9 +33,12 @@ int StartKit(CHostKit& kit, const CPlayerSettings& settings) {
     kit.SetClearColour(128, 128, 128);
     kit.SetTransparentColour(0, 255, 0);
     // The pictures and sounds decode on a second thread while the window opens.
-    std::vector<std::string> pictures, sounds;
-    for (const CAsset& asset : AssetCatalogue())
+    std::vector<std::string> pictures, sounds, music;
+    for (const CAsset& asset : AssetCatalogue()) {
         (asset.kind == AssetKind::Sprite || asset.kind == AssetKind::Image ? pictures : sounds).push_back(asset.path);
+        if (asset.kind == AssetKind::Music) music.push_back(asset.path);
+    }
+    kit.SetMusicPaths(music);
     kit.PrefetchAssets(pictures, sounds);
     if (kit.Start() == -1) return -1;
 
@@ -43,11 +47,12 @@ int StartKit(CHostKit& kit, const CPlayerSettings& settings) {
     return 0;
 }
 
-void RunFrame(CHostKit& kit, CGameMain& game, const CFrameObserver& observer, int frame) {
+void RunFrame(CHostKit& kit, CGameMain& game, const CFrameObserver& observer, int frame, const CFrameOverlay& overlay) {
     kit.Clear();
     UpdateLeftButton(kit);
     game.Update();
     if (observer) observer(game, frame);
+    if (overlay) overlay();
     kit.Present();
 }
 
@@ -87,7 +92,7 @@ bool CGameRunner::Step() {
         return true;
     }
     if (events.skipPressed && game->state == Story) game->SkipStory();
-    RunFrame(kit, *game, observer, ++frame);
+    RunFrame(kit, *game, observer, ++frame, [this] { soundIndicator.Draw(kit, game->font); });
     return true;
 }
 
@@ -97,6 +102,10 @@ bool CGameRunner::HandleShellKeys(const CKitEvents& events) {
         return false;
     }
     if (events.mutePressed) kit.SetMuted(!kit.Muted());
+    if (events.musicSteps != 0 || events.effectsSteps != 0)
+        kit.SetVolumes(kit.MusicVolume() + events.musicSteps, kit.EffectsVolume() + events.effectsSteps);
+    // A volume key at the end of its range changes nothing but still shows where it stands.
+    if (events.mutePressed || events.musicSteps != 0 || events.effectsSteps != 0) soundIndicator.Show();
     if (events.fullScreenPressed)
         kit.SetWindowed(!kit.IsWindowed());
     else if (events.leaveFullScreenPressed && !kit.IsWindowed())
@@ -108,6 +117,8 @@ CPlayerSettings CGameRunner::Settings() const {
     CPlayerSettings now = settings;
     now.fullScreen = !kit.IsWindowed();
     now.muted = kit.Muted();
+    now.music = kit.MusicVolume();
+    now.effects = kit.EffectsVolume();
     now.scale = kit.IsWindowed() || windowedScale < 1 ? kit.WindowScale() : windowedScale;
     return now;
 }

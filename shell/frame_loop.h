@@ -10,6 +10,7 @@
 #include "game/left_button.h"
 #include "shell/pause.h"
 #include "shell/player_settings.h"
+#include "shell/sound_indicator.h"
 
 class CKit;
 class CHostKit;
@@ -27,12 +28,17 @@ void UpdateLeftButton(CKit& kit);
 // starts it and sets up its screen. Returns 0, or -1 when the kit cannot start.
 int StartKit(CHostKit& kit, const CPlayerSettings& settings = CPlayerSettings());
 
+// What the shell draws over a frame after the scene (and the observer) and before it is shown.
+using CFrameOverlay = std::function<void()>;
+
 // One frame: clears the back buffer, refreshes leftButtonFrames, runs the scene's Update, calls
-// the observer (with frame, counted from 1) and presents the frame.
-void RunFrame(CHostKit& kit, CGameMain& game, const CFrameObserver& observer = nullptr, int frame = 0);
+// the observer (with frame, counted from 1), draws the overlay and presents the frame.
+void RunFrame(CHostKit& kit, CGameMain& game, const CFrameObserver& observer = nullptr, int frame = 0,
+              const CFrameOverlay& overlay = nullptr);
 
 // The game from start-up to shutdown, one frame per Step, with the shell's part of each frame:
-// the shell keys (full screen, mute, quit, skipping the story) and the pause in the background.
+// the shell keys (full screen, mute and volumes, quit, skipping the story) with the sound's
+// indicator, and the pause.
 class CGameRunner {
 public:
     explicit CGameRunner(CHostKit& kit, CFrameObserver observer = nullptr,
@@ -77,6 +83,7 @@ private:
     CFrameObserver observer;
     CPlayerSettings settings;
     CFocusPause pause;
+    CSoundIndicator soundIndicator;
     std::string scoreFile;
     bool scoresInMemory = false;
     std::unique_ptr<CGameMain> game;

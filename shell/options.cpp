@@ -36,6 +36,20 @@ const COptionRow<COptions> kOptions[] = {
      }},
     {"--mute", nullptr, "start with all sound and music muted",
      [](COptions& o, const std::string&) { o.muted = true; return std::string(); }},
+    {"--music", "N", "the music's volume, 0 (silent) to 10 (full, the default)",
+     [](COptions& o, const std::string& value) {
+         int steps = 0;
+         if (!ParseVolume(value, steps)) return std::string("--music takes a whole number from 0 to 10");
+         o.music = steps;
+         return std::string();
+     }},
+    {"--effects", "N", "the sound effects' volume, 0 (silent) to 10 (full, the default)",
+     [](COptions& o, const std::string& value) {
+         int steps = 0;
+         if (!ParseVolume(value, steps)) return std::string("--effects takes a whole number from 0 to 10");
+         o.effects = steps;
+         return std::string();
+     }},
     {"--flash", "full|soft|off", "the stop flash: full, about a third as strong, or none",
      [](COptions& o, const std::string& value) {
          FlashMode mode = FlashMode::Full;
@@ -68,6 +82,8 @@ void ApplyOptions(const COptions& options, CPlayerSettings& settings) {
     if (options.fullScreen) settings.fullScreen = *options.fullScreen;
     if (options.scale) settings.scale = *options.scale;
     if (options.muted) settings.muted = *options.muted;
+    if (options.music) settings.music = *options.music;
+    if (options.effects) settings.effects = *options.effects;
     if (options.flash) settings.flash = *options.flash;
     if (options.scaling) settings.scaling = *options.scaling;
     if (options.noPauseOnFocusLoss) settings.pauseOnFocusLoss = false;

@@ -15,6 +15,8 @@ struct COptions {
     std::optional<bool> fullScreen;
     std::optional<int> scale;
     std::optional<bool> muted;
+    std::optional<int> music;
+    std::optional<int> effects;
     std::optional<FlashMode> flash;
     std::optional<PictureScaling> scaling;
     bool noPauseOnFocusLoss = false;

@@ -1,4 +1,5 @@
-// The flash modes' names and opacities, the picture scalings' names, and the window scale's reading.
+// The flash modes' names and opacities, the picture scalings' names, and the window scale's and
+// the volumes' reading.
 #include "shell/player_settings.h"
 
 #include "kit/host_kit.h"
@@ -41,14 +42,24 @@ bool ParseScaling(const std::string& text, PictureScaling& scaling) {
     return false;
 }
 
-bool ParseScale(const std::string& text, int& scale) {
+namespace {
+// Reads a whole number of one or two digits from low to high; false for anything else.
+bool ParseSmallNumber(const std::string& text, int low, int high, int& number) {
     if (text.empty() || text.size() > 2) return false;
     int value = 0;
     for (char c : text) {
         if (c < '0' || c > '9') return false;
         value = value * 10 + (c - '0');
     }
-    if (value < 1 || value > kMaxWindowScale) return false;
-    scale = value;
+    if (value < low || value > high) return false;
+    number = value;
     return true;
 }
+}  // namespace
+
+static_assert(CPlayerSettings().music == kVolumeSteps && CPlayerSettings().effects == kVolumeSteps,
+              "the volumes start at the game's own");
+
+bool ParseVolume(const std::string& text, int& steps) { return ParseSmallNumber(text, 0, kVolumeSteps, steps); }
+
+bool ParseScale(const std::string& text, int& scale) { return ParseSmallNumber(text, 1, kMaxWindowScale, scale); }

@@ -1,6 +1,6 @@
-// The player's settings: how the window opens, sound on or off, how strongly the stop flash
-// shows, and whether the game pauses in the background. Kept in the settings file (all but the
-// pause) and given on the command line.
+// The player's settings: how the window opens, sound on or off and its volumes, how strongly the
+// stop flash shows, and whether the game pauses in the background. Kept in the settings file (all
+// but the pause) and given on the command line.
 #pragma once
 
 #include <cstdint>
@@ -16,12 +16,14 @@ struct CPlayerSettings {
     int scale = 0;  // the window's size as a whole factor of 640 x 480; 0 = the largest that fits
     PictureScaling scaling = PictureScaling::Integer;  // how the picture fills a larger window
     bool muted = false;
+    int music = 10;    // the music's volume step, 0 (silent) to 10 (the game's own volume)
+    int effects = 10;  // the same for the sound effects
     FlashMode flash = FlashMode::Full;
     bool pauseOnFocusLoss = true;  // never kept in the file: a command-line choice for one run
 
     bool operator==(const CPlayerSettings& other) const {
         return fullScreen == other.fullScreen && scale == other.scale && scaling == other.scaling &&
-               muted == other.muted && flash == other.flash && pauseOnFocusLoss == other.pauseOnFocusLoss;
+               muted == other.muted && music == other.music && effects == other.effects && flash == other.flash && pauseOnFocusLoss == other.pauseOnFocusLoss;
     }
     bool operator!=(const CPlayerSettings& other) const { return !(*this == other); }
 };
@@ -36,5 +38,7 @@ bool ParseFlash(const std::string& text, FlashMode& mode);
 const char* ScalingName(PictureScaling scaling);
 // Reads "integer" or "fit"; false, leaving scaling alone, for anything else.
 bool ParseScaling(const std::string& text, PictureScaling& scaling);
+// Reads a volume step, a whole number from 0 to 10; false for anything else.
+bool ParseVolume(const std::string& text, int& steps);
 // Reads a window scale, a whole number from 1 to kMaxWindowScale; false for anything else.
 bool ParseScale(const std::string& text, int& scale);

@@ -35,6 +35,8 @@ std::string ApplySetting(const std::string& key, const std::string& value, CPlay
     if (key == "fullscreen") return ParseBool(value, settings.fullScreen) ? "" : "fullscreen takes true or false";
     if (key == "mute") return ParseBool(value, settings.muted) ? "" : "mute takes true or false";
     if (key == "flash") return ParseFlash(value, settings.flash) ? "" : "flash takes full, soft or off";
+    if (key == "music") return ParseVolume(value, settings.music) ? "" : "music takes a whole number from 0 to 10";
+    if (key == "effects") return ParseVolume(value, settings.effects) ? "" : "effects takes a whole number from 0 to 10";
     if (key == "scaling") return ParseScaling(value, settings.scaling) ? "" : "scaling takes integer or fit";
     if (key == "scale") {
         if (value == "auto") {
@@ -57,6 +59,8 @@ std::vector<CKeyValue> KeyValues(const CPlayerSettings& settings) {
             {"scale", settings.scale >= 1 ? std::to_string(settings.scale) : std::string("auto")},
             {"scaling", ScalingName(settings.scaling)},
             {"mute", settings.muted ? "true" : "false"},
+            {"music", std::to_string(settings.music)},
+            {"effects", std::to_string(settings.effects)},
             {"flash", FlashName(settings.flash)}};
 }
 

@@ -6,6 +6,7 @@
 #include <SDL.h>
 
 #include <chrono>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -76,6 +77,17 @@ protected:
         event.key.repeat = repeat ? 1 : 0;
         event.key.keysym.sym = key;
         event.key.keysym.scancode = SDL_GetScancodeFromKey(key);
+        event.key.keysym.mod = modifiers;
+        SDL_PushEvent(&event);
+    }
+    // A key pressed at a place of the keyboard whose layout prints another key there.
+    static void PushKeyAt(SDL_Scancode place, SDL_Keycode key, Uint16 modifiers = KMOD_NONE, bool repeat = false) {
+        SDL_Event event{};
+        event.type = SDL_KEYDOWN;
+        event.key.state = SDL_PRESSED;
+        event.key.repeat = repeat ? 1 : 0;
+        event.key.keysym.sym = key;
+        event.key.keysym.scancode = place;
         event.key.keysym.mod = modifiers;
         SDL_PushEvent(&event);
     }
@@ -239,6 +251,32 @@ TEST_F(SdlInputTest, ShellKeysAndWindowEventsAreReportedOnce) {
     const CKitEvents events = kit.ReadEvents();
     EXPECT_TRUE(events.focusLost);
     EXPECT_TRUE(events.focusGained);
+}
+
+TEST_F(SdlInputTest, VolumeKeysStepByTheirPlaceAndRepeatWhileHeld) {
+    struct CCase {
+        const char* name;
+        std::function<void()> press;
+        int music, effects;  // the steps of one read
+    } const cases[] = {
+        {"- and its repeat", [] { PushKey(SDL_KEYDOWN, SDLK_MINUS); PushKey(SDL_KEYDOWN, SDLK_MINUS, KMOD_NONE, true); }, 0, -2},
+        {"=", [] { PushKey(SDL_KEYDOWN, SDLK_EQUALS); }, 0, 1},
+        {"keypad - and +", [] { PushKey(SDL_KEYDOWN, SDLK_KP_MINUS); PushKey(SDL_KEYDOWN, SDLK_KP_PLUS); PushKey(SDL_KEYDOWN, SDLK_KP_PLUS); }, 0, 1},
+        {"[ and ]", [] { PushKey(SDL_KEYDOWN, SDLK_LEFTBRACKET); PushKey(SDL_KEYDOWN, SDLK_RIGHTBRACKET); PushKey(SDL_KEYDOWN, SDLK_RIGHTBRACKET); }, 1, 0},
+        // A German layout prints "ü" and "ß" where a US one has "[" and "-": the place counts.
+        {"the places of [ and -", [] { PushKeyAt(SDL_SCANCODE_LEFTBRACKET, 0xFC); PushKeyAt(SDL_SCANCODE_MINUS, 0xDF); }, -1, -1},
+        {"Ctrl+- and Alt+]", [] { PushKey(SDL_KEYDOWN, SDLK_MINUS, KMOD_LCTRL); PushKey(SDL_KEYDOWN, SDLK_RIGHTBRACKET, KMOD_LALT); }, 0, 0},
+        {"the releases", [] { PushKey(SDL_KEYUP, SDLK_MINUS); PushKey(SDL_KEYUP, SDLK_RIGHTBRACKET); }, 0, 0},
+    };
+    for (const CCase& c : cases) {
+        c.press();
+        kit.ProcessMessages();
+        const CKitEvents events = kit.ReadEvents();
+        EXPECT_EQ(events.musicSteps, c.music) << c.name;
+        EXPECT_EQ(events.effectsSteps, c.effects) << c.name;
+        EXPECT_FALSE(LeftInFrame()) << c.name << ": no click";
+        EXPECT_EQ(kit.ReadEvents().effectsSteps, 0) << c.name << ": read once";
+    }
 }
 
 TEST_F(SdlInputTest, WindowEventsThatLoseOrRegainTheFocusOrNeedARedraw) {

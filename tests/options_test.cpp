@@ -28,8 +28,10 @@ TEST(OptionsTest, GoodCommandLines) {
     soft.flash = FlashMode::Soft;
     off.flash = FlashMode::Off;
     steady.pauseOnFocusLoss = false;
-    CPlayerSettings filled;
+    CPlayerSettings filled, balanced;
     filled.scaling = PictureScaling::Fit;
+    balanced.music = 3;
+    balanced.effects = 0;
     CPlayerSettings all = full;
     all.scale = 8;
     all.muted = true;
@@ -49,6 +51,8 @@ TEST(OptionsTest, GoodCommandLines) {
         {{"--no-pause-on-focus-loss"}, steady, false, false},
         {{"--scaling", "fit"}, filled, false, false},
         {{"--scaling=fit", "--scaling", "integer"}, CPlayerSettings(), false, false},
+        {{"--music", "3", "--effects=0"}, balanced, false, false},
+        {{"--music=0", "--music", "10"}, CPlayerSettings(), false, false},
         {{"--mute", "--flash", "off", "--scale", "8", "--fullscreen", "--no-pause-on-focus-loss"}, all, false, false},
     };
     for (const CCase& c : cases) {
@@ -92,6 +96,9 @@ TEST(OptionsTest, BadCommandLines) {
         {{"--scale="}, "--scale takes"},
         {{"--flash", "bright"}, "--flash takes"},
         {{"--scaling", "stretch"}, "--scaling takes integer or fit"},
+        {{"--music", "11"}, "--music takes a whole number from 0 to 10"},
+        {{"--effects", "-1"}, "--effects takes a whole number from 0 to 10"},
+        {{"--effects", "half"}, "--effects takes"},
         {{"--flash"}, "needs a value"},
         {{"--mute=yes"}, "takes no value"},
         {{"--mute", "extra"}, "unknown option"},
@@ -106,7 +113,7 @@ TEST(OptionsTest, BadCommandLines) {
 TEST(OptionsTest, UsageNamesEveryOption) {
     const std::string usage = UsageText();
     for (const char* name : {"--help", "--version", "--fullscreen", "--windowed", "--scale N", "--mute",
-                             "--flash full|soft|off", "--no-pause-on-focus-loss"})
+                             "--flash full|soft|off", "--no-pause-on-focus-loss", "--music N", "--effects N"})
         EXPECT_NE(usage.find(name), std::string::npos) << name;
 }
 

@@ -50,6 +50,8 @@ TEST(SettingsFileTest, RoundTrip) {
     changed.muted = true;
     changed.flash = FlashMode::Soft;
     changed.scaling = PictureScaling::Fit;
+    changed.music = 3;
+    changed.effects = 0;
     CPlayerSettings read;
     std::vector<std::string> warnings;
     CSettingsFile file = Load(path, read, warnings);
@@ -208,14 +210,34 @@ TEST(SettingsFileTest, MissingFileGivesTheDefaultsSilently) {
     EXPECT_TRUE(warnings.empty());
 }
 
-TEST(SettingsFileTest, TheScalingIsReadAndABadOneNamed) {
-    CPlayerSettings settings;
-    std::vector<std::string> warnings;
-    ParseSettings("scaling=fit\nscaling=stretch\n", settings, warnings);
-    EXPECT_EQ(settings.scaling, PictureScaling::Fit) << "a bad value leaves the last good one";
-    ASSERT_EQ(warnings.size(), 1u);
-    EXPECT_NE(warnings[0].find("line 2 "), std::string::npos) << warnings[0];
-    EXPECT_NE(warnings[0].find("scaling takes integer or fit"), std::string::npos) << warnings[0];
+TEST(SettingsFileTest, TheScalingAndVolumesAreReadAndBadValuesNamed) {
+    struct CCase {
+        const char* text;
+        PictureScaling scaling;
+        int music, effects;
+        const char* warning;  // of the second line; "" for none
+    } const cases[] = {
+        {"scaling=fit\nscaling=stretch\n", PictureScaling::Fit, 10, 10, "scaling takes integer or fit"},
+        {"music=4\neffects=0\n", PictureScaling::Integer, 4, 0, ""},
+        {"music=0\nmusic=11\n", PictureScaling::Integer, 0, 10, "music takes a whole number from 0 to 10"},
+        {"effects=7\neffects=-1\n", PictureScaling::Integer, 10, 7, "effects takes a whole number from 0 to 10"},
+        {"effects=10\nmusic=loud\n", PictureScaling::Integer, 10, 10, "music takes a whole number from 0 to 10"},
+    };
+    for (const CCase& c : cases) {
+        CPlayerSettings settings;
+        std::vector<std::string> warnings;
+        ParseSettings(c.text, settings, warnings);
+        EXPECT_EQ(settings.scaling, c.scaling) << c.text;
+        EXPECT_EQ(settings.music, c.music) << c.text << ": a bad value leaves the last good one";
+        EXPECT_EQ(settings.effects, c.effects) << c.text;
+        if (!*c.warning) {
+            EXPECT_TRUE(warnings.empty()) << c.text;
+            continue;
+        }
+        ASSERT_EQ(warnings.size(), 1u) << c.text;
+        EXPECT_NE(warnings[0].find("line 2 "), std::string::npos) << warnings[0];
+        EXPECT_NE(warnings[0].find(c.warning), std::string::npos) << warnings[0];
+    }
 }
 
 TEST(SettingsFileTest, MalformedLinesAreIgnoredWithAWarningNamingThem) {
@@ -301,10 +323,13 @@ TEST(SettingsFileTest, RunKeepsWhatThePlayerChangedNotTheOptions) {
     end.fullScreen = false;  // Esc
     end.muted = false;       // M
     end.scale = 3;           // the window made larger
+    end.music = 4;           // [ six times
     CPlayerSettings kept = SettingsToKeep(file, start, end);
     EXPECT_FALSE(kept.fullScreen);
     EXPECT_FALSE(kept.muted);
     EXPECT_EQ(kept.scale, 3);
+    EXPECT_EQ(kept.music, 4);
+    EXPECT_EQ(kept.effects, 10);
     EXPECT_EQ(kept.flash, FlashMode::Soft);
 }
 

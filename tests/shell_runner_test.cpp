@@ -304,6 +304,55 @@ TEST_F(ShellRunnerTest, ShellKeysSwitchFullScreenMuteAndQuit) {
     EXPECT_FALSE(runner->Step());
 }
 
+TEST_F(ShellRunnerTest, VolumeKeysAndMuteShowTheVolumesForTwoSecondsAndTheMuteMarkStays) {
+    CPlayerSettings settings;
+    settings.music = 9;
+    settings.effects = 1;
+    Start(settings);
+    EXPECT_EQ(kit.MusicVolume(), 9) << "the settings reach the kit";
+    EXPECT_EQ(kit.EffectsVolume(), 1);
+    // What the last frame showed over the scene: the volumes' panel (its ground, and the labels
+    // when the game has its font), the mute mark's ground.
+    auto drew = [&](int x1, int y1, int x2, int y2) {
+        return std::any_of(kit.lastPresented.begin(), kit.lastPresented.end(), [&](const CDrawCall& call) {
+            return call.kind == CDrawCall::Kind::Rect && call.filled && call.blendMode == kBlendAlpha &&
+                   call.x1 == x1 && call.y1 == y1 && call.x2 == x2 && call.y2 == y2;
+        });
+    };
+    auto labels = [&] {
+        return std::count_if(kit.lastPresented.begin(), kit.lastPresented.end(), [](const CDrawCall& call) {
+            return call.kind == CDrawCall::Kind::Text && (call.text == "Music" || call.text == "Effects");
+        });
+    };
+    const int fontWidth = kit.TextWidth("Effects", Game().font);
+    ASSERT_GT(fontWidth, 0) << "the test's game has a font";
+    const int panelLeft = 636 - (6 + 30 + 10 + fontWidth + 10 + 107 + 6);
+    auto drewPanel = [&] { return drew(panelLeft, 4, 636, 72) && labels() == 2; };
+    auto drewMuteMark = [&] { return drew(606, 4, 636, 34); };
+    CKitEvents steps;
+    steps.musicSteps = 3;     // over the top
+    steps.effectsSteps = -2;  // under the bottom
+    kit.ScriptEvents(2, steps);
+    kit.ScriptEvents(200, Pressed(&CKitEvents::mutePressed));
+    kit.ScriptEvents(400, Pressed(&CKitEvents::mutePressed));
+    const struct {
+        int frame;
+        bool showing, muteMark;
+    } expected[] = {{1, false, false},  {2, true, false},   {121, true, false},  {122, false, false},
+                    {200, true, false}, {319, true, false}, {320, false, true},  {399, false, true},
+                    {400, true, false}, {519, true, false}, {520, false, false}};
+    for (const auto& e : expected) {
+        StepTo(e.frame);
+        EXPECT_EQ(drewPanel(), e.showing) << e.frame;
+        EXPECT_EQ(drewMuteMark(), e.muteMark) << e.frame;
+    }
+    EXPECT_EQ(kit.MusicVolume(), 10) << "clamped";
+    EXPECT_EQ(kit.EffectsVolume(), 0) << "clamped";
+    const CPlayerSettings now = runner->Settings();
+    EXPECT_EQ(now.music, 10) << "kept as the player left it";
+    EXPECT_EQ(now.effects, 0);
+}
+
 TEST_F(ShellRunnerTest, PlayerSettingsReachTheKitAndTheScene) {
     struct CCase {
         FlashMode flash;

@@ -195,6 +195,44 @@ TEST_F(SoundTest, MuteSilencesEverythingAndGivesTheVolumesBack) {
     EXPECT_EQ(kit.Sound().MixerLevels(effect), (std::vector<int>{128, 128}));
 }
 
+TEST_F(SoundTest, VolumeStepsScaleTheMusicAndTheEffectsOnTopOfTheirOwnVolumes) {
+    // The music is known by its path, streamed or decoded whole (the mixer's one stream taken).
+    kit.SetMusicPaths({kTone});
+    kit.Sound().streamFromBytes = 1;
+    const int streamed = kit.LoadSound(kTone, 1);
+    const int decoded = kit.LoadSound(kTone, 1);
+    kit.Sound().streamFromBytes = std::size_t{256} << 10;
+    const int effect = kit.LoadSound(kBlip, 2);
+    ASSERT_TRUE(kit.Sound().Streamed(streamed));
+    ASSERT_FALSE(kit.Sound().Streamed(decoded));
+    ASSERT_GE(effect, 1);
+    for (int music : {streamed, decoded}) kit.SetSoundVolume(64, music);  // the game's own: level 64
+    kit.SetSoundVolume(128, effect);                                       // level 91
+    kit.PlaySound(streamed, kPlayLoop, true);
+    const struct {
+        int music, effects;            // the steps asked for
+        int musicLevel, effectsLevel;  // the mixer's levels: own * (step / 10)^2
+    } cases[] = {{10, 10, 64, 91}, {5, 2, 16, 4}, {0, 9, 0, 74}, {-3, 14, 0, 91}, {1, 10, 1, 91}};
+    for (const auto& c : cases) {
+        kit.SetVolumes(c.music, c.effects);
+        EXPECT_EQ(kit.MusicVolume(), CHostKit::ClampVolume(c.music));
+        EXPECT_EQ(kit.EffectsVolume(), CHostKit::ClampVolume(c.effects));
+        EXPECT_EQ(kit.Sound().MixerLevels(streamed), std::vector<int>{c.musicLevel}) << "streamed at " << c.music;
+        EXPECT_EQ(kit.Sound().MixerLevels(decoded), std::vector<int>{c.musicLevel}) << "decoded at " << c.music;
+        EXPECT_EQ(kit.Sound().MixerLevels(effect), (std::vector<int>{c.effectsLevel, c.effectsLevel})) << c.effects;
+    }
+    // A volume the game sets later, and the mute, keep the player's steps.
+    kit.SetVolumes(5, 5);
+    kit.SetSoundVolume(255, effect);
+    EXPECT_EQ(kit.Sound().MixerLevels(effect), (std::vector<int>{32, 32}));
+    kit.SetMuted(true);
+    EXPECT_EQ(kit.Sound().MixerLevels(streamed), std::vector<int>{0});
+    EXPECT_EQ(CSdlSound::MasterLevel(), 0) << "the decoded sounds go through the master volume";
+    kit.SetMuted(false);
+    EXPECT_EQ(kit.Sound().MixerLevels(streamed), std::vector<int>{16});
+    EXPECT_EQ(kit.Sound().MixerLevels(decoded), std::vector<int>{16});
+}
+
 TEST_F(SoundTest, PauseHoldsEverySoundWhereItIs) {
     const int handle = kit.LoadSound(kTone, 1);
     ASSERT_GE(handle, 1);

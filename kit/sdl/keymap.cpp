@@ -47,9 +47,20 @@ void TranslateKeyboard(const Uint8* state, int count, std::uint8_t keys[256]) {
         if (key.sdl < count && state[key.sdl]) keys[key.code] = 1;
 }
 
-KeyAction ClassifyKey(SDL_Keycode key, Uint16 modifiers) {
+KeyAction ClassifyKey(SDL_Keycode key, Uint16 modifiers, SDL_Scancode place) {
     const bool alt = (modifiers & KMOD_ALT) != 0;
     const bool ctrl = (modifiers & KMOD_CTRL) != 0;
+    if (!alt && !ctrl) {
+        switch (place) {
+            case SDL_SCANCODE_MINUS:
+            case SDL_SCANCODE_KP_MINUS: return KeyAction::EffectsDown;
+            case SDL_SCANCODE_EQUALS:
+            case SDL_SCANCODE_KP_PLUS: return KeyAction::EffectsUp;
+            case SDL_SCANCODE_LEFTBRACKET: return KeyAction::MusicDown;
+            case SDL_SCANCODE_RIGHTBRACKET: return KeyAction::MusicUp;
+            default: break;
+        }
+    }
     switch (key) {
         case SDLK_RETURN:
         case SDLK_KP_ENTER:

@@ -102,7 +102,7 @@ void CSdlKit::HandleWindowEvent(const SDL_WindowEvent& event) {
 }
 
 void CSdlKit::HandleKey(const SDL_KeyboardEvent& event) {
-    const KeyAction action = ClassifyKey(event.keysym.sym, event.keysym.mod);
+    const KeyAction action = ClassifyKey(event.keysym.sym, event.keysym.mod, event.keysym.scancode);
     const bool down = event.type == SDL_KEYDOWN;
     if (action == KeyAction::LeftButton) {
         // A key that acts as the left button is down from its first press to its release; the
@@ -113,6 +113,16 @@ void CSdlKit::HandleKey(const SDL_KeyboardEvent& event) {
         if (down && !event.repeat) SourceDown(source);
         if (!down) SourceUp(source);
         return;
+    }
+    if (down) {
+        // A volume key held down steps on with the keyboard's repeats.
+        switch (action) {
+            case KeyAction::MusicDown: --events.musicSteps; return;
+            case KeyAction::MusicUp: ++events.musicSteps; return;
+            case KeyAction::EffectsDown: --events.effectsSteps; return;
+            case KeyAction::EffectsUp: ++events.effectsSteps; return;
+            default: break;
+        }
     }
     if (!down || event.repeat) {
         // Enter let go after Alt+Enter may still count as held from an earlier plain press.

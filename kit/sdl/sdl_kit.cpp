@@ -35,7 +35,7 @@ int CSdlKit::LoadSound(const std::string& path, int buffers) {
         prefetch.WaitForSounds();
         file = CSdlSound::ReadFile(Files(), path);
     }
-    return sound.Load(std::move(file), buffers, &lastLoadFailure);
+    return sound.Load(std::move(file), buffers, &lastLoadFailure, IsMusicPath(path));
 }
 
 int CSdlKit::Start() {

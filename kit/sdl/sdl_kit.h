@@ -67,6 +67,10 @@ public:
         muted = on;
         sound.SetMuted(on);
     }
+    void SetVolumes(int music, int effects) override {
+        CHostKit::SetVolumes(music, effects);
+        sound.SetVolumeSteps(musicVolume, effectsVolume);
+    }
     void PauseAllSound(bool paused) override { sound.Pause(paused); }
 
     int CreateFont(const std::string& face, int size, int thickness, int type, int charset, int edgeSize,

@@ -97,12 +97,19 @@ void CSdlSound::DecodeWhole(CReadSound& file) {
     if (!file.chunk) file.failure = LoadFailure::NotASound;
 }
 
-int CSdlSound::Load(CReadSound file, int buffers, LoadFailure* failure) {
+int CSdlSound::ScaledLevel(int level, int step) {
+    if (step <= 0) return 0;
+    if (step >= kVolumeSteps) return level;
+    return static_cast<int>(std::lround(level * static_cast<double>(step * step) / (kVolumeSteps * kVolumeSteps)));
+}
+
+int CSdlSound::Load(CReadSound file, int buffers, LoadFailure* failure, bool music) {
     *failure = file.failure;
     if (file.failure != LoadFailure::None || buffers < 1) return -1;
     if (buffers > kMaxSoundBuffers) buffers = kMaxSoundBuffers;
     std::vector<std::uint8_t>& bytes = file.bytes;
     auto sound = std::make_unique<CSound>();
+    sound->isMusic = music;
     if (active && !file.chunk && !streaming && bytes.size() >= streamFromBytes) {
         // The decoder reads the file as it plays: the bytes move into the sound, which keeps
         // them until the stream is freed.
@@ -129,7 +136,7 @@ int CSdlSound::Load(CReadSound file, int buffers, LoadFailure* failure) {
     }
     if (sound->chunk) {
         Mix_AllocateChannels(channels);
-        for (auto& buffer : sound->buffers) Mix_Volume(buffer->channel, MIX_MAX_VOLUME);
+        for (auto& buffer : sound->buffers) Mix_Volume(buffer->channel, Level(*sound));
     }
     sounds.push_back(std::move(sound));
     return static_cast<int>(sounds.size()) - 1 + kFirstHandle;
@@ -140,9 +147,24 @@ int CSdlSound::SetVolume(int volume, int handle) {
     if (!sound) return -1;
     sound->volume = volume < 0 ? 0 : (volume > 255 ? 255 : volume);
     for (auto& buffer : sound->buffers)
-        if (buffer->channel >= 0) Mix_Volume(buffer->channel, MixerVolume(sound->volume));
+        if (buffer->channel >= 0) Mix_Volume(buffer->channel, Level(*sound));
     if (sound->music) Mix_VolumeMusic(MusicLevel(*sound));
     return 0;
+}
+
+void CSdlSound::SetVolumeSteps(int music, int effects) {
+    musicStep = music;
+    effectsStep = effects;
+    ApplyLevels();
+}
+
+void CSdlSound::ApplyLevels() {
+    if (!active) return;
+    for (const auto& sound : sounds) {
+        for (auto& buffer : sound->buffers)
+            if (buffer->channel >= 0) Mix_Volume(buffer->channel, Level(*sound));
+        if (sound->music) Mix_VolumeMusic(MusicLevel(*sound));
+    }
 }
 
 void CSdlSound::CountPlayed(int channel, void* stream, int length, void* buffer) {
@@ -256,8 +278,7 @@ void CSdlSound::SetMuted(bool on) {
     if (!active) return;
     // Chunks go through the master volume; the music has a volume of its own.
     Mix_MasterVolume(muted ? 0 : MIX_MAX_VOLUME);
-    for (const auto& sound : sounds)
-        if (sound->music) Mix_VolumeMusic(MusicLevel(*sound));
+    ApplyLevels();
 }
 
 void CSdlSound::Pause(bool on) {

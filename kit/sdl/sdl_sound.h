@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "kit/host_kit.h"
 #include "kit/kit.h"
 
 // A sound file read ahead of its Load (on any thread), and decoded whole where that was wanted.
@@ -40,8 +41,8 @@ public:
 
     // The operations behind CKit's LoadSound (for a file read, and perhaps decoded, already),
     // SetSoundVolume, PlaySound and StopSound. Load sets *failure to why it failed
-    // (LoadFailure::None on success).
-    int Load(CReadSound file, int buffers, LoadFailure* failure);
+    // (LoadFailure::None on success); music takes the music's volume step, else the effects'.
+    int Load(CReadSound file, int buffers, LoadFailure* failure, bool music = false);
     // Reads a sound file through the file layer, one over kMaxSoundFileBytes refused unread.
     static CReadSound ReadFile(const CFileLayer& files, const std::string& path);
     // Decodes a file that was read whole into the mixer's format (failure NotASound when it is
@@ -53,6 +54,10 @@ public:
     int Stop(int handle);
     // Silences every channel and the music (true) or gives them their volumes back; they play on.
     void SetMuted(bool on);
+    // Scales the music and the effects by the player's volume steps (0 to kVolumeSteps).
+    void SetVolumeSteps(int music, int effects);
+    // A mixer level (0-128) scaled by a volume step: level * (step / kVolumeSteps)^2.
+    static int ScaledLevel(int level, int step);
     // Pauses every channel and the music where they are (true), or resumes them.
     void Pause(bool on);
     bool Paused() const { return paused; }
@@ -98,6 +103,7 @@ private:
         std::vector<std::unique_ptr<CBuffer>> buffers;
         int next = 0;
         int volume = 255;
+        bool isMusic = false;  // scaled by the music's volume step, not the effects'
     };
 
     CSound* Find(int handle) const;
@@ -109,13 +115,21 @@ private:
     // Waits until a channel (or the stream, channel -1) falls silent, for at most seconds.
     void WaitForEnd(int channel, double seconds) const;
     static void CountPlayed(int channel, void* stream, int length, void* buffer);
-    // The mixer's music volume for a streamed sound: its own, or 0 while muted.
-    int MusicLevel(const CSound& sound) const { return muted ? 0 : MixerVolume(sound.volume); }
+    // The mixer level of a sound's channels or stream: its own volume scaled by its step.
+    int Level(const CSound& sound) const {
+        return ScaledLevel(MixerVolume(sound.volume), sound.isMusic ? musicStep : effectsStep);
+    }
+    // The mixer's music volume for a streamed sound: its level, or 0 while muted.
+    int MusicLevel(const CSound& sound) const { return muted ? 0 : Level(sound); }
+    // Gives every channel and the stream their levels again.
+    void ApplyLevels();
 
     bool active = false;
     bool streaming = false;  // one sound already holds the mixer's stream
     bool muted = false;
     bool paused = false;
+    int musicStep = kVolumeSteps;
+    int effectsStep = kVolumeSteps;
     int channels = 0;
     int bytesPerSecond = 0;
     int frameBytes = 1;

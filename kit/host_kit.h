@@ -21,6 +21,7 @@ struct CKitEvents {
     bool focusGained = false;             // the window has the input focus again
     bool skipPressed = false;             // the right mouse button, S, or a gamepad's B or Back went down
     bool pausePressed = false;            // P or a gamepad's Start went down: pause, or go on
+    bool fastForwardPressed = false;      // F or a gamepad's right shoulder went down (a watched replay)
     bool mutePressed = false;             // M went down
     int musicSteps = 0;                   // presses of ] less presses of [ (the music's volume)
     int effectsSteps = 0;                 // presses of = or keypad + less those of - or keypad -
@@ -36,6 +37,7 @@ struct CKitEvents {
         focusGained |= more.focusGained;
         skipPressed |= more.skipPressed;
         pausePressed |= more.pausePressed;
+        fastForwardPressed |= more.fastForwardPressed;
         mutePressed |= more.mutePressed;
         musicSteps += more.musicSteps;
         effectsSteps += more.effectsSteps;

@@ -96,8 +96,13 @@ CContentSearch ProgramContentSearch(const std::string& dataOption) {
 
 std::string ScoreFilePath(const CContentPlace& place, const char* xdgDataHome, const char* home) {
     if (place.inWorkingDirectory) return "score.dat";
-    if (xdgDataHome && xdgDataHome[0] == '/') return std::string(xdgDataHome) + "/tornelle/score.dat";
-    if (home && home[0] == '/') return std::string(home) + "/.local/share/tornelle/score.dat";
+    const std::string folder = DataFolder(xdgDataHome, home);
+    return folder.empty() ? "" : folder + "/score.dat";
+}
+
+std::string DataFolder(const char* xdgDataHome, const char* home) {
+    if (xdgDataHome && xdgDataHome[0] == '/') return std::string(xdgDataHome) + "/tornelle";
+    if (home && home[0] == '/') return std::string(home) + "/.local/share/tornelle";
     return "";
 }
 

@@ -45,8 +45,12 @@ CContentSearch ProgramContentSearch(const std::string& dataOption);
 // $HOME/.local/share/tornelle/score.dat when XDG_DATA_HOME is unset, empty or relative. "" when
 // neither gives a place. xdgDataHome and home may be null.
 std::string ScoreFilePath(const CContentPlace& place, const char* xdgDataHome, const char* home);
-// Makes the folders the score file lives in, the game's own (the last) with mode 0700. False
-// when a folder cannot be made; an existing folder is left as it is.
+// The player's data folder for the game, $XDG_DATA_HOME/tornelle or $HOME/.local/share/tornelle
+// as for the score file (whatever the content's place); "" when neither gives a place.
+std::string DataFolder(const char* xdgDataHome, const char* home);
+// Makes the folders a file of the player's (the scores, the replays) lives in, the game's own
+// (the last) with mode 0700. False when a folder cannot be made; an existing folder is left as
+// it is.
 bool MakeScoreFolder(const std::string& scoreFile);
 
 // The place the program found its content in, for the messages that explain a failure to load;

@@ -8,6 +8,7 @@
 #include "kit/files.h"
 #include "kit/host_kit.h"
 #include "shell/asset_catalogue.h"
+#include "shell/content_identity.h"
 #include "shell/settings.h"
 
 void UpdateLeftButton(CKit& kit) {
@@ -16,6 +17,12 @@ void UpdateLeftButton(CKit& kit) {
     } else {
         leftButtonFrames = 0;
     }
+}
+
+void UseGameArchives(CFileLayer& files) {
+    files.SetArchiveLookup(true);
+    files.SetArchiveExtension(kArchiveExtension);
+    files.SetArchiveKey(kArchiveKey);
 }
 
 int StartKit(CHostKit& kit, const CPlayerSettings& settings) {
@@ -27,9 +34,7 @@ int StartKit(CHostKit& kit, const CPlayerSettings& settings) {
     kit.SetMuted(settings.muted);
     kit.SetVolumes(settings.music, settings.effects);
     kit.SetWindowTitle(kWindowTitle);
-    kit.Files().SetArchiveLookup(true);
-    kit.Files().SetArchiveExtension(kArchiveExtension);
-    kit.Files().SetArchiveKey(kArchiveKey);
+    UseGameArchives(kit.Files());
     kit.SetClearColour(128, 128, 128);
     kit.SetTransparentColour(0, 255, 0);
     // The pictures and sounds decode on a second thread while the window opens.
@@ -47,11 +52,13 @@ int StartKit(CHostKit& kit, const CPlayerSettings& settings) {
     return 0;
 }
 
-void RunFrame(CHostKit& kit, CGameMain& game, const CFrameObserver& observer, int frame, const CFrameOverlay& overlay) {
+void RunFrame(CHostKit& kit, CGameMain& game, const CFrameObserver& observer, int frame, const CFrameOverlay& overlay,
+              bool present) {
     kit.Clear();
     UpdateLeftButton(kit);
     game.Update();
     if (observer) observer(game, frame);
+    if (!present) return;
     if (overlay) overlay();
     kit.Present();
 }
@@ -60,6 +67,16 @@ CGameRunner::CGameRunner(CHostKit& kit, CFrameObserver observer, const CPlayerSe
     : kit(kit), observer(std::move(observer)), settings(settings), pause(settings.pauseOnFocusLoss) {}
 
 CGameRunner::~CGameRunner() { Finish(); }
+
+void CGameRunner::RecordReplays(std::function<std::uint64_t()> source, std::function<void(const CReplayRecord&)> keep) {
+    seedSource = source;
+    recorder = std::make_unique<CReplayRecorder>(std::move(source), std::move(keep));
+}
+
+void CGameRunner::Watch(const CReplayRecord& replay) {
+    watched = std::make_unique<CReplayRecord>(replay);
+    recorder.reset();
+}
 
 int CGameRunner::Start() {
     if (StartKit(kit, settings) == -1) return -1;
@@ -75,6 +92,13 @@ int CGameRunner::Start() {
     game->flashOpacity = FlashOpacity(settings.flash);
     kit.SetWindowIcon(kIconPath, 0, 0, kIconSize, kIconSize);  // without the picture, no icon
     game->Init();
+    if (watched) {
+        kit.SeedRandom(watched->seed);
+    } else if (recorder) {
+        const std::uint64_t seed = seedSource();
+        kit.SeedRandom(seed);
+        recorder->Begin(seed, ContentIdentity(kit.Files()), 0);
+    }
     running = true;
     windowedScale = kit.WindowScale();  // in full screen, the size the window is to have
     return 0;
@@ -87,13 +111,35 @@ bool CGameRunner::Step() {
     if (kit.IsWindowed()) windowedScale = kit.WindowScale();
     if (!HandleShellKeys(events)) return false;
     pause.Notice(events, kit);
+    if (watched && watched->frames <= frame && !pause.Paused())
+        pause.HoldForGood(kit, "Replay over \x81\x5C click to close");
     if (pause.Paused()) {
+        if (watched) kit.OverrideMouse(-1);  // the player's click resumes, or closes the replay
         pause.RunPausedFrame(kit, game->font, events.redrawNeeded);
-        return true;
+        if (pause.Dismissed()) kit.Close();
+        return !pause.Dismissed();
     }
-    if (events.skipPressed && game->state == Story) game->SkipStory();
-    RunFrame(kit, *game, observer, ++frame, [this] { soundIndicator.Draw(kit, game->font); });
+    if (watched && events.fastForwardPressed) fastForward = !fastForward;
+    const int ahead = fastForward ? kFastForward - 1 : 0;
+    for (int i = 0; i < ahead && frame + 1 < watched->frames; ++i) RunSceneFrame(events, false);
+    RunSceneFrame(events, true);
     return true;
+}
+
+void CGameRunner::RunSceneFrame(const CKitEvents& events, bool present) {
+    const int next = frame + 1;
+    if (watched) {
+        // The button as the replay had it in the frame before, whatever a click on the pause did.
+        leftButtonFrames = watched->ButtonsAt(frame) ? 1 : 0;
+        kit.OverrideMouse(watched->ButtonsAt(next));
+        if (watched->SkipsBefore(next)) game->SkipStory();
+    } else if (events.skipPressed && game->state == Story) {
+        game->SkipStory();
+        if (recorder) recorder->NoteSkip(next);
+    }
+    const int stateBefore = game->state;
+    RunFrame(kit, *game, observer, ++frame, [this] { soundIndicator.Draw(kit, game->font); }, present);
+    if (recorder) recorder->AfterFrame(frame, stateBefore, *game, kit);
 }
 
 bool CGameRunner::HandleShellKeys(const CKitEvents& events) {
@@ -124,6 +170,7 @@ CPlayerSettings CGameRunner::Settings() const {
 }
 
 void CGameRunner::Finish() {
+    if (running && recorder) recorder->Finish(*game);
     // The kit goes first; the scene is destroyed with the runner and releases no kit handle.
     if (running) kit.Shutdown();
     running = false;

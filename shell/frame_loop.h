@@ -10,10 +10,12 @@
 #include "game/left_button.h"
 #include "shell/pause.h"
 #include "shell/player_settings.h"
+#include "shell/replay_recorder.h"
 #include "shell/sound_indicator.h"
 
 class CKit;
 class CHostKit;
+class CFileLayer;
 class CGameMain;
 struct CKitEvents;
 
@@ -22,6 +24,10 @@ using CFrameObserver = std::function<void(const CGameMain& game, int frame)>;
 
 // Refreshes leftButtonFrames from the kit's mouse buttons.
 void UpdateLeftButton(CKit& kit);
+
+// Has the file layer read the game's content from its archives (file.dat) where they stand in
+// for the folders, as StartKit does; before Start for what is read early (a replay's check).
+void UseGameArchives(CFileLayer& files);
 
 // Gives the kit the built-in settings and the player's (window or full screen, the window's
 // size, mute), has it decode the catalogue's pictures and sounds ahead (loading takes them),
@@ -32,9 +38,10 @@ int StartKit(CHostKit& kit, const CPlayerSettings& settings = CPlayerSettings())
 using CFrameOverlay = std::function<void()>;
 
 // One frame: clears the back buffer, refreshes leftButtonFrames, runs the scene's Update, calls
-// the observer (with frame, counted from 1), draws the overlay and presents the frame.
+// the observer (with frame, counted from 1), draws the overlay and presents the frame (unless
+// present is false: a frame run ahead, as fast-forwarding does, and never shown).
 void RunFrame(CHostKit& kit, CGameMain& game, const CFrameObserver& observer = nullptr, int frame = 0,
-              const CFrameOverlay& overlay = nullptr);
+              const CFrameOverlay& overlay = nullptr, bool present = true);
 
 // The game from start-up to shutdown, one frame per Step, with the shell's part of each frame:
 // the shell keys (full screen, mute and volumes, quit, skipping the story) with the sound's
@@ -54,6 +61,17 @@ public:
     // The scene reads and writes no score file: it starts from the built-in table and keeps
     // won scores in memory for the run (for tools that play many games). Set before Start.
     void KeepScoresInMemory() { scoresInMemory = true; }
+    // Records every game of the run and gives each to keep once it has ended (see
+    // CReplayRecorder). The first game's seed, and each later game's, come from seedSource: the
+    // runner seeds the kit with them. Set before Start.
+    void RecordReplays(std::function<std::uint64_t()> seedSource, std::function<void(const CReplayRecord&)> keep);
+    // Plays a replay instead of the player: its seed, its presses and skips (the player's
+    // clicks and skips do nothing but resume a pause), F or a gamepad's right shoulder switching
+    // fast-forward (kFastForward frames a step); after its last frame the game holds under
+    // "Replay over — click to close" and the click ends the run. Set before Start.
+    void Watch(const CReplayRecord& replay);
+    // The frames a fast-forwarding step runs.
+    static constexpr int kFastForward = 4;
     // Starts the kit, makes and loads the scene, gives the window its icon and starts a new
     // game. Returns 0, or -1 when the kit cannot start or the game cannot run (the player has
     // been told; the kit is shut down).
@@ -78,6 +96,9 @@ public:
 private:
     // Carries out the shell keys of a frame; false when the player quit.
     bool HandleShellKeys(const CKitEvents& events);
+    // Runs the scene's next frame with what the player or the watched replay does before it,
+    // presenting it or not.
+    void RunSceneFrame(const CKitEvents& events, bool present);
 
     CHostKit& kit;
     CFrameObserver observer;
@@ -90,6 +111,10 @@ private:
     int frame = 0;
     bool running = false;
     int windowedScale = 0;  // the kit's WindowScale as last seen in a window
+    std::unique_ptr<CReplayRecorder> recorder;
+    std::function<std::uint64_t()> seedSource;
+    std::unique_ptr<CReplayRecord> watched;
+    bool fastForward = false;
 };
 
 // Starts the game, runs it until its window is closed and shuts the kit down. Returns 0 after a

@@ -1,4 +1,5 @@
-// The program's entry: the real kit, seeded from the clock, running the program.
+// The program's entry: the real kit running the program, each game seeded from the clock and
+// kept as a replay.
 #include <chrono>
 #include <string>
 #include <vector>
@@ -10,6 +11,7 @@
 
 int main(int argc, char** argv) {
     std::unique_ptr<CHostKit> kit = MakeSdlKit();
-    kit->SeedRandom(static_cast<std::uint64_t>(std::chrono::system_clock::now().time_since_epoch().count()));
-    return RunProgram(ProgramArguments(argc, argv), *kit);
+    return RunProgram(ProgramArguments(argc, argv), *kit, [] {
+        return static_cast<std::uint64_t>(std::chrono::system_clock::now().time_since_epoch().count());
+    });
 }

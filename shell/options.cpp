@@ -63,6 +63,12 @@ const COptionRow<COptions> kOptions[] = {
          o.dataFolder = value;
          return std::string();
      }},
+    {"--watch", "FILE", "play a kept replay in the window (F fast-forwards, P pauses) instead of playing",
+     [](COptions& o, const std::string& value) {
+         if (value.empty()) return std::string("--watch takes a replay file");
+         o.watchFile = value;
+         return std::string();
+     }},
     {"--no-pause-on-focus-loss", nullptr, "keep playing while the window is in the background",
      [](COptions& o, const std::string&) { o.noPauseOnFocusLoss = true; return std::string(); }},
 };

@@ -21,6 +21,7 @@ struct COptions {
     std::optional<PictureScaling> scaling;
     bool noPauseOnFocusLoss = false;
     std::string dataFolder;  // --data DIR: where the content is; "" to look for it
+    std::string watchFile;   // --watch FILE: a replay to play in the window; "" to play
 };
 
 // Reads the arguments that follow the program's name: "--name", "--name value" or

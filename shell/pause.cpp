@@ -22,6 +22,7 @@ constexpr int kFontSize = 24;  // the scene's font, whose size is its line heigh
 void CFocusPause::Notice(const CKitEvents& events, CHostKit& kit) {
     if (events.focusLost) focused = false;
     if (events.focusGained) focused = true;
+    if (forGood) return;
     if (paused) {
         if (events.pausePressed && focused) Resume(kit);
         return;
@@ -32,7 +33,14 @@ void CFocusPause::Notice(const CKitEvents& events, CHostKit& kit) {
 void CFocusPause::Pause(CHostKit& kit) {
     paused = true;
     drawn = false;
+    caption = kCaption;
     kit.PauseAllSound(true);
+}
+
+void CFocusPause::HoldForGood(CHostKit& kit, const std::string& text) {
+    Pause(kit);
+    forGood = true;
+    caption = text;
 }
 
 void CFocusPause::Resume(CHostKit& kit) {
@@ -43,9 +51,13 @@ void CFocusPause::Resume(CHostKit& kit) {
 void CFocusPause::RunPausedFrame(CHostKit& kit, int font, bool redraw) {
     UpdateLeftButton(kit);
     if (focused && leftButtonFrames == 1) {
+        if (forGood) {
+            dismissed = true;
+            return;
+        }
         Resume(kit);
     } else if (!drawn) {
-        DrawPause(kit, font);
+        DrawPause(kit, font, caption);
         drawn = true;
     } else if (!redraw && kit.WaitForEvent(kWaitMs)) {
         return;  // the window still shows the paused frame
@@ -53,17 +65,17 @@ void CFocusPause::RunPausedFrame(CHostKit& kit, int font, bool redraw) {
     kit.Present();
 }
 
-void CFocusPause::DrawPause(CHostKit& kit, int font) {
+void CFocusPause::DrawPause(CHostKit& kit, int font, const std::string& caption) {
     const std::uint32_t black = CKit::Colour(0, 0, 0);
     kit.SetBlend(kBlendAlpha, kDimOpacity);
     kit.DrawRect(0, 0, kScreenWidth, kScreenHeight, black, true);
     kit.SetBlend(kBlendNone, 0);
-    const int width = kit.TextWidth(kCaption, font);
+    const int width = kit.TextWidth(caption, font);
     if (width < 0) return;  // no font: the dimmed frame alone
     // The caption on a darker band of its own, readable over whatever the frame shows there.
     const int x = (kScreenWidth - width) / 2, y = (kScreenHeight - kFontSize) / 2;
     kit.SetBlend(kBlendAlpha, kBandOpacity);
     kit.DrawRect(x - kBandMargin, y - kBandMargin, x + width + kBandMargin, y + kFontSize + kBandMargin, black, true);
     kit.SetBlend(kBlendNone, 0);
-    kit.DrawText(x, y, kCaption, CKit::Colour(255, 255, 255), font, black);
+    kit.DrawText(x, y, caption, CKit::Colour(255, 255, 255), font, black);
 }

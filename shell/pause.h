@@ -1,7 +1,9 @@
 // Pausing while the window is in the background or when the player asks (P, a gamepad's Start):
 // no scene frame runs, sound and music wait, and the last frame stays on screen dimmed under
-// "Paused — click to continue".
+// "Paused — click to continue". The same hold, with its own caption, ends a watched replay.
 #pragma once
+
+#include <string>
 
 class CHostKit;
 struct CKitEvents;
@@ -16,6 +18,11 @@ public:
     // time and, with the focus, goes on as a press does.
     void Notice(const CKitEvents& events, CHostKit& kit);
     bool Paused() const { return paused; }
+    // Holds the game for good under this caption: the pause key and the focus change nothing,
+    // and a press (with the focus) dismisses it.
+    void HoldForGood(CHostKit& kit, const std::string& caption);
+    // Whether a press dismissed the hold.
+    bool Dismissed() const { return dismissed; }
     // One frame while paused, in place of the scene's: counts the left button as every frame
     // does, draws the pause over the kept frame the first time, and presents it. Later frames
     // present it again only when the window needs it (redraw: exposed, resized) and otherwise
@@ -31,7 +38,7 @@ public:
 
 private:
     // Dims the frame left in the back buffer and writes the caption over it, with this font.
-    static void DrawPause(CHostKit& kit, int font);
+    static void DrawPause(CHostKit& kit, int font, const std::string& caption);
     void Pause(CHostKit& kit);
     void Resume(CHostKit& kit);
 
@@ -39,4 +46,7 @@ private:
     bool paused = false;
     bool focused = true;
     bool drawn = false;  // the pause is on the kept frame
+    bool forGood = false;
+    bool dismissed = false;
+    std::string caption;
 };

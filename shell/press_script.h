@@ -4,6 +4,7 @@
 
 #include <set>
 #include <string>
+#include <vector>
 
 class CPressScript {
 public:
@@ -13,6 +14,8 @@ public:
     // The mouse buttons of a frame (from 1): kMouseLeft in a scripted frame, else none.
     int ButtonsAt(int frame) const;
     bool Empty() const { return frames.empty(); }
+    // The scripted frames, rising.
+    std::vector<int> Frames() const { return std::vector<int>(frames.begin(), frames.end()); }
 
 private:
     std::set<int> frames;

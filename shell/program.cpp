@@ -9,6 +9,7 @@
 #include "shell/content_location.h"
 #include "shell/frame_loop.h"
 #include "shell/options.h"
+#include "shell/replay_file.h"
 #include "shell/settings_file.h"
 #include "shell/user_places.h"
 
@@ -21,11 +22,14 @@ std::string WhereText(const CContentPlace& place, const std::string& scoreFile, 
     if (scoreFile.empty()) text += std::string("score.dat in the working directory (") + kNoDataPlace + ")";
     else text += scoreFile == "score.dat" ? place.folder + "/score.dat" : scoreFile;
     text += "\n  settings  " + (settingsFile.empty() ? std::string("not kept (") + kNoSettingsPlace + ")" : settingsFile);
+    const std::string replays = ReplayFolder();
+    text += "\n  replays   " + (replays.empty() ? std::string("not kept (") + kNoDataPlace + ")" : replays);
     return text + "\n";
 }
 }  // namespace
 
-CProgram::CProgram(CHostKit& kit) : kit(kit) {}
+CProgram::CProgram(CHostKit& kit, std::function<std::uint64_t()> seedSource)
+    : kit(kit), seedSource(std::move(seedSource)) {}
 
 CProgram::~CProgram() = default;
 
@@ -59,6 +63,14 @@ int CProgram::Begin(const std::vector<std::string>& arguments) {
         kit.Files().SetContentRoot(place.folder.empty() ? place.tried.front() : place.folder);
     if (!place.inWorkingDirectory && !scoreFile.empty() && !MakeScoreFolder(scoreFile))
         std::fprintf(stderr, "tornelle: cannot make the folder of %s\n", scoreFile.c_str());
+    CReplayRecord watched;
+    if (!options.watchFile.empty()) {
+        const std::string why = ReadWatched(options.watchFile, watched);
+        if (!why.empty()) {
+            std::fprintf(stderr, "tornelle: %s: %s\n", options.watchFile.c_str(), why.c_str());
+            return 2;
+        }
+    }
 
     // A bad settings file is reported and otherwise ignored: the game starts whatever it holds.
     std::vector<std::string> warnings;
@@ -70,7 +82,14 @@ int CProgram::Begin(const std::vector<std::string>& arguments) {
     ApplyOptions(options, settings);
 
     runner = std::make_unique<CGameRunner>(kit, nullptr, settings);
-    runner->SetScoreFile(scoreFile);  // "": the scene's own, score.dat in the working directory
+    if (!options.watchFile.empty()) {
+        // Watching adds nothing to the player's high scores.
+        runner->KeepScoresInMemory();
+        runner->Watch(watched);
+    } else {
+        runner->SetScoreFile(scoreFile);  // "": the scene's own, score.dat in the working directory
+        if (seedSource) runner->RecordReplays(seedSource, [this](const CReplayRecord& record) { KeepReplay(record); });
+    }
     if (runner->Start() == -1) {
         runner.reset();
         return -1;
@@ -118,8 +137,28 @@ void CProgram::KeepSettings(const CPlayerSettings& now) {
     baseline = now;
 }
 
-int RunProgram(const std::vector<std::string>& arguments, CHostKit& kit) {
-    CProgram program(kit);
+std::string CProgram::ReadWatched(const std::string& path, CReplayRecord& record) {
+    const std::string why = ReadReplayFile(path, record);
+    if (!why.empty()) return why;
+    // Read as the game will read it, from the archives too.
+    UseGameArchives(kit.Files());
+    return ContentDifference(record.content, ContentIdentity(kit.Files()));
+}
+
+void CProgram::KeepReplay(const CReplayRecord& record) {
+    const std::string folder = ReplayFolder();
+    const std::string why = folder.empty() ? std::string("there is no place for them (") + kNoDataPlace + ")"
+                                           : ::KeepReplay(folder, record);
+    if (why.empty()) {
+        kit.FilesWritten();
+    } else if (!replaysNotKeptTold) {
+        std::fprintf(stderr, "tornelle: the replays of this run are not kept: %s\n", why.c_str());
+        replaysNotKeptTold = true;
+    }
+}
+
+int RunProgram(const std::vector<std::string>& arguments, CHostKit& kit, std::function<std::uint64_t()> seedSource) {
+    CProgram program(kit, std::move(seedSource));
     const int code = program.Begin(arguments);
     if (code != CProgram::kRunning) return code;
     while (program.Step()) {

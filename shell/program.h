@@ -3,6 +3,8 @@
 #pragma once
 
 #include <climits>
+#include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -12,12 +14,16 @@
 
 class CHostKit;
 class CGameRunner;
+struct CReplayRecord;
 
 // The program's run in three parts, for platforms that run its frames one call at a time (the
 // browser's animation frames) as well as for the desktop's loop (RunProgram).
 class CProgram {
 public:
-    explicit CProgram(CHostKit& kit);
+    // With a seed source, each game is seeded from it and kept as a replay in the player's
+    // replay folder once it has ended; without one, the kit's random numbers run on as seeded
+    // and no replay is kept.
+    explicit CProgram(CHostKit& kit, std::function<std::uint64_t()> seedSource = nullptr);
     ~CProgram();
     CProgram(const CProgram&) = delete;
     CProgram& operator=(const CProgram&) = delete;
@@ -27,8 +33,9 @@ public:
     // Reads the arguments (without the program's name) and the settings file, finds the content
     // and starts the game. Returns kRunning, or the exit code when there is no game to run: 0
     // after --help or --version, 2 for a bad command line (the usage on standard error) or a
-    // content folder given by --data or TORNELLE_DATA that holds no content (said on standard
-    // error, before any window), -1 when the kit cannot start or the game cannot run.
+    // content folder given by --data or TORNELLE_DATA that holds no content, or a --watch replay
+    // that cannot be read or was played with other content (said on standard error, before any
+    // window), -1 when the kit cannot start or the game cannot run.
     int Begin(const std::vector<std::string>& arguments);
     // Runs one frame; false, running nothing, once the game has ended (window closed, quit).
     bool Step();
@@ -44,9 +51,15 @@ public:
 private:
     // Writes the settings file with what the player changed between baseline and now.
     void KeepSettings(const CPlayerSettings& now);
+    // Keeps a finished game's replay in the replay folder, telling once when it cannot.
+    void KeepReplay(const CReplayRecord& record);
+    // Reads the replay to watch and checks it against the content. Returns "" or why not.
+    std::string ReadWatched(const std::string& path, CReplayRecord& record);
 
     CHostKit& kit;
+    std::function<std::uint64_t()> seedSource;
     std::unique_ptr<CGameRunner> runner;
+    bool replaysNotKeptTold = false;
     std::string settingsPath;
     CSettingsFile settingsFile;    // as it was read or last written
     bool settingsNotKeptTold = false;
@@ -58,4 +71,5 @@ private:
 // Runs the program with its arguments (without its name) on a kit until the game ends. Returns
 // the exit code: 0 after --help, --version or a normal run, 2 for a bad command line or a given
 // content folder without content (as Begin), -1 when the kit cannot start or the game cannot run.
-int RunProgram(const std::vector<std::string>& arguments, CHostKit& kit);
+int RunProgram(const std::vector<std::string>& arguments, CHostKit& kit,
+               std::function<std::uint64_t()> seedSource = nullptr);

@@ -13,4 +13,9 @@ std::string ScoreFilePath(const CContentPlace& place) {
     return ScoreFilePath(place, std::getenv("XDG_DATA_HOME"), std::getenv("HOME"));
 }
 
+std::string ReplayFolder() {
+    const std::string folder = DataFolder(std::getenv("XDG_DATA_HOME"), std::getenv("HOME"));
+    return folder.empty() ? "" : folder + "/replays";
+}
+
 std::string SettingsFilePath() { return SettingsFilePath(std::getenv("XDG_CONFIG_HOME"), std::getenv("HOME")); }

@@ -9,6 +9,9 @@
 // The score file for content found at place: "score.dat" in the working directory when the
 // content is there, else in the player's data folder; "" when the environment gives none.
 std::string ScoreFilePath(const CContentPlace& place);
+// The folder the player's replays are kept in, replays/ in the player's data folder (whatever
+// the content's place); "" when the environment gives none.
+std::string ReplayFolder();
 // The settings file, settings.ini in the player's settings folder; "" when the environment
 // gives none.
 std::string SettingsFilePath();

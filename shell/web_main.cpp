@@ -3,6 +3,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -56,12 +57,15 @@ extern "C" int tornelle_paused() { return program && program->Runner() && progra
 // for a scripted game (the same input every time, as tornelle-replay gives it).
 int main(int argc, char** argv) {
     kit = MakeWebKit();
-    std::uint64_t seed = static_cast<std::uint64_t>(std::chrono::system_clock::now().time_since_epoch().count());
+    auto clock = [] { return static_cast<std::uint64_t>(std::chrono::system_clock::now().time_since_epoch().count()); };
+    std::uint64_t seed = clock();
+    bool seedGiven = false;
     std::vector<std::string> arguments{"--data", kContentFolder};
     for (int i = 1; i < argc; ++i) {
         const std::string argument = argv[i];
         if (argument == "--seed" && i + 1 < argc) {
             seed = std::strtoull(argv[++i], nullptr, 10);
+            seedGiven = true;
         } else if (argument == "--press" && i + 1 < argc) {
             if (!script.Parse(argv[++i])) std::fprintf(stderr, "tornelle: --press takes frame numbers from 1\n");
         } else {
@@ -69,7 +73,10 @@ int main(int argc, char** argv) {
         }
     }
     kit->SeedRandom(seed);
-    program = std::make_unique<CProgram>(*kit);
+    // A player's games are seeded from the clock and kept as replays in the page's storage; a
+    // scripted game keeps its seed and leaves no replay.
+    const bool scripted = seedGiven || !script.Empty();
+    program = std::make_unique<CProgram>(*kit, scripted ? std::function<std::uint64_t()>() : clock);
     const int code = program->Begin(arguments);
     if (code != CProgram::kRunning) {
         TellPageEnded(code);

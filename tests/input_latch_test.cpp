@@ -193,6 +193,7 @@ TEST_F(SdlInputTest, ShellKeysAndWindowEventsAreReportedOnce) {
         {"M", SDLK_m, KMOD_NONE, &CKitEvents::mutePressed},
         {"S", SDLK_s, KMOD_NONE, &CKitEvents::skipPressed},
         {"P", SDLK_p, KMOD_NONE, &CKitEvents::pausePressed},
+        {"F", SDLK_f, KMOD_NONE, &CKitEvents::fastForwardPressed},
         {"Ctrl+Q", SDLK_q, KMOD_LCTRL, &CKitEvents::quitPressed},
     };
     for (const CCase& c : cases) {
@@ -221,13 +222,14 @@ TEST_F(SdlInputTest, ShellKeysAndWindowEventsAreReportedOnce) {
         {"Start", SDL_CONTROLLER_BUTTON_START, &CKitEvents::pausePressed},
         {"B", SDL_CONTROLLER_BUTTON_B, &CKitEvents::skipPressed},
         {"Back", SDL_CONTROLLER_BUTTON_BACK, &CKitEvents::skipPressed},
+        {"right shoulder", SDL_CONTROLLER_BUTTON_RIGHTSHOULDER, &CKitEvents::fastForwardPressed},
     };
     for (const auto& c : pad) {
         PushPadButton(SDL_CONTROLLERBUTTONDOWN, c.button);
         EXPECT_FALSE(LeftInFrame()) << c.name;
         const CKitEvents down = kit.ReadEvents();
         EXPECT_TRUE(down.*c.event) << c.name;
-        EXPECT_EQ(down.pausePressed && down.skipPressed, false) << c.name << ": one request a button";
+        EXPECT_EQ(down.pausePressed + down.skipPressed + down.fastForwardPressed, 1) << c.name << ": one request a button";
         PushPadButton(SDL_CONTROLLERBUTTONUP, c.button);
         kit.ProcessMessages();
         EXPECT_FALSE(kit.ReadEvents().*c.event) << c.name << ": the release asks for nothing";

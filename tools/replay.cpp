@@ -1,11 +1,11 @@
 // tornelle-replay: runs the real game as fast as it goes, with the left button pressed in given
-// frames, and writes one trace line per frame. Without --shot it runs on the recording kit (no
+// frames (or as a kept replay file has it), and writes one trace line per frame. Without --shot it runs on the recording kit (no
 // window); with --shot it draws for real on SDL's offscreen driver and saves frames as PNGs, with
 // the system's fonts or (--system-fonts off) as on a machine without any, as the browser draws.
 // On the recording kit it can also write each frame's draw calls, hashed (--draws) or in full for
 // chosen frames (--draw-list): the golden draw lists of the tests.
-//   tornelle-replay --dir DIR --seed N --press F1,F2,... --frames N --trace FILE [--shot F:PATH]...
-//                   [--system-fonts on|off] [--draws FILE] [--draw-list F:FILE]...
+//   tornelle-replay --dir DIR (--seed N --press F1,F2,... --frames N | --replay FILE) --trace FILE
+//                   [--shot F:PATH]... [--system-fonts on|off] [--draws FILE] [--draw-list F:FILE]...
 
 #include <cerrno>
 #include <cstdio>
@@ -24,14 +24,17 @@
 #include "shell/frame_loop.h"
 #include "shell/option_table.h"
 #include "shell/press_script.h"
+#include "shell/replay_file.h"
+#include "shell/replay_recorder.h"
 
 namespace {
 
 struct COptions {
     std::string dir = ".";
-    unsigned long long seed = 0;
-    CPressScript presses;
-    int frames = -1;  // not given
+    CReplayRecord record;     // the seed, presses and frames, given or read
+    bool scripted = false;    // --seed or --press given
+    std::string replay;       // --replay FILE
+    bool framesGiven = false;
     std::string trace;
     std::map<int, std::string> shots;  // frame -> PNG path
     bool systemFonts = true;
@@ -74,18 +77,30 @@ const COptionRow<COptions> kOptions[] = {
      [](COptions& o, const std::string& value) {
          long long number = 0;
          if (!ParseInt(value, number) || number < 0) return std::string("--seed takes a whole number");
-         o.seed = static_cast<unsigned long long>(number);
+         o.record.seed = static_cast<unsigned long long>(number);
+         o.scripted = true;
          return std::string();
      }},
     {"--press", "F1,F2,...", "the frames (from 1) in which the left button goes down",
      [](COptions& o, const std::string& value) {
-         return o.presses.Parse(value) ? std::string() : std::string("--press takes frame numbers from 1, comma-separated");
+         CPressScript presses;
+         if (!presses.Parse(value)) return std::string("--press takes frame numbers from 1, comma-separated");
+         o.record.presses = presses.Frames();
+         o.scripted = true;
+         return std::string();
+     }},
+    {"--replay", "FILE", "play a replay file kept by the game (its seed, presses, skips and frames), "
+                         "and print what it ended with",
+     [](COptions& o, const std::string& value) {
+         o.replay = value;
+         return std::string();
      }},
     {"--frames", "N", "how many frames to run (needed)",
      [](COptions& o, const std::string& value) {
          long long number = 0;
          if (!ParseInt(value, number) || number < 0 || number > 100000000) return std::string("--frames takes a whole number");
-         o.frames = static_cast<int>(number);
+         o.record.frames = static_cast<int>(number);
+         o.framesGiven = true;
          return std::string();
      }},
     {"--trace", "FILE", "write one line per frame: frame state stageIndex cursor life combo score frameCount "
@@ -127,13 +142,22 @@ int main(int argc, char** argv) {
     COptions options;
     const std::string problem = ParseOptionTable(ProgramArguments(argc, argv), kOptions, options);
     if (!problem.empty()) return Usage(problem);
-    if (options.frames < 0) return Usage("--frames is needed");
+    if (!options.replay.empty()) {
+        if (options.scripted) return Usage("--replay gives the seed and the presses; --seed and --press are not for it");
+        const int frames = options.record.frames;
+        const std::string why = ReadReplayFile(MakeAbsolute(options.replay), options.record);
+        if (!why.empty()) return Usage(options.replay + ": " + why);
+        if (options.framesGiven) options.record.frames = frames;  // fewer (or more) frames than kept
+    } else if (!options.framesGiven) {
+        return Usage("--frames is needed");
+    }
+    const CReplayRecord& record = options.record;
     for (const auto& shot : options.shots)
-        if (shot.first > options.frames)
+        if (shot.first > record.frames)
             return Usage(("--shot frame " + std::to_string(shot.first) + " is after the last frame").c_str());
     if (!options.shots.empty() && (!options.draws.empty() || !options.lists.empty()))
         return Usage("--draws and --draw-list record the recording kit's calls, which --shot does not use");
-    if (options.frames == 0) return 0;
+    if (record.frames == 0) return 0;
 
     std::FILE* trace = nullptr;
     if (!options.trace.empty()) {
@@ -169,7 +193,15 @@ int main(int argc, char** argv) {
         sdl->UseSystemFonts(options.systemFonts);
         kit = std::move(sdl);
     }
-    kit->SeedRandom(options.seed);
+    if (!options.replay.empty()) {
+        // A replay of other content would play another game: refused, as the game refuses it.
+        UseGameArchives(kit->Files());
+        const std::string difference = ContentDifference(record.content, ContentIdentity(kit->Files()));
+        if (!difference.empty()) {
+            std::fprintf(stderr, "tornelle-replay: %s: %s\n", options.replay.c_str(), difference.c_str());
+            return 2;
+        }
+    }
     bool written = true;
     CHostKit& k = *kit;
     CGameRunner runner(k, [&](const CGameMain& game, int frame) {
@@ -195,14 +227,25 @@ int main(int argc, char** argv) {
             written = false;
         }
     });
+    // The runner plays the presses and skips as a watched replay does; the run ends after the last
+    // frame asked for.
+    runner.Watch(record);
     const bool started = runner.Start() == 0;
-    // The mouse is set for each frame before it runs; the run ends after the last frame asked for.
-    for (int frame = 1; started && frame <= options.frames; ++frame) {
-        k.OverrideMouse(options.presses.ButtonsAt(frame));
+    for (int frame = 1; started && frame <= record.frames; ++frame)
         if (!runner.Step()) break;
+    bool asRecorded = true;
+    if (started && !options.replay.empty()) {
+        CReplayRecord reached;
+        CReplayRecorder::SetOutcome(*runner.Game(), reached);
+        std::printf("score %d stage %d result %s\n", reached.score, reached.stage, reached.result.c_str());
+        if (record.score >= 0 && (reached.score != record.score || reached.stage != record.stage)) {
+            std::fprintf(stderr, "tornelle-replay: %s ended with score %d at stage %d, but was kept with score %d at stage %d\n",
+                         options.replay.c_str(), reached.score, reached.stage, record.score, record.stage);
+            asRecorded = false;
+        }
     }
     runner.Finish();
     if (trace) std::fclose(trace);
     if (draws && std::fclose(draws) != 0) written = false;
-    return started && written ? 0 : 1;
+    return started && written && asRecorded ? 0 : 1;
 }

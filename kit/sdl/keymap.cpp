@@ -73,6 +73,7 @@ KeyAction ClassifyKey(SDL_Keycode key, Uint16 modifiers, SDL_Scancode place) {
         case SDLK_s: return alt || ctrl ? KeyAction::None : KeyAction::Skip;
         case SDLK_m: return alt || ctrl ? KeyAction::None : KeyAction::Mute;
         case SDLK_p: return alt || ctrl ? KeyAction::None : KeyAction::Pause;
+        case SDLK_f: return alt || ctrl ? KeyAction::None : KeyAction::FastForward;
         default: return KeyAction::None;
     }
 }

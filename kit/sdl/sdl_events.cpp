@@ -46,10 +46,12 @@ void CSdlKit::HandleEvent(const SDL_Event& event) {
         case SDL_CONTROLLERDEVICEREMOVED:
         case SDL_CONTROLLERBUTTONDOWN:
         case SDL_CONTROLLERBUTTONUP: {
-            // Start pauses and goes on, B (east) and Back skip the story as the right button does.
+            // Start pauses and goes on, B (east) and Back skip the story as the right button does,
+            // the right shoulder fast-forwards a watched replay.
             if (event.type == SDL_CONTROLLERBUTTONDOWN) {
                 const Uint8 button = event.cbutton.button;
                 if (button == SDL_CONTROLLER_BUTTON_START) events.pausePressed = true;
+                if (button == SDL_CONTROLLER_BUTTON_RIGHTSHOULDER) events.fastForwardPressed = true;
                 if (button == SDL_CONTROLLER_BUTTON_B || button == SDL_CONTROLLER_BUTTON_BACK) events.skipPressed = true;
             }
             const int change = gamepads.Handle(event);
@@ -133,6 +135,7 @@ void CSdlKit::HandleKey(const SDL_KeyboardEvent& event) {
     switch (action) {
         case KeyAction::Skip: events.skipPressed = true; break;
         case KeyAction::Pause: events.pausePressed = true; break;
+        case KeyAction::FastForward: events.fastForwardPressed = true; break;
         case KeyAction::Mute: events.mutePressed = true; break;
         case KeyAction::FullScreen: events.fullScreenPressed = true; break;
         case KeyAction::LeaveFullScreen: events.leaveFullScreenPressed = true; break;

@@ -22,6 +22,11 @@ std::string ScoreFilePath(const CContentPlace& place) {
     return folder.empty() ? "" : folder + "/score.dat";
 }
 
+std::string ReplayFolder() {
+    const std::string folder = GameFolder();
+    return folder.empty() ? "" : folder + "/replays";
+}
+
 std::string SettingsFilePath() {
     const std::string folder = GameFolder();
     return folder.empty() ? "" : folder + "/settings.ini";

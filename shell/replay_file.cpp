@@ -1,0 +1,165 @@
+// Replays as text: writing, reading (line by line, refusing what would not play) and the file.
+#include "shell/replay_file.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+
+#include "kit/atomic_file.h"
+#include "kit/kit.h"
+#include "kit/small_file.h"
+#include "shell/content_location.h"
+
+namespace {
+std::string JoinFrames(const std::vector<int>& frames) {
+    std::string text;
+    for (int frame : frames) text += (text.empty() ? "" : ",") + std::to_string(frame);
+    return text;
+}
+
+// A whole number from low to high, nothing else on the line.
+bool ParseNumber(const std::string& text, long long low, long long high, long long& number) {
+    if (text.empty() || !(text[0] == '-' || (text[0] >= '0' && text[0] <= '9'))) return false;
+    char* end = nullptr;
+    errno = 0;
+    const long long value = std::strtoll(text.c_str(), &end, 10);
+    if (errno != 0 || *end != '\0' || value < low || value > high) return false;
+    number = value;
+    return true;
+}
+
+// Comma-separated frame numbers from 1 to kMaxReplayFrames, rising ("" is none).
+bool ParseFrames(const std::string& text, std::vector<int>& frames) {
+    std::vector<int> read;
+    std::size_t start = 0;
+    while (start < text.size()) {
+        std::size_t comma = text.find(',', start);
+        if (comma == std::string::npos) comma = text.size();
+        long long frame = 0;
+        if (!ParseNumber(text.substr(start, comma - start), 1, kMaxReplayFrames, frame)) return false;
+        if (!read.empty() && frame <= read.back()) return false;
+        read.push_back(static_cast<int>(frame));
+        start = comma + 1;
+    }
+    frames = std::move(read);
+    return true;
+}
+
+bool IsHash(const std::string& text) {
+    return text.size() == 16 && std::all_of(text.begin(), text.end(), [](char c) {
+               return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f');
+           });
+}
+
+// Reads one "key value" line into record; "" or why not.
+std::string ApplyLine(const std::string& key, const std::string& value, CReplayRecord& record) {
+    long long number = 0;
+    if (key == "seed") {
+        char* end = nullptr;
+        errno = 0;
+        const unsigned long long seed = std::strtoull(value.c_str(), &end, 10);
+        if (value.empty() || value[0] < '0' || value[0] > '9' || errno != 0 || *end != '\0')
+            return "seed takes a whole number";
+        record.seed = seed;
+    } else if (key == "press" || key == "skip") {
+        if (!ParseFrames(value, key == "press" ? record.presses : record.skips))
+            return key + " takes rising frame numbers from 1, comma-separated";
+    } else if (key == "frames") {
+        if (!ParseNumber(value, 0, kMaxReplayFrames, number)) return "frames takes a whole number";
+        record.frames = static_cast<int>(number);
+    } else if (key == "score") {
+        if (!ParseNumber(value, 0, INT32_MAX, number)) return "score takes a whole number";
+        record.score = static_cast<std::int32_t>(number);
+    } else if (key == "stage") {
+        if (!ParseNumber(value, 1, 10, number)) return "stage takes a number from 1 to 10";
+        record.stage = static_cast<std::int32_t>(number);
+    } else if (key == "result") {
+        if (value != "won" && value != "lost") return "result takes won or lost";
+        record.result = value;
+    } else if (key == "date") {
+        record.date = value;
+    } else if (key == "stages" || key == "script") {
+        if (!IsHash(value)) return key + " takes 16 hex digits";
+        (key == "stages" ? record.content.stages : record.content.script) = value;
+    }
+    return "";
+}
+}  // namespace
+
+int CReplayRecord::ButtonsAt(int frame) const {
+    return std::binary_search(presses.begin(), presses.end(), frame) ? kMouseLeft : 0;
+}
+
+bool CReplayRecord::SkipsBefore(int frame) const { return std::binary_search(skips.begin(), skips.end(), frame); }
+
+std::string FormatReplay(const CReplayRecord& record) {
+    std::string text = "# Tornelle replay: tornelle --watch FILE plays it\n";
+    text += "seed " + std::to_string(record.seed) + "\n";
+    text += "press " + JoinFrames(record.presses) + "\n";
+    if (!record.skips.empty()) text += "skip " + JoinFrames(record.skips) + "\n";
+    text += "frames " + std::to_string(record.frames) + "\n";
+    if (record.score >= 0) text += "score " + std::to_string(record.score) + "\n";
+    if (record.stage >= 1) text += "stage " + std::to_string(record.stage) + "\n";
+    if (!record.result.empty()) text += "result " + record.result + "\n";
+    if (!record.date.empty()) text += "date " + record.date + "\n";
+    if (!record.content.stages.empty()) text += "stages " + record.content.stages + "\n";
+    if (!record.content.script.empty()) text += "script " + record.content.script + "\n";
+    return text;
+}
+
+std::string ParseReplay(const std::string& text, CReplayRecord& record) {
+    CReplayRecord read;
+    bool seed = false, frames = false;
+    std::size_t start = 0;
+    for (int number = 1; start < text.size(); ++number) {
+        std::size_t end = text.find('\n', start);
+        if (end == std::string::npos) end = text.size();
+        std::string line = text.substr(start, end - start);
+        start = end + 1;
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        if (line.empty() || line[0] == '#') continue;
+        const std::size_t space = line.find(' ');
+        const std::string key = line.substr(0, space);
+        const std::string value = space == std::string::npos ? "" : line.substr(space + 1);
+        const std::string why = ApplyLine(key, value, read);
+        if (!why.empty()) return "line " + std::to_string(number) + ": " + why;
+        seed |= key == "seed";
+        frames |= key == "frames";
+    }
+    if (!seed || !frames) return !seed ? "it gives no seed" : "it gives no frames";
+    record = std::move(read);
+    return "";
+}
+
+std::string ReadReplayFile(const std::string& path, CReplayRecord& record) {
+    const CSmallFile file = ReadSmallFile(path, kMaxReplayBytes + 1);
+    switch (file.state) {
+        case CSmallFile::State::Missing: return "there is no such file";
+        case CSmallFile::State::NotRegular: return "it is not a file";
+        case CSmallFile::State::Failed: return std::string("it cannot be read (") + std::strerror(file.error) + ")";
+        case CSmallFile::State::Read: break;
+    }
+    if (file.bytes.size() > kMaxReplayBytes) return "it is larger than a replay can be";
+    if (file.bytes.find('\0') != std::string::npos) return "it is not a replay";
+    return ParseReplay(file.bytes, record);
+}
+
+std::string KeepReplay(const std::string& folder, const CReplayRecord& record) {
+    const std::string last = folder + "/last.replay", best = folder + "/best.replay";
+    if (!MakeScoreFolder(last)) return "cannot make the folder " + folder;
+    const std::string text = FormatReplay(record);
+    auto write = [&](const std::string& path) {
+        int error = 0;
+        if (ReplaceFileAtomically(path, text.data(), text.size(), SystemFileOps(), &error)) return std::string();
+        return "cannot write " + path + " (" + std::strerror(error) + ")";
+    };
+    std::string why = write(last);
+    CReplayRecord kept;
+    if (!ReadReplayFile(best, kept).empty() || kept.score < record.score) {
+        const std::string bestWhy = write(best);
+        if (why.empty()) why = bestWhy;
+    }
+    return why;
+}

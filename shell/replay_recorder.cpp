@@ -1,0 +1,76 @@
+// The replay recorder: presses, skips, a game's settled end and the seed of the next game.
+#include "shell/replay_recorder.h"
+
+#include <ctime>
+
+#include "game/game_main.h"
+#include "game/left_button.h"
+#include "kit/host_kit.h"
+
+namespace {
+// Now, as "YYYY-MM-DDThh:mm:ssZ".
+std::string DateNow() {
+    const std::time_t now = std::time(nullptr);
+    std::tm parts{};
+#ifdef _WIN32
+    gmtime_s(&parts, &now);
+#else
+    gmtime_r(&now, &parts);
+#endif
+    char text[32];
+    return std::strftime(text, sizeof text, "%Y-%m-%dT%H:%M:%SZ", &parts) ? text : "";
+}
+}  // namespace
+
+bool CReplayRecorder::IsEnd(int state) { return state == GameOver || state == AllClear; }
+
+bool CReplayRecorder::HasSettled(const CGameMain& game) {
+    // The frames after which a press starts the next game (game/scene_states.cpp).
+    return (game.state == GameOver && game.frameCount > 150) || (game.state == AllClear && game.frameCount > 120);
+}
+
+void CReplayRecorder::Begin(std::uint64_t seed, CContentIdentity content, int frame) {
+    record = CReplayRecord();
+    record.seed = seed;
+    record.content = std::move(content);
+    firstFrame = lastFrame = frame;
+    kept = false;
+}
+
+void CReplayRecorder::NoteSkip(int frame) {
+    if (!kept) record.skips.push_back(frame - firstFrame);
+}
+
+void CReplayRecorder::AfterFrame(int frame, int stateBefore, const CGameMain& game, CHostKit& kit) {
+    lastFrame = frame;
+    if (IsEnd(stateBefore) && !IsEnd(game.state)) {
+        // The press on the end's screen started a new game: it is recorded from here, with a
+        // seed of its own, so that its replay starts as a fresh run does.
+        const std::uint64_t seed = seedSource();
+        kit.SeedRandom(seed);
+        Begin(seed, record.content, frame);
+        return;
+    }
+    if (kept) return;
+    if (leftButtonFrames == 1) record.presses.push_back(frame - firstFrame);
+    if (HasSettled(game)) Keep(game, frame - firstFrame);
+}
+
+void CReplayRecorder::Finish(const CGameMain& game) {
+    if (!kept && IsEnd(game.state)) Keep(game, lastFrame - firstFrame);
+}
+
+void CReplayRecorder::Keep(const CGameMain& game, int frames) {
+    kept = true;
+    record.frames = frames;
+    SetOutcome(game, record);
+    record.date = DateNow();
+    keep(record);
+}
+
+void CReplayRecorder::SetOutcome(const CGameMain& game, CReplayRecord& record) {
+    record.score = game.score;
+    const bool won = game.state == AllClear;
+    record.result = won ? "won" : "lost";
+    record.stage = won ? kStages : game.stageIndex + 1;
+}

@@ -1,0 +1,48 @@
+// Recording each game of a run as a replay: from its start (the run's, or the scene's new game
+// after the last one ended, with a new seed) to the frame its end has settled on (the game-over
+// or all-clear screen waiting for a press), with the player's presses and story skips.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+
+#include "shell/replay_file.h"
+
+class CGameMain;
+class CHostKit;
+
+class CReplayRecorder {
+public:
+    // seedSource gives each new game's seed after the first; keep is given each finished game.
+    CReplayRecorder(std::function<std::uint64_t()> seedSource, std::function<void(const CReplayRecord&)> keep)
+        : seedSource(std::move(seedSource)), keep(std::move(keep)) {}
+
+    // Starts the record of a game whose first frame is the run's frame after `frame`, played
+    // with the seed the kit was just given and the content it reads.
+    void Begin(std::uint64_t seed, CContentIdentity content, int frame);
+    // The player skipped the story before the run's frame `frame` ran.
+    void NoteSkip(int frame);
+    // After the run's frame `frame` (the scene's state before it was stateBefore): notes a new
+    // press, keeps the game once its end has settled, and when the scene has just started a new
+    // game gives the kit a new seed from the source and begins that game's record.
+    void AfterFrame(int frame, int stateBefore, const CGameMain& game, CHostKit& kit);
+    // The run ends: a game that ended but had not settled yet is kept as far as it went.
+    void Finish(const CGameMain& game);
+
+    // Whether the state is one a game ends in (game over, all clear).
+    static bool IsEnd(int state);
+    // Whether a game in this state has settled: its end is on screen and waits for a press.
+    static bool HasSettled(const CGameMain& game);
+    // Sets what the game ended with in record: score, stage reached and result.
+    static void SetOutcome(const CGameMain& game, CReplayRecord& record);
+
+private:
+    void Keep(const CGameMain& game, int frames);
+
+    std::function<std::uint64_t()> seedSource;
+    std::function<void(const CReplayRecord&)> keep;
+    CReplayRecord record;
+    int firstFrame = 0;  // the run's frame before the game's first
+    int lastFrame = 0;   // the run's last frame seen
+    bool kept = false;   // this game's replay has been kept
+};

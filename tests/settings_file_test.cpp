@@ -335,7 +335,8 @@ TEST(SettingsFileTest, RunKeepsWhatThePlayerChangedNotTheOptions) {
 
 #ifndef _WIN32
 // The whole program on the recording kit, with its settings file in a scratch folder: the player
-// mutes the game with M, and the run writes that back into the player's own file.
+// mutes the game with M and turns the music down, and the run writes that back into the
+// player's own file.
 struct CProgramRun {
     std::string err;  // what standard error said
     CProgramRun(const std::string& settingsText, mode_t mode) {
@@ -349,9 +350,11 @@ struct CProgramRun {
             test::CWorkingDir cwd(game.path);
             CRecordingKit kit;
             kit.closeAfterFrames = 4;
-            CKitEvents mute;
+            CKitEvents mute, quieter;
             mute.mutePressed = true;
+            quieter.musicSteps = -3;  // [ three times
             kit.ScriptEvents(2, mute);
+            kit.ScriptEvents(3, quieter);
             testing::internal::CaptureStderr();
             EXPECT_EQ(RunProgram({}, kit), 0);
             err = testing::internal::GetCapturedStderr();
@@ -364,7 +367,7 @@ struct CProgramRun {
 
 TEST(SettingsFileTest, ARunWritesOnlyWhatThePlayerChanged) {
     const CProgramRun run("# my settings\r\nvolume=7\r\nflash=soft\r\n", 0644);
-    EXPECT_EQ(run.Settings(), "# my settings\r\nvolume=7\r\nflash=soft\r\nmute=true\r\n");
+    EXPECT_EQ(run.Settings(), "# my settings\r\nvolume=7\r\nflash=soft\r\nmute=true\r\nmusic=7\r\n");
     EXPECT_NE(run.err.find("line 2 (\"volume=7\"): unknown key"), std::string::npos) << run.err;
 }
 

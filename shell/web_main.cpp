@@ -9,7 +9,9 @@
 
 #include "game/game_main.h"
 #include "kit/refresh_loop.h"
+#include "kit/sjis.h"
 #include "kit/web/web_page.h"
+#include "shell/announcer.h"
 #include "shell/frame_loop.h"
 #include "shell/press_script.h"
 #include "shell/program.h"
@@ -22,6 +24,8 @@ std::unique_ptr<CHostKit> kit;
 std::unique_ptr<CProgram> program;
 CRefreshLoop loop;
 CPressScript script;  // a scripted game's presses; the mouse plays when there are none
+CAnnouncer announcer;  // what the page's live region says
+std::unique_ptr<CSjisConverter> sjis;
 
 // The runner's scene, or null before the game has started.
 const CGameMain* Game() { return program && program->Runner() ? program->Runner()->Game() : nullptr; }
@@ -35,7 +39,10 @@ bool Refresh(double now) {
     }
     const bool running = loop.Refresh(now, [] {
         if (!script.Empty()) kit->OverrideMouse(script.ButtonsAt(program->Runner()->Frames() + 1));
-        return program->Step();
+        if (!program->Step()) return false;
+        const std::string news = announcer.AfterFrame(*Game(), *sjis);
+        if (!news.empty()) AnnounceOnPage(news);
+        return true;
     });
     if (running) {
         program->KeepChangedSettings();
@@ -57,6 +64,7 @@ extern "C" int tornelle_paused() { return program && program->Runner() && progra
 // for a scripted game (the same input every time, as tornelle-replay gives it).
 int main(int argc, char** argv) {
     kit = MakeWebKit();
+    sjis = std::make_unique<CSjisConverter>();
     auto clock = [] { return static_cast<std::uint64_t>(std::chrono::system_clock::now().time_since_epoch().count()); };
     std::uint64_t seed = clock();
     bool seedGiven = false;

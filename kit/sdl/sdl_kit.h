@@ -118,6 +118,12 @@ protected:
     // The window is a page's canvas (the browser build): it opens at the screen's size in
     // pixels whatever the display's density, is never resized by the kit, and the page scales it.
     bool canvasWindow = false;
+    // A source acting as the left button (kSource bits) went down or up.
+    void SourceDown(int source);
+    void SourceUp(int source);
+    // The left button's sources: each holds it down, and a press of any counts once.
+    static constexpr int kSourceMouse = 1, kSourceSpace = 2, kSourceEnter = 4, kSourceKeypadEnter = 8, kSourcePad = 16,
+                         kSourcePage = 32;
 
 private:
     struct CImage {
@@ -158,9 +164,6 @@ private:
     void HandleEvent(const SDL_Event& event);
     void HandleWindowEvent(const SDL_WindowEvent& event);
     void HandleKey(const SDL_KeyboardEvent& event);
-    // A source acting as the left button (kSource bits) went down or up.
-    void SourceDown(int source);
-    void SourceUp(int source);
 
     bool windowed = true;
     int requestedScale = 0;   // SetWindowScale's factor, 0 = the largest that fits
@@ -201,5 +204,4 @@ private:
     CSjisConverter sjis;
 
     static constexpr int kFirstImageHandle = 1;
-    static constexpr int kSourceMouse = 1, kSourceSpace = 2, kSourceEnter = 4, kSourceKeypadEnter = 8, kSourcePad = 16;
 };

@@ -24,6 +24,14 @@ void CWebKit::SetWindowed(bool windowed) {
 
 bool CWebKit::IsWindowed() const { return !PageFullScreen(); }
 
+int CWebKit::ProcessMessages() {
+    const int open = CSdlKit::ProcessMessages();
+    const CPagePresses presses = TakePagePresses();
+    if (presses.downs > 0) SourceDown(kSourcePage);
+    if (!presses.held) SourceUp(kSourcePage);
+    return open;
+}
+
 CKitEvents CWebKit::ReadEvents() {
     CKitEvents events = CSdlKit::ReadEvents();
     events.Merge(TakePageEvents());

@@ -11,7 +11,8 @@ public:
     CWebKit();
 
     // Draws with SDL's software renderer, as the desktop's reference pictures are drawn, into a
-    // canvas of 640 x 480 pixels that the page scales; keys are read while the canvas has the focus.
+    // canvas of 640 x 480 pixels that the page shows scaled; keys are read while the canvas has
+    // the focus (the page gives it back after every click).
     int Start() override;
     // The page runs the game on one thread: loading decodes as it goes.
     void PrefetchAssets(const std::vector<std::string>& pictures, const std::vector<std::string>& sounds) override {
@@ -23,6 +24,9 @@ public:
     bool IsWindowed() const override;
     // The canvas's events, with the page's (its buttons, and the page hidden or shown).
     CKitEvents ReadEvents() override;
+    // SDL's events, then the page's presses of the game's button (taps and clicks anywhere on
+    // the page but its controls) as one more source of the left button.
+    int ProcessMessages() override;
     // Never blocks: the page's animation frames run the game, and a wait would freeze the tab.
     bool WaitForEvent(int timeoutMs) override {
         (void)timeoutMs;

@@ -9,6 +9,7 @@ namespace {
 std::function<bool(double)> refreshCallback;
 bool started = false;
 CKitEvents pageEvents;
+CPagePresses pagePresses;
 
 void OnAnimationFrame() {
     if (!refreshCallback(emscripten_get_now() / 1000.0)) emscripten_cancel_main_loop();
@@ -21,6 +22,10 @@ EM_JS(void, tornelle_page_call, (const char* what, int value), {
     var name = UTF8ToString(what);
     if (page && page[name]) page[name](value);
 });
+EM_JS(void, tornelle_page_announce, (const char* text), {
+    var page = Module['tornellePage'];
+    if (page && page['announce']) page['announce'](UTF8ToString(text));
+});
 EM_JS(int, tornelle_page_full_screen, (), {
     return typeof document != 'undefined' && document.fullscreenElement ? 1 : 0;
 });
@@ -30,6 +35,13 @@ extern "C" {
 EMSCRIPTEN_KEEPALIVE void tornelle_page_start() { started = true; }
 // Called by the page's mute button.
 EMSCRIPTEN_KEEPALIVE void tornelle_page_mute() { pageEvents.mutePressed = true; }
+// Called by the page's skip button and the right button anywhere on the page.
+EMSCRIPTEN_KEEPALIVE void tornelle_page_skip() { pageEvents.skipPressed = true; }
+// Called when the game's button goes down (1) or up (0) anywhere on the page but its controls.
+EMSCRIPTEN_KEEPALIVE void tornelle_page_press(int down) {
+    if (down && !pagePresses.held) ++pagePresses.downs;
+    pagePresses.held = down != 0;
+}
 // Called when the page is hidden (another tab, a minimised browser) or shown again: for the game
 // it is the window losing the focus or getting it back.
 EMSCRIPTEN_KEEPALIVE void tornelle_page_visible(int visible) {
@@ -55,6 +67,14 @@ CKitEvents TakePageEvents() {
     pageEvents = CKitEvents();
     return taken;
 }
+
+CPagePresses TakePagePresses() {
+    const CPagePresses taken = pagePresses;
+    pagePresses.downs = 0;
+    return taken;
+}
+
+void AnnounceOnPage(const std::string& text) { tornelle_page_announce(text.c_str()); }
 
 void ShowMutedOnPage(bool muted) { tornelle_page_call("showMuted", muted ? 1 : 0); }
 

@@ -5,6 +5,7 @@
 
 #include <functional>
 #include <memory>
+#include <string>
 
 #include "kit/host_kit.h"
 
@@ -24,9 +25,18 @@ bool PageStarted();
 // Tells the page that the program has ended, with its exit code, so that it can say so.
 void TellPageEnded(int code);
 
-// What happened on the page since the last call, as shell events: the mute button, and the page
-// hidden or shown again (the window's focus lost or back).
+// What happened on the page since the last call, as shell events: the mute and skip buttons (and
+// the right button anywhere), and the page hidden or shown again (the window's focus lost or back).
 CKitEvents TakePageEvents();
+// The page's presses of the game's button (a tap or click anywhere on the page but its controls)
+// since the last call: how many went down, and whether it is held now.
+struct CPagePresses {
+    int downs = 0;
+    bool held = false;
+};
+CPagePresses TakePagePresses();
+// Has the page tell screen readers this text (UTF-8), through its live region.
+void AnnounceOnPage(const std::string& text);
 // Shows on the page's mute button whether the sound is muted.
 void ShowMutedOnPage(bool muted);
 // Shows the game on the whole screen (the page's stage element), or back in the page. The

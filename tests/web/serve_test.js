@@ -1,5 +1,5 @@
 // The development server (tools/web/serve.js) run as its own process over a scratch folder: files
-// served whole, gzipped and streamed; malformed addresses, unreadable files, FIFOs, folders and
+// served whole, gzipped and streamed, conditional requests answered with 304; malformed addresses, unreadable files, FIFOs, folders and
 // links out of the folder answered with their status, the server answering after each.
 //   node tests/web/serve_test.js     (ctest runs it where node is installed)
 // Run as root, the server runs as "nobody", so that a file without read permission is one it
@@ -188,6 +188,31 @@ async function main() {
       assert.strictEqual(plain.headers['content-encoding'], undefined);
       assert.strictEqual(plain.body.toString(), text);
     }
+
+    // Conditional requests: the version the browser holds gets 304 and no body, gzipped or not;
+    // a changed file, a stale tag or an older date gets the file.
+    const first = await request(port, '/app.js', { headers: { 'Accept-Encoding': 'gzip' } });
+    const { etag } = first.headers;
+    assert.ok(etag && first.headers['last-modified'], 'a version to ask with');
+    const conditions = [
+      [{ 'If-None-Match': etag }, 304],
+      [{ 'If-None-Match': '"stale", ' + etag }, 304],
+      [{ 'If-None-Match': 'W/' + etag, 'Accept-Encoding': 'gzip' }, 304],
+      [{ 'If-None-Match': '"stale"' }, 200],
+      [{ 'If-Modified-Since': first.headers['last-modified'] }, 304],
+      [{ 'If-Modified-Since': 'Thu, 01 Jan 1970 00:00:00 GMT' }, 200],
+      [{ 'If-None-Match': '"stale"', 'If-Modified-Since': first.headers['last-modified'] }, 200],
+      [{ 'If-Modified-Since': 'not a date' }, 200],
+    ];
+    for (const [headers, status] of conditions) {
+      const answer = await request(port, '/app.js', { headers });
+      assert.strictEqual(answer.status, status, JSON.stringify(headers));
+      if (status === 304) assert.strictEqual(answer.body.length, 0, JSON.stringify(headers));
+    }
+    fs.writeFileSync(path.join(site, 'app.js'), 'const changedAgain = 1;\n');
+    const changed = await request(port, '/app.js', { headers: { 'If-None-Match': etag } });
+    assert.strictEqual(changed.status, 200, 'a changed file is sent again');
+    assert.notStrictEqual(changed.headers.etag, etag);
 
     // Clients that take nothing of a 48 MB file: the server keeps a few buffers for each, not a
     // copy of the file (eight copies would be 384 MB).

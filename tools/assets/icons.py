@@ -1,6 +1,8 @@
 # The desktop icons: the cook's first frame on a round plate, at the sizes desktops ask for
 # (16 to 256 pixels), written to packaging/icons/ for installing. The 16-pixel icon is drawn
-# pixel by pixel at that size; the others are the 64-pixel art doubled or shrunk.
+# pixel by pixel at that size; the others are the 64-pixel art doubled or shrunk. The browser
+# page's icons (192 and 512 pixels, and a maskable 512 whose plate keeps inside the safe circle)
+# go to tools/web/icons/.
 import os
 
 import numpy as np
@@ -73,6 +75,23 @@ def sized(icon, size):
     return image.resize((size, size), Image.BOX)
 
 
+# The maskable icon's ground, which a launcher may crop to any shape: the toasted wood.
+MASKABLE_GROUND = RAMP["wood"][3]
+
+
+def write_web(out_dir):
+    icon = base()
+    os.makedirs(out_dir, exist_ok=True)
+    for size in (192, 512):
+        save_png(Image.fromarray(np.repeat(np.repeat(icon.a, size // 64, 0), size // 64, 1), "RGBA"),
+                 os.path.join(out_dir, f"tornelle-{size}.png"))
+    # The plate at 6x (384 pixels, its rim a circle of 180) inside the safe circle of 40 % of 512.
+    plate = Image.fromarray(np.repeat(np.repeat(icon.a, 6, 0), 6, 1), "RGBA")
+    maskable = Image.new("RGBA", (512, 512), MASKABLE_GROUND + (255,))
+    maskable.alpha_composite(plate, (64, 64))
+    save_png(maskable, os.path.join(out_dir, "tornelle-maskable-512.png"))
+
+
 def write(out_dir):
     icon = base()
     for size in SIZES:
@@ -80,4 +99,6 @@ def write(out_dir):
 
 
 if __name__ == "__main__":
-    write(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "packaging", "icons"))
+    here = os.path.dirname(os.path.abspath(__file__))
+    write(os.path.join(here, "..", "..", "packaging", "icons"))
+    write_web(os.path.join(here, "..", "web", "icons"))

@@ -104,6 +104,7 @@ def main():
     stages.write(os.path.join(OUT_DIR, "stage.csv"), stage_rows)
     story.write(os.path.join(OUT_DIR, "mes.txt"), story_lines)
     icons.write(os.path.join(ROOT, "packaging", "icons"))
+    icons.write_web(os.path.join(ROOT, "tools", "web", "icons"))
     print("assets written to", OUT_DIR)
 
 

@@ -47,13 +47,18 @@ async function open(browser, hash = '', tab = null) {
     await tab.goto('about:blank');  // a new document, not a jump within the old one
   }
   await tab.goto(pageUrl + hash);
-  await tab.waitForFunction(() => document.getElementById('overlay').classList.contains('ready'), { timeout: 60000 });
+  await waitUntilReady(tab);
   return tab;
 }
 
-// Clicks "click to start" and waits for the first game frame.
+// Waits until the game has loaded and shows its start button.
+async function waitUntilReady(tab, timeout = 60000) {
+  await tab.waitForFunction(() => !document.getElementById('start').hidden, { timeout });
+}
+
+// Presses the start button and waits for the first game frame.
 async function start(tab) {
-  await tab.click('#overlay');
+  await tab.click('#start');
   return waitFor(tab, (s) => s.frames >= 1);
 }
 
@@ -120,9 +125,9 @@ async function differingPixels(tab, png) {
   }, png.toString('base64'));
 }
 
-// A real click (mouse down and up) in the middle of the canvas.
+// A real click (mouse down and up) in the middle of the game's picture.
 async function clickCanvas(tab) {
-  const box = await (await tab.$('#canvas')).boundingBox();
+  const box = await (await tab.$('#picture')).boundingBox();
   await tab.mouse.click(box.x + box.width / 2, box.y + box.height / 2);
 }
 
@@ -174,5 +179,5 @@ async function run(webBuild, tests, { quiet = false } = {}) {
   return failed;
 }
 
-module.exports = { states, launch, open, start, status, waitFor, captureWhen, differingPixels, clickCanvas,
+module.exports = { states, launch, open, waitUntilReady, start, status, waitFor, captureWhen, differingPixels, clickCanvas,
                    setHidden, readReplay, run, serveBuild: serve };

@@ -1,5 +1,6 @@
 // A small static server for the browser build on 127.0.0.1 (make serve-web, and the page's tests
-// and benchmarks): the right type for .wasm, and gzip for what it shrinks, as a web server would.
+// and benchmarks): the right type for .wasm, gzip for what it shrinks, and conditional requests
+// (ETag, Last-Modified: 304 for what the browser has already), as a web server would.
 // Files are streamed. A malformed address gets 400, a file it may not read or a link leading out
 // of the folder 403, what is not a file there 404, a failure to read 500; it goes on serving.
 //   node tools/web/serve.js FOLDER [PORT]      (PORT 0 picks a free one)
@@ -16,6 +17,8 @@ const types = {
   '.wasm': 'application/wasm',
   '.dat': 'application/octet-stream',
   '.png': 'image/png',
+  '.json': 'application/json',
+  '.webmanifest': 'application/manifest+json',
 };
 // Sent gzipped when the browser accepts it: what compresses (the archive is already compressed).
 const compressed = new Set(['.html', '.js', '.wasm']);
@@ -89,7 +92,23 @@ function serve(folder, port = 0) {
   // Answers with an opened regular file. Takes fd and closes it.
   function send(request, response, file, fd, stat) {
     const ext = path.extname(file);
-    const headers = { 'Content-Type': types[ext] || 'application/octet-stream', 'Cache-Control': 'no-cache' };
+    // The file's version: its size and modification time. A browser that holds this version
+    // (If-None-Match, or else If-Modified-Since) gets 304 and no body.
+    const etag = '"' + stat.size.toString(16) + '-' + Math.floor(stat.mtimeMs).toString(16) + '"';
+    const modified = new Date(Math.floor(stat.mtimeMs / 1000) * 1000);
+    const headers = { 'Content-Type': types[ext] || 'application/octet-stream', 'Cache-Control': 'no-cache',
+                      'ETag': etag, 'Last-Modified': modified.toUTCString() };
+    const tags = request.headers['if-none-match'];
+    const since = Date.parse(request.headers['if-modified-since'] || '');
+    const fresh = tags !== undefined ? tags.split(',').some((tag) => tag.trim().replace(/^W\//, '') === etag || tag.trim() === '*')
+                                     : !Number.isNaN(since) && modified.getTime() <= since;
+    if (fresh) {
+      closeQuietly(fd);
+      if (compressed.has(ext)) headers['Vary'] = 'Accept-Encoding';
+      response.writeHead(304, headers);
+      response.end();
+      return;
+    }
     if (compressed.has(ext) && /\bgzip\b/.test(request.headers['accept-encoding'] || '')) {
       gzipOf(file, fd, stat).then((bytes) => {
         headers['Content-Encoding'] = 'gzip';

@@ -34,6 +34,10 @@ int CWebKit::ProcessMessages() {
 
 CKitEvents CWebKit::ReadEvents() {
     CKitEvents events = CSdlKit::ReadEvents();
+    // The canvas's focus is not the game's: it moves to the page's controls and back with every
+    // Tab and button. The page says when it is hidden or shown, which pauses the game.
+    events.focusLost = false;
+    events.focusGained = false;
     events.Merge(TakePageEvents());
     return events;
 }

@@ -22,7 +22,8 @@ public:
     // allows it only shortly after a click or a key, so the page never opens full screen).
     void SetWindowed(bool windowed) override;
     bool IsWindowed() const override;
-    // The canvas's events, with the page's (its buttons, and the page hidden or shown).
+    // The canvas's events, with the page's (its buttons, and the page hidden or shown, which
+    // stand for the window's focus: the canvas's own focus changes are left out).
     CKitEvents ReadEvents() override;
     // SDL's events, then the page's presses of the game's button (taps and clicks anywhere on
     // the page but its controls) as one more source of the left button.

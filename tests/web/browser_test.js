@@ -1,7 +1,8 @@
-// The browser build's page in Debian's chromium, headless, served from 127.0.0.1: the canvas
-// scaled by whole factors, the title and the first story pages drawn as the desktop draws them
-// (the same tolerance as the screenshot tests), the pause of a hidden tab, the mute button and a
-// won game's score kept in the browser's storage over a reload.
+// The browser build's page in Debian's chromium, headless, served from 127.0.0.1: the picture's
+// size on phones and laptops, the title and the first story pages drawn as the desktop draws them
+// (the same tolerance as the screenshot tests), taps and the keyboard, the pause and silence of a
+// hidden tab, the mute button, the offline copy, failed downloads and their retry, what screen
+// readers get, and a won game's score kept in the browser's storage over a reload.
 //   node tests/web/browser_test.js WEB_BUILD DESKTOP_BUILD      (make web-test)
 'use strict';
 const childProcess = require('child_process');
@@ -16,7 +17,7 @@ if (!webBuild || !desktopBuild) {
   console.error('usage: node tests/web/browser_test.js WEB_BUILD DESKTOP_BUILD');
   process.exit(2);
 }
-const { TITLE, STORY, ALL_CLEAR } = page.states;
+const { TITLE, STORY, ALL_CLEAR, START_PROMPT, SPINNING } = page.states;
 
 // A frame of the shipped game drawn by the desktop build's tornelle-replay (SDL's offscreen
 // driver, as the reference images are drawn), in a game folder that may already hold scores.
@@ -47,31 +48,43 @@ async function expectPicture(tab, png, what) {
 }
 
 const tests = [
-  ['the canvas is scaled by whole factors of device pixels, shrunk below 1x', async (browser) => {
+  ['the picture fills the room as far as 4:3 allows, crisp at whole device factors, beside its buttons', async (browser) => {
+    // viewport width, height, device pixel ratio -> the picture's size in CSS pixels, whether
+    // it is a whole factor of device pixels, and whether the buttons are below it
     const cases = [
-      // viewport width, height, device pixel ratio -> the canvas's size in CSS pixels
-      [700, 600, 1, 640, 480],
-      [1300, 1040, 1, 1280, 960],
-      [2000, 1600, 1, 1920, 1440],
-      [900, 700, 1.5, 1280 / 1.5, 960 / 1.5],  // 2x in device pixels
-      [500, 420, 1, 500, 375],  // smaller than 1x: shrunk to fit, smoothly
+      [390, 844, 3, 390, 292.5, false, true],       // a portrait phone: full width, buttons below
+      [844, 390, 3, 520, 390, false, false],        // the same turned: full height, buttons beside
+      [412, 915, 2.625, 412, 309, false, true],
+      [1366, 768, 1, 1024, 768, false, false],      // a laptop
+      [1920, 955, 1, 1273.3, 955, false, false],    // a maximised 1080p window
+      [1280, 600, 1.5, 800, 600, false, false],
+      [1300, 1040, 1, 1280, 960, true, true],       // 2x comes within 5 % of the room: crisp
+      [700, 600, 1, 700, 525, false, true],
     ];
     const tab = await page.open(browser);
     const seen = [];
-    for (const [width, height, ratio, expectWidth, expectHeight] of cases) {
-      await tab.setViewport({ width, height, deviceScaleFactor: ratio });
-      // The page lays the canvas out again on the resize that follows.
+    for (const [width, height, ratio, expectWidth, expectHeight, crisp, below] of cases) {
+      await tab.setViewport({ width, height, deviceScaleFactor: ratio, isMobile: ratio > 2, hasTouch: ratio > 2 });
       await tab.waitForFunction((w) => window.innerWidth === w, {}, width);
       await tab.evaluate(() => new Promise((resolve) => requestAnimationFrame(() => requestAnimationFrame(resolve))));
-      const size = await tab.evaluate(() => {
-        const box = document.getElementById('canvas').getBoundingClientRect();
-        return { width: box.width, height: box.height, rendering: getComputedStyle(canvas).imageRendering };
+      const shown = await tab.evaluate(() => {
+        const box = (id) => document.getElementById(id).getBoundingClientRect();
+        const picture = box('picture');
+        const bar = box('bar');
+        const buttons = [...document.querySelectorAll('#bar button')].filter((b) => !b.hidden)
+          .map((b) => b.getBoundingClientRect()).map((r) => Math.min(r.width, r.height));
+        return { width: picture.width, height: picture.height, left: picture.left, top: picture.top,
+                 right: picture.right, bottom: picture.bottom, crisp: document.getElementById('picture').classList.contains('crisp'),
+                 below: bar.top >= picture.bottom - 0.5, beside: bar.left >= picture.right - 0.5, smallestButton: Math.min(...buttons) };
       });
-      const crisp = Math.abs((expectWidth * ratio) % 640) < 0.01;
-      if (Math.abs(size.width - expectWidth) > 0.01 || Math.abs(size.height - expectHeight) > 0.01 ||
-          (size.rendering === 'pixelated') !== crisp)
-        throw new Error(width + 'x' + height + '@' + ratio + ': ' + JSON.stringify(size));
-      seen.push(width + 'x' + height + '@' + ratio + ' -> ' + size.width.toFixed(1) + 'x' + size.height.toFixed(1));
+      const what = width + 'x' + height + '@' + ratio + ': ' + JSON.stringify(shown);
+      if (Math.abs(shown.width - expectWidth) > 1 || Math.abs(shown.height - expectHeight) > 1) throw new Error(what);
+      if (shown.crisp !== crisp) throw new Error(what + ': crisp should be ' + crisp);
+      if (below ? !shown.below : !shown.beside) throw new Error(what + ': the buttons should be ' + (below ? 'below' : 'beside'));
+      if (shown.left < -0.5 || shown.top < -0.5 || shown.right > width + 0.5 || shown.bottom > height + 0.5)
+        throw new Error(what + ': the picture leaves the screen');
+      if (shown.smallestButton < 44) throw new Error(what + ': a button is smaller than 44 px');
+      seen.push(width + 'x' + height + '@' + ratio + ' -> ' + shown.width.toFixed(1) + 'x' + shown.height.toFixed(1));
     }
     await tab.close();
     return seen.join(', ');
@@ -130,10 +143,175 @@ const tests = [
     const label = await tab.evaluate(() => document.getElementById('mute').textContent);
     if (label !== 'Unmute') throw new Error('after the reload the button says ' + label);
     await page.start(tab);
+    const before = (await page.status(tab)).saves;
     await tab.click('#mute');
     await tab.waitForFunction(() => document.getElementById('mute').textContent === 'Mute');
+    await page.waitFor(tab, (s) => s.saves > before);  // kept, for the tests that follow
     await tab.close();
     return 'muted, reloaded muted, unmuted';
+  }],
+
+  ['a tap on the black around the picture plays, and a Skip button skips the story by touch', async (browser) => {
+    const tab = await browser.newPage();
+    await tab.setViewport({ width: 390, height: 844, deviceScaleFactor: 3, isMobile: true, hasTouch: true });
+    await tab.evaluateOnNewDocument(() => {
+      window.tornelleStatus = () => ({ frames: Module._tornelle_frames(), state: Module._tornelle_state(),
+                                       storyPage: Module._tornelle_story_page(), paused: Module._tornelle_paused() !== 0 });
+    });
+    await tab.goto(page.url() + '#seed=3');
+    await page.waitUntilReady(tab);
+    const tapOn = async (selector) => {
+      const box = await (await tab.$(selector)).boundingBox();
+      await tab.touchscreen.tap(box.x + box.width / 2, box.y + box.height / 2);
+    };
+    const picture = await (await tab.$('#picture')).boundingBox();
+    const black = [picture.x + picture.width / 2, picture.y / 2];  // above the picture, in the letterbox
+    await tapOn('#start');
+    await page.waitFor(tab, (s) => s.state === TITLE);
+    await tab.touchscreen.tap(...black);
+    await page.waitFor(tab, (s) => s.state === STORY);
+    await tab.waitForFunction(() => !document.getElementById('skip').hidden);
+    await tapOn('#skip');
+    await page.waitFor(tab, (s) => s.state === START_PROMPT);
+    await tab.touchscreen.tap(...black);
+    await page.waitFor(tab, (s) => s.state === SPINNING);
+    await new Promise((resolve) => setTimeout(resolve, 300));
+    await tab.touchscreen.tap(...black);
+    const stopped = await page.waitFor(tab, (s) => s.state !== SPINNING);
+    if (!(await tab.evaluate(() => document.getElementById('skip').hidden))) throw new Error('Skip shows after the story');
+    await tab.close();
+    return 'the cursor stopped (state ' + stopped.state + ') by a tap at ' + black.map(Math.round).join(', ');
+  }],
+
+  ['the keyboard alone starts and plays, whatever was clicked; Tab reaches every control', async (browser) => {
+    const tab = await page.open(browser);
+    await tab.evaluate(() => document.activeElement.blur());
+    const reached = [];
+    for (let i = 0; i < 8; ++i) {
+      await tab.keyboard.press('Tab');
+      reached.push(await tab.evaluate(() => document.activeElement.id));
+    }
+    for (const id of ['start', 'canvas', 'fullscreen', 'mute', 'flash'])
+      if (!reached.includes(id)) throw new Error('Tab never reached #' + id + ': ' + reached.join(' '));
+    await tab.focus('#start');
+    await tab.keyboard.press('Enter');
+    await page.waitFor(tab, (s) => s.state === TITLE);
+    await tab.keyboard.press('Space');
+    const story = await page.waitFor(tab, (s) => s.state === STORY);
+    // A click beside the picture is a press too, and the keys still reach the game after it.
+    await tab.mouse.click(5, 5);
+    await page.waitFor(tab, (s) => s.storyPage === story.storyPage + 1);
+    await new Promise((resolve) => setTimeout(resolve, 100));
+    await tab.keyboard.press('Enter');
+    await page.waitFor(tab, (s) => s.storyPage === story.storyPage + 2);
+    // A page button takes the focus for a moment: the game neither pauses nor loses the keys.
+    await tab.click('#flash');
+    await tab.keyboard.press('Space');
+    const after = await page.waitFor(tab, (s) => s.storyPage === story.storyPage + 3 || s.paused);
+    if (after.paused) throw new Error('a page button paused the game');
+    await tab.close();
+    return 'Tab reached ' + [...new Set(reached)].join(', ');
+  }],
+
+  ['a hidden tab is silent within half a second; a start pressed after hiding begins the game', async (browser) => {
+    const tab = await page.open(browser);
+    await page.setHidden(tab, true);
+    await page.setHidden(tab, false);
+    await page.start(tab);
+    const playing = await page.waitFor(tab, (s) => s.frames > 10);
+    if (playing.paused) throw new Error('the game began paused');
+    const audioState = () => tab.evaluate(() => Module.SDL2 && Module.SDL2.audioContext ? Module.SDL2.audioContext.state : 'none');
+    const before = await audioState();
+    await page.setHidden(tab, true);
+    const hiddenAt = Date.now();
+    await tab.waitForFunction(() => !Module.SDL2.audioContext || Module.SDL2.audioContext.state === 'suspended', { timeout: 500 });
+    const silentAfter = Date.now() - hiddenAt;
+    await page.waitFor(tab, (s) => s.paused);
+    await page.setHidden(tab, false);
+    const back = await page.status(tab);
+    if (!back.paused) throw new Error('shown again, the game is not on its pause');
+    await page.clickCanvas(tab);
+    await page.waitFor(tab, (s) => !s.paused);
+    const after = await audioState();
+    await tab.close();
+    return 'audio ' + before + ' -> suspended in ' + silentAfter + ' ms -> ' + after;
+  }],
+
+  ['a second visit downloads almost nothing, and the game plays offline', async (browser) => {
+    const tab = await page.open(browser);
+    await tab.waitForFunction(() => navigator.serviceWorker.controller !== null ||
+                                     navigator.serviceWorker.ready.then(() => true), { timeout: 30000 });
+    await tab.evaluate(() => navigator.serviceWorker.ready);
+    const served = page.bytesServed();
+    await page.open(browser, '', tab);
+    const second = page.bytesServed() - served;
+    const controlled = await tab.evaluate(() => navigator.serviceWorker.controller !== null);
+    if (!controlled) throw new Error('the second visit is not served by the service worker');
+    if (second >= 50 * 1024) throw new Error('the second visit took ' + second + ' bytes from the server');
+    await tab.setOfflineMode(true);
+    try {
+      await page.open(browser, '', tab);
+      await page.start(tab);
+      await page.clickCanvas(tab);
+      await page.waitFor(tab, (s) => s.state === STORY);
+    } finally {
+      await tab.setOfflineMode(false);
+    }
+    await tab.close();
+    return 'the second visit took ' + second + ' bytes; offline, the game started and played';
+  }],
+
+  ['a download cut short says what failed, and Retry recovers', async (browser) => {
+    const results = [];
+    for (const name of ['tornelle.wasm', 'file.dat']) {
+      const context = await browser.createBrowserContext();  // no service worker, no cache yet
+      const tab = await context.newPage();
+      await tab.setViewport({ width: 1300, height: 1040 });
+      await tab.evaluateOnNewDocument(() => { window.tornelleStatus = () => ({ frames: Module._tornelle_frames() }); });
+      const whole = fs.readFileSync(path.join(webBuild, name));
+      let cut = true;
+      await tab.setRequestInterception(true);
+      tab.on('request', (request) => {
+        if (cut && request.url().endsWith('/' + name))
+          request.respond({ status: 200, contentType: 'application/octet-stream', body: whole.subarray(0, whole.length >> 1) });
+        else request.continue();
+      });
+      await tab.goto(page.url());
+      await tab.waitForFunction(() => !document.getElementById('retry').hidden, { timeout: 30000 });
+      const said = await tab.evaluate(() => document.getElementById('message').textContent);
+      if (!said.includes(name)) throw new Error('the message does not name ' + name + ': ' + said);
+      cut = false;
+      await tab.click('#retry');
+      await page.waitUntilReady(tab);
+      await page.start(tab);
+      await context.close();
+      results.push(name + ': "' + said.split('\n')[0] + '"');
+    }
+    return results.join('; ');
+  }],
+
+  ['screen readers find the start button and the game, and hear a Great', async (browser) => {
+    const replay = page.readReplay(path.join(root, 'tests/web/won_game.replay'));
+    const tab = await page.open(browser, '#seed=' + replay.seed + '&press=' + replay.press.join(','));
+    const tree = await tab.accessibility.snapshot({ interestingOnly: false });
+    const names = [];
+    const walk = (node) => {
+      names.push(node.role + ':' + node.name);
+      for (const child of node.children || []) walk(child);
+    };
+    walk(tree);
+    if (!names.includes('button:Click to start')) throw new Error('no start button in ' + names.join(' | '));
+    if (!names.some((name) => name.includes('Tornelle, the game'))) throw new Error('the game has no name');
+    await page.start(tab);
+    const heard = [];
+    await tab.exposeFunction('tornelleHeard', (text) => heard.push(text));
+    await tab.evaluate(() => {
+      const live = document.getElementById('announcer');
+      new MutationObserver(() => window.tornelleHeard(live.textContent)).observe(live, { childList: true, characterData: true, subtree: true });
+    });
+    await page.waitFor(tab, () => heard.some((text) => text.startsWith('Great!')), 60000);
+    await tab.close();
+    return 'heard ' + heard.length + ' announcements, among them "' + heard.find((text) => text.startsWith('Great!')) + '"';
   }],
 
   ['a won game played in the page keeps its score over a reload', async (browser) => {

@@ -18,6 +18,7 @@ const chromiumFlags = ['--headless=new', '--no-sandbox', '--disable-gpu', '--dis
                        '--disable-background-networking', '--disable-component-update', '--disable-sync'];
 
 let pageUrl = null;
+let bytesServed = () => 0;  // what the server has written to the browser so far, headers and all
 
 async function launch() {
   const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'tornelle-chromium-'));
@@ -157,6 +158,16 @@ function readReplay(file) {
 async function run(webBuild, tests, { quiet = false } = {}) {
   const { url, server } = await serve(webBuild);
   pageUrl = url;
+  const sockets = new Set();
+  let closedBytes = 0;
+  server.on('connection', (socket) => {
+    sockets.add(socket);
+    socket.on('close', () => {
+      closedBytes += socket.bytesWritten;
+      sockets.delete(socket);
+    });
+  });
+  bytesServed = () => closedBytes + [...sockets].reduce((sum, socket) => sum + socket.bytesWritten, 0);
   const browser = await launch();
   let failed = 0;
   try {
@@ -179,5 +190,6 @@ async function run(webBuild, tests, { quiet = false } = {}) {
   return failed;
 }
 
-module.exports = { states, launch, open, waitUntilReady, start, status, waitFor, captureWhen, differingPixels, clickCanvas,
+module.exports = { states, launch, open, waitUntilReady, start, bytesServed: () => bytesServed(),
+                   url: () => pageUrl, status, waitFor, captureWhen, differingPixels, clickCanvas,
                    setHidden, readReplay, run, serveBuild: serve };

@@ -241,9 +241,11 @@
   document.addEventListener('contextmenu', (event) => {
     if (!isControl(event.target)) event.preventDefault();
   });
-  // Ctrl+Q quits the desktop game; in a tab it would only end the game for good.
+  // Keys the game must not take (registered before the game's own listeners, so they run
+  // first): Tab moves on to the page's controls, and Ctrl+Q, which quits the desktop game, would
+  // only end the game in the tab for good.
   canvas.addEventListener('keydown', (event) => {
-    if (event.ctrlKey && (event.key === 'q' || event.key === 'Q')) event.stopImmediatePropagation();
+    if (event.key === 'Tab' || (event.ctrlKey && (event.key === 'q' || event.key === 'Q'))) event.stopImmediatePropagation();
   }, true);
 
   // --- Starting ------------------------------------------------------------------------------

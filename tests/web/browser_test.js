@@ -132,16 +132,21 @@ const tests = [
     return 'paused at frame ' + paused.frames + ', resumed on story page ' + (resumed.storyPage + 1);
   }],
 
-  ['the mute button mutes the game, and a reload keeps it muted', async (browser) => {
+  ['the mute and flash buttons are kept over a reload and shown before the start', async (browser) => {
     const tab = await page.open(browser);
     await page.start(tab);
     const saves = (await page.status(tab)).saves;
     await tab.click('#mute');
     await tab.waitForFunction(() => document.getElementById('mute').textContent === 'Unmute');
     await page.waitFor(tab, (s) => s.saves > saves);  // the settings file, saved to the storage
+    await tab.click('#flash');  // full -> soft, kept by the page as the mute is
     await page.open(browser, '', tab);
     const label = await tab.evaluate(() => document.getElementById('mute').textContent);
     if (label !== 'Unmute') throw new Error('after the reload the button says ' + label);
+    const flash = await tab.evaluate(() => document.getElementById('flash').textContent);
+    if (flash !== 'Flash: soft') throw new Error('after the reload the flash button says ' + flash);
+    await tab.click('#flash');
+    await tab.click('#flash');  // back to full for the tests that follow
     await page.start(tab);
     const before = (await page.status(tab)).saves;
     await tab.click('#mute');
@@ -209,6 +214,29 @@ const tests = [
     await tab.keyboard.press('Space');
     const after = await page.waitFor(tab, (s) => s.storyPage === story.storyPage + 3 || s.paused);
     if (after.paused) throw new Error('a page button paused the game');
+    // Ctrl+Q, which quits the desktop game, leaves the tab's game running.
+    await tab.keyboard.down('Control');
+    await tab.keyboard.press('KeyQ');
+    await tab.keyboard.up('Control');
+    const later = await page.waitFor(tab, (s) => s.frames > after.frames + 30);
+    if (await tab.evaluate(() => !document.getElementById('overlay').classList.contains('hidden')))
+      throw new Error('Ctrl+Q ended the game');
+    // Full screen holds the picture, as large as the screen allows, and the buttons.
+    await tab.click('#fullscreen');
+    await tab.waitForFunction(() => document.fullscreenElement && document.fullscreenElement.id === 'stage', { timeout: 5000 });
+    await tab.evaluate(() => new Promise((resolve) => requestAnimationFrame(() => requestAnimationFrame(resolve))));
+    const full = await tab.evaluate(() => {
+      const bar = document.getElementById('bar');
+      const box = bar.getBoundingClientRect();
+      return { inside: document.fullscreenElement.contains(bar), barHeight: box.height, barWidth: box.width,
+               picture: document.getElementById('picture').getBoundingClientRect().width };
+    });
+    if (!full.inside || full.barHeight < 44 || full.barWidth < 44) throw new Error('full screen hides the buttons: ' + JSON.stringify(full));
+    await tab.click('#fullscreen');
+    await tab.waitForFunction(() => !document.fullscreenElement, { timeout: 5000 });
+    if (later.paused) throw new Error('paused');
+    await tab.click('#flash');
+    await tab.click('#flash');  // soft -> off -> full again, for the tests that follow
     await tab.close();
     return 'Tab reached ' + [...new Set(reached)].join(', ');
   }],

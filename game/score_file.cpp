@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
-#include <memory>
+#include <optional>
 
 #include "kit/atomic_file.h"
 #include "kit/file_lock.h"
@@ -76,13 +76,13 @@ CDiskTable ReadDisk(const std::string& path) {
 class CScoreLock {
 public:
     CScoreLock(const std::string& scoreFile, std::int32_t waitMs) {
-        if (!scoreFile.empty()) lock = std::make_unique<CFileLock>(scoreFile + ".lock", FolderOf(scoreFile), waitMs);
+        if (!scoreFile.empty()) lock.emplace(scoreFile + ".lock", FolderOf(scoreFile), waitMs);
     }
     bool Held() const { return lock && lock->Held(); }
     std::string why() const { return lock ? lock->why() : std::string(); }
 
 private:
-    std::unique_ptr<CFileLock> lock;
+    std::optional<CFileLock> lock;
 };
 
 // "cannot be written (reason)" for an errno.

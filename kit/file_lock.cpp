@@ -21,10 +21,8 @@ CFileLock::CFileLock(const std::string& lockFile, const std::string& folder, std
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(waitMs);
     while (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
         if ((errno != EWOULDBLOCK && errno != EINTR) || std::chrono::steady_clock::now() >= deadline) {
-            reason = errno == EWOULDBLOCK || errno == EINTR
-                         ? "is locked by another game (" + lockFile + ") for more than " +
-                               std::to_string((waitMs + 999) / 1000) + " s"
-                         : "cannot be locked (" + std::string(std::strerror(errno)) + ")";
+            reason = errno == EWOULDBLOCK || errno == EINTR ? HeldByAnother(lockFile, waitMs)
+                                                            : "cannot be locked (" + std::string(std::strerror(errno)) + ")";
             ::close(fd);
             return;
         }

@@ -26,6 +26,11 @@ public:
 
 private:
     static constexpr int kPollMs = 20;
+    // The reason when another game held the lock for all of waitMs, in whole seconds rounded up.
+    static std::string HeldByAnother(const std::string& lockFile, std::int32_t waitMs) {
+        return "is locked by another game (" + lockFile + ") for more than " + std::to_string((waitMs + 999) / 1000) +
+               " s";
+    }
     // The descriptor (POSIX) or handle (Windows) that holds the lock; -1 when none.
     std::intptr_t lock = -1;
     bool held = false;

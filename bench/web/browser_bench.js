@@ -43,14 +43,25 @@ async function loadTimes(browser) {
   print('web_load_to_first_frame_median', percentile(firstFrame, 50).toFixed(0), 'ms');
 }
 
-// What one load of the page downloads, as the server sends it (gzip for the page, the script and
-// the WebAssembly; the archive as it is), and unpacked.
+// What a first visit downloads (in a fresh browser context: no service worker, no cache), as the
+// server sends it (gzip for the page, the script and the WebAssembly; the archive as it is), and
+// unpacked; then what a second visit takes from the server, the service worker answering.
 async function downloadSize(browser) {
-  const tab = await page.open(browser);
-  await page.start(tab);
+  const context = await browser.createBrowserContext();
+  const tab = await context.newPage();
+  await tab.setViewport({ width: 1300, height: 1040 });
+  await tab.goto(page.url());
+  await page.waitUntilReady(tab);
   const entries = await tab.evaluate(() => performance.getEntriesByType('navigation').concat(performance.getEntriesByType('resource'))
+    .filter((e) => !e.name.startsWith('blob:'))
     .map((e) => ({ name: new URL(e.name).pathname.slice(1) || 'index.html', sent: e.encodedBodySize, size: e.decodedBodySize })));
-  await tab.close();
+  await tab.evaluate(() => navigator.serviceWorker.ready);
+  const before = page.bytesServed();
+  await tab.goto('about:blank');
+  await tab.goto(page.url());
+  await page.waitUntilReady(tab);
+  print('web_second_visit_from_server', page.bytesServed() - before, 'bytes');
+  await context.close();
   let sent = 0;
   let size = 0;
   for (const entry of entries) {
@@ -77,7 +88,9 @@ async function frameCosts(browser, name, hash, state) {
       startedAt = performance.now();
       framesBefore = Module._tornelle_frames();
     };
+    const page = Module.postMainLoop;  // the page's own part of the frame: its picture
     Module.postMainLoop = () => {
+      if (page) page();
       const ran = Module._tornelle_frames() - framesBefore;
       if (ran <= 0 || Module._tornelle_state() !== wanted) return;
       const each = (performance.now() - startedAt) / ran;

@@ -25,9 +25,9 @@ CFileLock::CFileLock(const std::string& lockFile, const std::string& folder, std
         if (LockFileEx(handle, LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY, 0, 1, 0, &at)) break;
         const DWORD error = GetLastError();
         if (error != ERROR_LOCK_VIOLATION || std::chrono::steady_clock::now() >= deadline) {
-            reason = error == ERROR_LOCK_VIOLATION ? "is locked by another game (" + lockFile + ") for more than " +
-                                                         std::to_string((waitMs + 999) / 1000) + " s"
-                                                   : "cannot be locked (" + std::string(std::strerror(ErrnoOf(error))) + ")";
+            reason = error == ERROR_LOCK_VIOLATION
+                         ? HeldByAnother(lockFile, waitMs)
+                         : "cannot be locked (" + std::string(std::strerror(ErrnoOf(error))) + ")";
             CloseHandle(handle);
             return;
         }

@@ -79,9 +79,9 @@ TEST(ReplayFileTest, WhatCannotPlayIsRefusedNamingTheLine) {
         EXPECT_TRUE(Same(record, Sample(7))) << c.text << ": the record is left alone";
     }
     test::CScratchDir dir;
-    test::WriteFile(dir.File("nul.replay"), std::string("seed 1\0frames 3\n", 16));
+    test::WriteFile(dir.File("binary.replay"), std::string("seed 1\0frames 3\n", 16));
     CReplayRecord record;
-    EXPECT_EQ(ReadReplayFile(dir.File("nul.replay"), record), "it is not a replay");
+    EXPECT_EQ(ReadReplayFile(dir.File("binary.replay"), record), "it is not a replay");
     EXPECT_EQ(ReadReplayFile(dir.File("none.replay"), record), "there is no such file");
     EXPECT_EQ(ReadReplayFile(dir.path, record), "it is not a file");
     test::WriteFile(dir.File("huge.replay"), "seed 1\nframes 3\n" + std::string(kMaxReplayBytes, '#'));
@@ -90,7 +90,8 @@ TEST(ReplayFileTest, WhatCannotPlayIsRefusedNamingTheLine) {
 
 TEST(ReplayFileTest, TheContentIsKnownByItsStageTableAndScript) {
     test::CScratchDir dir;
-    test::PrepareGameDir(dir.path);
+    for (const char* file : {"file/stage.csv", "file/mes.txt"})
+        test::WriteFile(dir.File(file), test::ReadFile(test::SourcePath(std::string("tests/fixtures/replay/") + file)));
     CContentIdentity here;
     {
         test::CWorkingDir cwd(dir.path);

@@ -8,7 +8,6 @@
 #include "kit/files.h"
 #include "kit/host_kit.h"
 #include "shell/asset_catalogue.h"
-#include "shell/content_identity.h"
 #include "shell/settings.h"
 
 void UpdateLeftButton(CKit& kit) {
@@ -68,9 +67,8 @@ CGameRunner::CGameRunner(CHostKit& kit, CFrameObserver observer, const CPlayerSe
 
 CGameRunner::~CGameRunner() { Finish(); }
 
-void CGameRunner::RecordReplays(std::function<std::uint64_t()> source, std::function<void(const CReplayRecord&)> keep) {
-    seedSource = source;
-    recorder = std::make_unique<CReplayRecorder>(std::move(source), std::move(keep));
+void CGameRunner::RecordReplays(std::function<std::uint64_t()> seedSource, std::function<void(const CReplayRecord&)> keep) {
+    recorder = std::make_unique<CReplayRecorder>(std::move(seedSource), std::move(keep));
 }
 
 void CGameRunner::Watch(const CReplayRecord& replay) {
@@ -92,13 +90,8 @@ int CGameRunner::Start() {
     game->flashOpacity = FlashOpacity(settings.flash);
     kit.SetWindowIcon(kIconPath, 0, 0, kIconSize, kIconSize);  // without the picture, no icon
     game->Init();
-    if (watched) {
-        kit.SeedRandom(watched->seed);
-    } else if (recorder) {
-        const std::uint64_t seed = seedSource();
-        kit.SeedRandom(seed);
-        recorder->Begin(seed, ContentIdentity(kit.Files()), 0);
-    }
+    if (watched) kit.SeedRandom(watched->seed);
+    else if (recorder) recorder->BeginRun(kit);
     running = true;
     windowedScale = kit.WindowScale();  // in full screen, the size the window is to have
     return 0;

@@ -112,7 +112,6 @@ private:
     bool running = false;
     int windowedScale = 0;  // the kit's WindowScale as last seen in a window
     std::unique_ptr<CReplayRecorder> recorder;
-    std::function<std::uint64_t()> seedSource;
     std::unique_ptr<CReplayRecord> watched;
     bool fastForward = false;
 };

@@ -23,7 +23,8 @@ struct CPlayerSettings {
 
     bool operator==(const CPlayerSettings& other) const {
         return fullScreen == other.fullScreen && scale == other.scale && scaling == other.scaling &&
-               muted == other.muted && music == other.music && effects == other.effects && flash == other.flash && pauseOnFocusLoss == other.pauseOnFocusLoss;
+               muted == other.muted && music == other.music && effects == other.effects && flash == other.flash &&
+               pauseOnFocusLoss == other.pauseOnFocusLoss;
     }
     bool operator!=(const CPlayerSettings& other) const { return !(*this == other); }
 };

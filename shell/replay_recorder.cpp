@@ -5,6 +5,7 @@
 
 #include "game/game_main.h"
 #include "game/left_button.h"
+#include "kit/files.h"
 #include "kit/host_kit.h"
 
 namespace {
@@ -29,9 +30,12 @@ bool CReplayRecorder::HasSettled(const CGameMain& game) {
     return (game.state == GameOver && game.frameCount > 150) || (game.state == AllClear && game.frameCount > 120);
 }
 
-void CReplayRecorder::Begin(std::uint64_t seed, CContentIdentity content, int frame) {
+void CReplayRecorder::BeginRun(CHostKit& kit) { BeginGame(kit, ContentIdentity(kit.Files()), 0); }
+
+void CReplayRecorder::BeginGame(CHostKit& kit, CContentIdentity content, int frame) {
     record = CReplayRecord();
-    record.seed = seed;
+    record.seed = seedSource();
+    kit.SeedRandom(record.seed);
     record.content = std::move(content);
     firstFrame = lastFrame = frame;
     kept = false;
@@ -46,9 +50,7 @@ void CReplayRecorder::AfterFrame(int frame, int stateBefore, const CGameMain& ga
     if (IsEnd(stateBefore) && !IsEnd(game.state)) {
         // The press on the end's screen started a new game: it is recorded from here, with a
         // seed of its own, so that its replay starts as a fresh run does.
-        const std::uint64_t seed = seedSource();
-        kit.SeedRandom(seed);
-        Begin(seed, record.content, frame);
+        BeginGame(kit, record.content, frame);
         return;
     }
     if (kept) return;

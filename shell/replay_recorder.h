@@ -17,9 +17,9 @@ public:
     CReplayRecorder(std::function<std::uint64_t()> seedSource, std::function<void(const CReplayRecord&)> keep)
         : seedSource(std::move(seedSource)), keep(std::move(keep)) {}
 
-    // Starts the record of a game whose first frame is the run's frame after `frame`, played
-    // with the seed the kit was just given and the content it reads.
-    void Begin(std::uint64_t seed, CContentIdentity content, int frame);
+    // Starts the run's first game: gives the kit a seed from the source and begins its record,
+    // played with the content the kit reads.
+    void BeginRun(CHostKit& kit);
     // The player skipped the story before the run's frame `frame` ran.
     void NoteSkip(int frame);
     // After the run's frame `frame` (the scene's state before it was stateBefore): notes a new
@@ -37,6 +37,9 @@ public:
     static void SetOutcome(const CGameMain& game, CReplayRecord& record);
 
 private:
+    // Gives the kit a seed from the source and starts the record of a game whose first frame is
+    // the run's frame after `frame`.
+    void BeginGame(CHostKit& kit, CContentIdentity content, int frame);
     void Keep(const CGameMain& game, int frames);
 
     std::function<std::uint64_t()> seedSource;

@@ -177,7 +177,6 @@
     return { below: useBelow, roomWidth, roomHeight, width: 640 * shown, height: 480 * shown, crisp,
              prescale: Math.max(1, Math.min(whole, 8)) };
   }
-  window.tornellePictureLayout = pictureLayout;
 
   let layout = null;
   function layOut() {
@@ -251,6 +250,7 @@
   // --- Starting ------------------------------------------------------------------------------
   let started = false;
   let ready = false;
+  let firstFrameMarked = false;
   function start() {
     if (started || !ready) return;
     started = true;
@@ -322,7 +322,8 @@
 
   // --- What the game shows: the skip button during the story ---------------------------------
   function followGame() {
-    skipButton.hidden = Module._tornelle_state() !== state.STORY;
+    const hidden = Module._tornelle_state() !== state.STORY;
+    if (skipButton.hidden !== hidden) skipButton.hidden = hidden;
   }
 
   // --- The program -----------------------------------------------------------------------------
@@ -411,7 +412,6 @@
       storage: storage,
     },
   };
-  let firstFrameMarked = false;
 
   // The game's script, once downloaded, runs from memory.
   downloads.then(({ script }) => {

@@ -32,6 +32,10 @@ mode_t ReplacementMode(const std::string& path) {
 }
 }  // namespace
 
+int FlushTemporary(int fd) { return ::fsync(fd) == 0 ? 0 : errno; }
+int CloseTemporary(int fd) { return ::close(fd) == 0 ? 0 : errno; }
+void RemoveTemporary(const std::string& path) { ::unlink(path.c_str()); }
+
 const CFileOps& SystemFileOps() {
     static const CFileOps ops{SystemWrite, SystemRename};
     return ops;
@@ -72,18 +76,8 @@ bool ReplaceFileAtomically(const std::string& path, const void* data, std::size_
     const int fd = ::mkostemp(name.data(), O_CLOEXEC);
     if (fd < 0) return fail(errno);
     const std::string temporary(name.data());
-    int code = ::fchmod(fd, mode) == 0 ? 0 : errno;
-    if (code == 0) code = WriteWhole(ops, fd, data, size);
-    if (code == 0 && ::fsync(fd) != 0) code = errno;
-    if (::close(fd) != 0 && code == 0) code = errno;
-    if (code == 0) {
-        errno = 0;
-        if (ops.rename(temporary.c_str(), path.c_str()) != 0) code = errno != 0 ? errno : EIO;
-    }
-    if (code != 0) {
-        ::unlink(temporary.c_str());
-        return fail(code);
-    }
+    const int code = CommitTemporary(ops, fd, ::fchmod(fd, mode) == 0 ? 0 : errno, temporary, path, data, size);
+    if (code != 0) return fail(code);
     // The rename itself is only durable once the folder is on disk.
     int folder = ::open(FolderOf(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (folder >= 0) {

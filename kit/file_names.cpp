@@ -1,4 +1,5 @@
-// File and temporary names and the write loop, shared by the POSIX and the Windows file replacement.
+// File and temporary names, the write loop and the commit of the temporary file, shared by the
+// POSIX and the Windows file replacement.
 #include "kit/file_names.h"
 
 #include <cerrno>
@@ -35,6 +36,20 @@ int WriteWhole(const CFileOps& ops, int fd, const void* data, std::size_t size) 
         else if (!(n < 0 && errno == EINTR)) return errno != 0 ? errno : EIO;
     }
     return 0;
+}
+
+int CommitTemporary(const CFileOps& ops, int fd, int code, const std::string& temporary, const std::string& path,
+                    const void* data, std::size_t size) {
+    if (code == 0) code = WriteWhole(ops, fd, data, size);
+    if (code == 0) code = FlushTemporary(fd);
+    const int closed = CloseTemporary(fd);
+    if (code == 0) code = closed;
+    if (code == 0) {
+        errno = 0;
+        if (ops.rename(temporary.c_str(), path.c_str()) != 0) code = errno != 0 ? errno : EIO;
+    }
+    if (code != 0) RemoveTemporary(temporary);
+    return code;
 }
 
 int RemoveStaleTemporaries(const std::string& path, long olderThan) {

@@ -33,6 +33,10 @@ int SystemRename(const char* from, const char* to) {
 
 }  // namespace
 
+int FlushTemporary(int fd) { return ::_commit(fd) == 0 ? 0 : errno; }
+int CloseTemporary(int fd) { return ::_close(fd) == 0 ? 0 : errno; }
+void RemoveTemporary(const std::string& path) { DeleteFileW(Widen(path).c_str()); }
+
 const CFileOps& SystemFileOps() {
     static const CFileOps ops{SystemWrite, SystemRename};
     return ops;
@@ -87,16 +91,6 @@ bool ReplaceFileAtomically(const std::string& path, const void* data, std::size_
         }
     }
     if (fd < 0) return fail(EEXIST);
-    int code = WriteWhole(ops, fd, data, size);
-    if (code == 0 && ::_commit(fd) != 0) code = errno;
-    if (::_close(fd) != 0 && code == 0) code = errno;
-    if (code == 0) {
-        errno = 0;
-        if (ops.rename(temporary.c_str(), path.c_str()) != 0) code = errno != 0 ? errno : EIO;
-    }
-    if (code != 0) {
-        DeleteFileW(Widen(temporary).c_str());
-        return fail(code);
-    }
+    if (const int code = CommitTemporary(ops, fd, 0, temporary, path, data, size)) return fail(code);
     return true;
 }

@@ -125,6 +125,25 @@ fetch_source() {
   dpkg-source -x "${pkg}_${version#*:}.dsc" "$pkg" >>"$log" 2>&1
 }
 
+# The source versions the build uses, by package; read_versions fills it.
+declare -gA version
+
+# read_versions PKG...: each package's source version in bookworm's lists into version[].
+read_versions() {
+  local pkg
+  for pkg in "$@"; do
+    version[$pkg]=$(source_version "$pkg") || die "no source package '$pkg' in $DEBIAN_SUITE's lists"
+  done
+}
+
+# library_key_lines PKG...: the key's lines for the libraries: "<package> <version>" for each
+# package, then the PhysicsFS line (where it comes from, and its version; see choose_physfs).
+library_key_lines() {
+  local pkg
+  for pkg in "$@"; do echo "$pkg ${version[$pkg]}"; done
+  echo "physfs $physfs_from ${version[$physfs_from]}"
+}
+
 # ---------------------------------------------------------------------------------------------
 # The prefix: named by the hash of key_text, whole once .complete holds that text.
 set_key() {

@@ -59,24 +59,15 @@ emscripten_version=$(dpkg-query -W -f='${Version}' emscripten)
 lock_cache
 setup_source_lists
 
-declare -A version
-for pkg in libsdl2 freetype harfbuzz libsdl2-ttf libsdl2-image libsdl2-mixer libphysfs; do
-  version[$pkg]=$(source_version "$pkg") || die "no source package '$pkg' in $DEBIAN_SUITE's lists"
-done
+# The libraries built from source, PhysicsFS aside (choose_physfs decides where it comes from).
+libraries=(libsdl2 freetype harfbuzz libsdl2-ttf libsdl2-image libsdl2-mixer)
+read_versions "${libraries[@]}" libphysfs
 
 # The key: the toolchain, every source version, and this script's format version.
 key_text() {
-  cat <<EOF
-tornelle-web deps format $FORMAT_VERSION
-emscripten $emscripten_version
-libsdl2 ${version[libsdl2]}
-freetype ${version[freetype]}
-harfbuzz ${version[harfbuzz]}
-libsdl2-ttf ${version[libsdl2-ttf]}
-libsdl2-image ${version[libsdl2-image]}
-libsdl2-mixer ${version[libsdl2-mixer]}
-physfs $physfs_from ${version[$physfs_from]}
-EOF
+  echo "tornelle-web deps format $FORMAT_VERSION"
+  echo "emscripten $emscripten_version"
+  library_key_lines "${libraries[@]}"
 }
 choose_physfs
 
@@ -84,7 +75,7 @@ tell_key "$want_is_built"
 
 # ---------------------------------------------------------------------------------------------
 build_all() {
-  fetch_sources libsdl2 freetype harfbuzz libsdl2-ttf libsdl2-image libsdl2-mixer "$physfs_from"
+  fetch_sources "${libraries[@]}" "$physfs_from"
   local src=$work/src
 
   cmake_project SDL2 "$src/libsdl2" \

@@ -51,10 +51,9 @@ googletest_version=$(dpkg-query -W -f='${Version}' googletest)
 lock_cache
 setup_source_lists
 
-declare -A version
-for pkg in libsdl2 freetype harfbuzz libsdl2-ttf libsdl2-image libsdl2-mixer libphysfs libzip; do
-  version[$pkg]=$(source_version "$pkg") || die "no source package '$pkg' in $DEBIAN_SUITE's lists"
-done
+# The libraries built from source, PhysicsFS aside (choose_physfs decides where it comes from).
+libraries=(libsdl2 freetype harfbuzz libsdl2-ttf libsdl2-image libsdl2-mixer libzip)
+read_versions "${libraries[@]}" libphysfs
 
 # The key: the toolchain, every source version, and this script's format version.
 key_text() {
@@ -63,15 +62,8 @@ tornelle-windows deps format $FORMAT_VERSION
 g++-mingw-w64-x86-64-posix $compiler_version
 libz-mingw-w64-dev $zlib_version
 googletest $googletest_version
-libsdl2 ${version[libsdl2]}
-freetype ${version[freetype]}
-harfbuzz ${version[harfbuzz]}
-libsdl2-ttf ${version[libsdl2-ttf]}
-libsdl2-image ${version[libsdl2-image]}
-libsdl2-mixer ${version[libsdl2-mixer]}
-libzip ${version[libzip]}
-physfs $physfs_from ${version[$physfs_from]}
 KEY
+  library_key_lines "${libraries[@]}"
 }
 choose_physfs
 
@@ -79,7 +71,7 @@ tell_key "$want_is_built"
 
 # ---------------------------------------------------------------------------------------------
 build_all() {
-  fetch_sources libsdl2 freetype harfbuzz libsdl2-ttf libsdl2-image libsdl2-mixer libzip "$physfs_from"
+  fetch_sources "${libraries[@]}" "$physfs_from"
   local src=$work/src
 
   # Debian's static zlib for MinGW-w64, copied into the prefix so that the linker finds it before

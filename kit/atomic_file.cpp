@@ -1,5 +1,5 @@
-// Atomic file replacement on POSIX systems: a uniquely named temporary file, fsync, rename, fsync
-// of the folder; and the removal of temporaries that a writer killed half way left behind.
+// Atomic file replacement's own calls on POSIX systems: the temporary file made by mkostemp, fsync,
+// the folder's fsync after the rename; and the removal of temporaries a killed writer left behind.
 #include "kit/atomic_file.h"
 
 #include <dirent.h>
@@ -60,29 +60,28 @@ int RemoveStale(const std::string& folder, const std::string& prefix, bool folde
     return removed;
 }
 
-bool ReplaceFileAtomically(const std::string& path, const void* data, std::size_t size, const CFileOps& ops,
-                           int* error) {
-    RemoveStaleTemporaries(path);
-    auto fail = [error](int code) {
-        if (error) *error = code;
-        return false;
-    };
+int OpenTemporary(const std::string& path, std::string& temporary, int& fd) {
     // mkostemp opens with O_CREAT | O_EXCL: a name that exists in any form, a link included,
     // is never opened, and each writer gets a file no other writer knows.
     std::string pattern = path + ".tmp-XXXXXX";
     std::vector<char> name(pattern.begin(), pattern.end());
     name.push_back('\0');
     const mode_t mode = ReplacementMode(path);
-    const int fd = ::mkostemp(name.data(), O_CLOEXEC);
-    if (fd < 0) return fail(errno);
-    const std::string temporary(name.data());
-    const int code = CommitTemporary(ops, fd, ::fchmod(fd, mode) == 0 ? 0 : errno, temporary, path, data, size);
-    if (code != 0) return fail(code);
+    fd = ::mkostemp(name.data(), O_CLOEXEC);
+    if (fd < 0) return errno;
+    temporary = name.data();
+    if (::fchmod(fd, mode) == 0) return 0;
+    const int code = errno;
+    ::close(fd);
+    ::unlink(temporary.c_str());
+    return code;
+}
+
+void SyncFolderOf(const std::string& path) {
     // The rename itself is only durable once the folder is on disk.
-    int folder = ::open(FolderOf(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    const int folder = ::open(FolderOf(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (folder >= 0) {
         ::fsync(folder);
         ::close(folder);
     }
-    return true;
 }

@@ -5,7 +5,7 @@
 #include <cstddef>
 #include <string>
 
-#include "kit/file_names.h"
+#include "kit/atomic_file_shared.h"
 
 // The system calls the replacement goes through; tests swap in failing or interleaving ones.
 struct CFileOps {

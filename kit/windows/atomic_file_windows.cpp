@@ -1,6 +1,6 @@
-// Atomic file replacement on Windows: a uniquely named temporary file created exclusively,
-// flushed (_commit), then moved over the old file with MoveFileExW (replacing it, written
-// through); and the removal of temporaries that a writer killed half way left behind.
+// Atomic file replacement's own calls on Windows: a uniquely named temporary file created
+// exclusively, flushed (_commit), moved over the old file with MoveFileExW (replacing it, written
+// through); and the removal of temporaries a killed writer left behind.
 #include "kit/atomic_file.h"
 
 #include <fcntl.h>
@@ -66,31 +66,23 @@ int RemoveStale(const std::string& folder, const std::string& prefix, bool folde
     return removed;
 }
 
-bool ReplaceFileAtomically(const std::string& path, const void* data, std::size_t size, const CFileOps& ops,
-                           int* error) {
-    RemoveStaleTemporaries(path);
-    auto fail = [error](int code) {
-        if (error) *error = code;
-        return false;
-    };
+int OpenTemporary(const std::string& path, std::string& temporary, int& fd) {
     // Windows refuses to move a file over a read-only one; Wine, run as a user who may write the
     // folder, does not. Refused here, so a read-only file is kept on both.
     const DWORD attributes = GetFileAttributesW(Widen(path).c_str());
-    if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY) != 0) return fail(EACCES);
+    if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY) != 0) return EACCES;
     // Created exclusively: a name that exists in any form is never opened, and each writer gets
     // a file no other writer knows.
-    std::string temporary;
-    int fd = -1;
-    for (unsigned attempt = 0; fd < 0 && attempt < 100; ++attempt) {
+    for (unsigned attempt = 0; attempt < 100; ++attempt) {
         temporary = path + ".tmp-" + UniqueSuffix(attempt);
         const errno_t opened = ::_wsopen_s(&fd, Widen(temporary).c_str(), _O_WRONLY | _O_CREAT | _O_EXCL | _O_BINARY | _O_NOINHERIT,
                                            _SH_DENYNO, _S_IREAD | _S_IWRITE);
-        if (opened != 0) {
-            fd = -1;
-            if (opened != EEXIST) return fail(opened);
-        }
+        if (opened == 0) return 0;
+        fd = -1;
+        if (opened != EEXIST) return opened;
     }
-    if (fd < 0) return fail(EEXIST);
-    if (const int code = CommitTemporary(ops, fd, 0, temporary, path, data, size)) return fail(code);
-    return true;
+    return EEXIST;
 }
+
+// MOVEFILE_WRITE_THROUGH has made the move durable before it returned.
+void SyncFolderOf(const std::string&) {}

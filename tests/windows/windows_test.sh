@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
-# make windows-test: the Windows build proven under Wine, headless on Xvfb. The unit tests of the
-# portable parts and of what differs on Windows; the golden replays byte for byte; the score file
-# (two games at once, a read-only file, folders named in Japanese); the checker and the packer;
-# the real window's frames against the Linux build's; the zip and the installer when made. Prints figures as
+# make windows-test: the Windows build proven under Wine, headless on Xvfb. The programs' kind
+# (GUI or console) and the game's icon and version; the unit tests of the portable parts and of
+# what differs on Windows; the golden replays byte for byte; the score file (two games at once, a
+# read-only file, folders named in Japanese); the checker and the packer; the real window's frames
+# against the Linux build's; the zip and the installer when made. Prints figures as
 # "name: value unit" lines.
 #   tests/windows/windows_test.sh WINDOWS_BUILD LINUX_BUILD
 set -euo pipefail
@@ -37,6 +38,30 @@ seconds_since() { awk -v from="$1" -v to="$(date +%s%N)" 'BEGIN { printf "%.2f",
 started=$(date +%s%N)
 wineboot -i >/dev/null 2>&1
 echo "wine_prefix_seconds: $(seconds_since "$started") s"
+
+echo "== the programs"
+# tornelle.exe is a GUI program (no console window beside the game) carrying the game's icon and
+# its version; the tools are console programs.
+subsystem() { x86_64-w64-mingw32-objdump -p "$win/$1" | awk '$1 == "Subsystem" {print $3, $4}'; }
+version=$(sed -n 's/^project(Tornelle VERSION \([0-9][0-9.]*\).*/\1/p' "$root/CMakeLists.txt")
+resources=$(x86_64-w64-mingw32-windres -i "$win/tornelle.exe" -O rc 2>/dev/null || true)
+if [ "$(subsystem tornelle.exe)" = "(Windows GUI)" ]; then
+  echo "ok   tornelle.exe is a GUI program"
+else
+  fail "tornelle.exe is not a GUI program: $(subsystem tornelle.exe)"
+fi
+for tool in tornelle-replay.exe tornelle-check.exe tornelle-pack.exe; do
+  if [ "$(subsystem "$tool")" = "(Windows CUI)" ]; then
+    echo "ok   $tool is a console program"
+  else
+    fail "$tool is not a console program: $(subsystem "$tool")"
+  fi
+done
+if grep -q "RT_GROUP_ICON" <<<"$resources" && grep -q "VALUE \"FileVersion\", \"$version\"" <<<"$resources"; then
+  echo "ok   tornelle.exe carries the game's icon and version $version"
+else
+  fail "tornelle.exe lacks the icon or the version $version in its resources"
+fi
 
 echo "== unit tests"
 mkdir -p "$scratch/tests"

@@ -3,8 +3,8 @@
 # (GUI or console) and the game's icon and version; the unit tests of the portable parts and of
 # what differs on Windows; the golden replays byte for byte; the score file (two games at once, a
 # read-only file, folders named in Japanese); the checker and the packer; the real window's frames
-# against the Linux build's; the zip and the installer when made. Prints figures as
-# "name: value unit" lines.
+# against the Linux build's; a start-up failure's message box; the zip and the installer when
+# made. Prints figures as "name: value unit" lines.
 #   tests/windows/windows_test.sh WINDOWS_BUILD LINUX_BUILD
 set -euo pipefail
 root=$(cd "$(dirname "$0")/../.." && pwd)
@@ -144,6 +144,42 @@ fi
 
 echo "== the window"
 "$root/tests/windows/window_frames.py" "$win" "$linux" "$scratch/window" || failures=$((failures + 1))
+
+echo "== a start-up failure"
+# The game without its content, started from an empty folder: the player is told in the system's
+# message box (the text also on standard error), and the game ends once the box is closed.
+bare=$scratch/bare
+mkdir -p "$bare/program" "$bare/here"
+cp "$win/tornelle.exe" "$win"/*.dll "$bare/program/"
+(cd "$bare/here" && { wine "$bare/program/tornelle.exe" >/dev/null 2>"$bare/stderr" && echo 0 || echo $?; } >"$bare/status") &
+box=""
+for _ in $(seq 1 200); do
+  # The box is the window titled Tornelle that is not the game's own 640x480 one.
+  for window in $(xdotool search --onlyvisible --name '^Tornelle$' 2>/dev/null || true); do
+    xdotool getwindowgeometry "$window" 2>/dev/null | grep -q "Geometry: 640x480" || box=$window
+  done
+  [ -n "$box" ] && break
+  sleep 0.1
+done
+if [ -z "$box" ]; then
+  fail "no message box told the player of the missing content: $(cat "$bare/stderr")"
+  wineserver -k 2>/dev/null || true
+else
+  # Its one button, OK, sits in the middle of its bottom edge; clicked again while a box that has
+  # just appeared does not yet take clicks.
+  size=$(xdotool getwindowgeometry "$box" | sed -n 's/ *Geometry: //p')
+  for _ in $(seq 1 20); do
+    xdotool mousemove --window "$box" $((${size%x*} / 2)) $((${size#*x} - 16)) click 1 2>/dev/null || true
+    for _ in $(seq 1 10); do [ -s "$bare/status" ] && break 2; sleep 0.1; done
+  done
+  if [ "$(cat "$bare/status" 2>/dev/null)" = 255 ] \
+     && grep -q "Cannot load the font file/font/font.ttf: no content folder found" "$bare/stderr"; then
+    echo "ok   no content: a message box ($size) says so, and OK ends the game"
+  else
+    fail "no content: after the box the game ended with '$(cat "$bare/status" 2>/dev/null)', saying $(cat "$bare/stderr")"
+    wineserver -k 2>/dev/null || true
+  fi
+fi
 
 echo "== replay speed"
 started=$(date +%s%N)

@@ -43,7 +43,7 @@ echo "== the programs"
 # tornelle.exe is a GUI program (no console window beside the game) carrying the game's icon and
 # its version; the tools are console programs.
 subsystem() { x86_64-w64-mingw32-objdump -p "$win/$1" | awk '$1 == "Subsystem" {print $3, $4}'; }
-version=$(sed -n 's/^project(Tornelle VERSION \([0-9][0-9.]*\).*/\1/p' "$root/CMakeLists.txt")
+version=$("$linux/tornelle" --version | awk '{print $2}')  # "tornelle 1.0.0": the desktop build's own
 resources=$(x86_64-w64-mingw32-windres -i "$win/tornelle.exe" -O rc 2>/dev/null || true)
 if [ "$(subsystem tornelle.exe)" = "(Windows GUI)" ]; then
   echo "ok   tornelle.exe is a GUI program"

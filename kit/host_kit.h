@@ -102,6 +102,11 @@ public:
     // next frame is due: game frames run at 60 a second whatever the display's refresh. The back
     // buffer keeps the frame until the next Clear.
     virtual void Present() = 0;
+    // Shows the frame drawn since the last Clear now, even where Present would leave it unshown
+    // (a game running behind skips the frames a refresh will not show): for a held picture, such
+    // as the pause, that must reach the window. Waits for no refresh; the frames after it start
+    // a new schedule.
+    virtual void PresentNow() { Present(); }
     // Handles pending window events. Returns 0 while the window is open, -1 once it is closed.
     virtual int ProcessMessages() = 0;
     // The window and shell-key events handled since the last call (see CKitEvents).

@@ -62,7 +62,9 @@ void CFocusPause::RunPausedFrame(CHostKit& kit, int font, bool redraw) {
     } else if (!redraw && kit.WaitForEvent(kWaitMs)) {
         return;  // the window still shows the paused frame
     }
-    kit.Present();
+    // Shown now whatever the kit's schedule says: a game running behind would skip this frame,
+    // and a paused game presents nothing else until an event.
+    kit.PresentNow();
 }
 
 void CFocusPause::DrawPause(CHostKit& kit, int font, const std::string& caption) {

@@ -24,7 +24,8 @@ public:
     // Whether a press dismissed the hold.
     bool Dismissed() const { return dismissed; }
     // One frame while paused, in place of the scene's: counts the left button as every frame
-    // does, draws the pause over the kept frame the first time, and presents it. Later frames
+    // does, draws the pause over the kept frame the first time, and shows it at once (even on a
+    // kit whose game runs behind and would skip that frame). Later frames
     // present it again only when the window needs it (redraw: exposed, resized) and otherwise
     // wait in the kit for the next event, for at most kWaitMs, so that a paused game takes next
     // to no processor time; a kit that does not wait has every frame presented, as in play. A new

@@ -9,6 +9,7 @@
 #include "game/game_main.h"
 #include "kit/recording/recording_kit.h"
 #include "shell/frame_loop.h"
+#include "shell/replay_file.h"
 #include "test_support.h"
 
 namespace {
@@ -138,6 +139,40 @@ TEST_F(ShellRunnerTest, PausedGameWaitsForEventsAndPresentsOnlyWhenTheWindowNeed
     StepTo(19);
     ASSERT_TRUE(runner->Paused());
     EXPECT_FALSE(runner->Step()) << "Ctrl+Q ends a paused game too";
+}
+
+TEST_F(ShellRunnerTest, HeldScreensReachTheWindowWhenTheGameRunsBehind) {
+    // A kit that leaves every played frame unshown, as one running behind its display skips the
+    // frames no refresh will show: the pause and a watched replay's end must still be seen.
+    kit.waitsForEvents = true;
+    kit.presentsLate = true;
+    CReplayRecord record;
+    record.seed = 3;
+    record.frames = 12;
+    CKitEvents exposed;
+    exposed.redrawNeeded = true;
+    kit.ScriptEvents(4, Pressed(&CKitEvents::pausePressed));
+    kit.ScriptEvents(8, exposed);
+    kit.ScriptEvents(9, Pressed(&CKitEvents::pausePressed));
+    runner = std::make_unique<CGameRunner>(kit);
+    runner->Watch(record);
+    ASSERT_EQ(runner->Start(), 0);
+    StepTo(3);
+    EXPECT_TRUE(kit.lastPresented.empty()) << "no played frame was shown";
+    StepTo(5);
+    ASSERT_TRUE(runner->Paused());
+    ASSERT_FALSE(kit.lastPresented.empty());
+    EXPECT_EQ(kit.lastPresented.back().text, "Paused \x81\x5C click to continue") << "shown within a frame";
+    const int shown = kit.presentedFrames - kit.unshownFrames;
+    StepTo(8);
+    EXPECT_EQ(kit.presentedFrames - kit.unshownFrames, shown + 1) << "shown again once exposed";
+    StepTo(9);
+    EXPECT_FALSE(runner->Paused());
+    while (runner->Frames() < record.frames) ASSERT_TRUE(runner->Step());
+    ASSERT_TRUE(runner->Step());
+    ASSERT_TRUE(runner->Paused());
+    ASSERT_FALSE(kit.lastPresented.empty());
+    EXPECT_EQ(kit.lastPresented.back().text, "Replay over \x81\x5C click to close");
 }
 
 TEST_F(ShellRunnerTest, FullScreenKeepsTheSizeTheWindowHad) {

@@ -54,6 +54,16 @@ void CRecordingKit::Clear() {
 }
 
 void CRecordingKit::Present() {
+    if (presentsLate) {
+        drawn.clear();
+        ++presentedFrames;
+        ++unshownFrames;
+        return;
+    }
+    PresentNow();
+}
+
+void CRecordingKit::PresentNow() {
     lastPresented.swap(drawn);
     drawn.clear();
     ++presentedFrames;

@@ -71,6 +71,9 @@ public:
     // WaitForEvent answers true, as a window's kit that waited, when set; by default it answers
     // false at once, as a kit that never blocks.
     bool waitsForEvents = false;
+    // Present leaves every frame unshown, as a kit whose game runs behind skips the frames a
+    // refresh will not show (lastPresented stays; the frame still counts); PresentNow shows.
+    bool presentsLate = false;
     // The window closes after this many presented frames (never when 0 or less).
     int closeAfterFrames = 0;
     // FontCanDraw answers false when cleared, as for a font file cut short.
@@ -86,7 +89,8 @@ public:
     // The frame being drawn now, counted from 1: presented frames + 1. With waitsForEvents, each
     // wait counts as a frame too, so that scripts go on to the frames after it.
     int Frame() const { return presentedFrames + waits + 1; }
-    int presentedFrames = 0;
+    int presentedFrames = 0;  // Present and PresentNow calls, shown or not
+    int unshownFrames = 0;    // of those, the frames Present left unshown (presentsLate)
     int waits = 0;            // WaitForEvent calls that waited (with waitsForEvents)
     int lastWaitMs = -1;      // the timeout of the latest WaitForEvent call
     std::vector<CDrawCall> drawn;          // the calls of the frame being drawn
@@ -128,6 +132,7 @@ public:
     void Shutdown() override { shutDown = true; }
     void Clear() override;
     void Present() override;
+    void PresentNow() override;
     int ProcessMessages() override;
     bool WaitForEvent(int timeoutMs) override {
         lastWaitMs = timeoutMs;

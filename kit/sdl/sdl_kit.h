@@ -37,6 +37,7 @@ public:
     void Shutdown() override;
     void Clear() override;
     void Present() override;
+    void PresentNow() override;
     int ProcessMessages() override;
     CKitEvents ReadEvents() override;
     // Waits on SDL's event queue (SDL_WaitEventTimeout); the frames that follow start a new

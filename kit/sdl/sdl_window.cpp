@@ -178,6 +178,16 @@ void CSdlKit::Present() {
     if (++presentedFrames == 2) gamepads.Start();
 }
 
+void CSdlKit::PresentNow() {
+    if (!renderer) return;
+    CopyToWindow();
+    SDL_RenderPresent(renderer);
+    SDL_SetRenderTarget(renderer, backBuffer);
+    // Whatever the schedule owed is void: the next frame starts it again.
+    RestartPresentPolicy();
+    if (++presentedFrames == 2) gamepads.Start();
+}
+
 void CSdlKit::PresentOnRefresh() {
     for (int shown = 1;; ++shown) {
         SDL_RenderPresent(renderer);

@@ -31,3 +31,22 @@ int LargestWholeFactor(int areaWidth, int areaHeight, int pictureWidth, int pict
     if (pictureWidth <= 0 || pictureHeight <= 0) return 1;
     return std::max(1, std::min(areaWidth / pictureWidth, areaHeight / pictureHeight));
 }
+
+CWindowSize OpeningWindowSize(int areaWidth, int areaHeight, int pictureWidth, int pictureHeight, int requestedFactor,
+                              PictureScaling scaling) {
+    CWindowSize size;
+    const bool known = areaWidth > 0 && areaHeight > 0;
+    const int fits = known ? LargestWholeFactor(areaWidth, areaHeight, pictureWidth, pictureHeight) : 1;
+    const bool requested = requestedFactor >= 1 && requestedFactor <= fits;
+    if (scaling == PictureScaling::Fit && known && !requested) {
+        const CPictureFit fit = FitPicture(areaWidth, areaHeight, pictureWidth, pictureHeight, PictureScaling::Fit);
+        size.width = fit.width;
+        size.height = fit.height;
+        size.factor = LargestWholeFactor(fit.width, fit.height, pictureWidth, pictureHeight);
+        return size;
+    }
+    size.factor = requested ? requestedFactor : fits;
+    size.width = pictureWidth * size.factor;
+    size.height = pictureHeight * size.factor;
+    return size;
+}

@@ -23,3 +23,14 @@ CPictureFit FitPicture(int outputWidth, int outputHeight, int pictureWidth, int 
 // The largest whole factor at which a picture fits an area (the display's usable bounds), at
 // least 1.
 int LargestWholeFactor(int areaWidth, int areaHeight, int pictureWidth, int pictureHeight);
+
+struct CWindowSize {
+    int width = 0, height = 0;
+    int factor = 1;  // the whole factor of the picture that the size holds, at least 1
+};
+
+// The size a window opens at in an area (the display's usable bounds; 0 x 0 when unknown): the
+// requested whole factor where it fits, else the largest whole factor that fits; with Fit, where
+// no requested factor fits, the largest rectangle of the picture's shape that fits instead.
+CWindowSize OpeningWindowSize(int areaWidth, int areaHeight, int pictureWidth, int pictureHeight, int requestedFactor,
+                              PictureScaling scaling);

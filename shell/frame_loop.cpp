@@ -106,6 +106,9 @@ bool CGameRunner::Step() {
     pause.Notice(events, kit);
     if (watched && watched->frames <= frame && !pause.Paused())
         pause.HoldForGood(kit, "Replay over \x81\x5C click to close");
+    // Paused before the first frame (the window opened in the background): the pause dims the
+    // game's first picture, not an empty one.
+    if (pause.Paused() && frame == 0) RunSceneFrame(events, true);
     if (pause.Paused()) {
         if (watched) kit.OverrideMouse(-1);  // the player's click resumes, or closes the replay
         pause.RunPausedFrame(kit, game->font, events.redrawNeeded);

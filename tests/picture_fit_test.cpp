@@ -75,3 +75,28 @@ TEST(PictureFitTest, FitFillsAsFarAsTheShapeAllowsAboveTheWholeFactor) {
 }
 
 }  // namespace
+
+TEST(PictureFitTest, TheWindowOpensAtTheRequestedFactorOrAsLargeAsTheScalingAllows) {
+    struct CCase {
+        const char* what;
+        int width, height, requested;
+        PictureScaling scaling;
+        int openWidth, openHeight, factor;
+    } const cases[] = {
+        {"auto on a 1080p desktop: 2x", 1920, 1050, 0, PictureScaling::Integer, 1280, 960, 2},
+        {"a requested factor that fits", 1920, 1050, 1, PictureScaling::Integer, 640, 480, 1},
+        {"a requested factor too large: the largest that fits", 1920, 1050, 3, PictureScaling::Integer, 1280, 960, 2},
+        {"fit on a 1280 x 800 screen fills its height", 1280, 800, 0, PictureScaling::Fit, 1067, 800, 1},
+        {"fit with a factor too large for the screen fills it too", 1280, 800, 2, PictureScaling::Fit, 1067, 800, 1},
+        {"fit keeps a factor that fits", 1920, 1050, 2, PictureScaling::Fit, 1280, 960, 2},
+        {"fit on auto at 1080p", 1920, 1050, 0, PictureScaling::Fit, 1400, 1050, 2},
+        {"integer on a small screen stays 1x", 1280, 800, 0, PictureScaling::Integer, 640, 480, 1},
+        {"an unknown area: 1x", 0, 0, 0, PictureScaling::Fit, 640, 480, 1},
+    };
+    for (const CCase& c : cases) {
+        const CWindowSize size = OpeningWindowSize(c.width, c.height, 640, 480, c.requested, c.scaling);
+        EXPECT_EQ(size.width, c.openWidth) << c.what;
+        EXPECT_EQ(size.height, c.openHeight) << c.what;
+        EXPECT_EQ(size.factor, c.factor) << c.what;
+    }
+}

@@ -141,6 +141,20 @@ TEST_F(ShellRunnerTest, PausedGameWaitsForEventsAndPresentsOnlyWhenTheWindowNeed
     EXPECT_FALSE(runner->Step()) << "Ctrl+Q ends a paused game too";
 }
 
+TEST_F(ShellRunnerTest, AGamePausedBeforeItsFirstFrameDimsThatFrame) {
+    // The window opened in the background: the first frame runs, then the pause goes over it.
+    kit.ScriptEvents(1, FocusLost());
+    Start();
+    ASSERT_TRUE(runner->Step());
+    EXPECT_TRUE(runner->Paused());
+    EXPECT_EQ(runner->Frames(), 1);
+    EXPECT_EQ(drawCounter, 1) << "the scene drew its first frame";
+    ASSERT_FALSE(kit.lastPresented.empty());
+    EXPECT_EQ(kit.lastPresented.back().text, "Paused \x81\x5C click to continue");
+    ASSERT_TRUE(runner->Step());
+    EXPECT_EQ(runner->Frames(), 1) << "and no more";
+}
+
 TEST_F(ShellRunnerTest, HeldScreensReachTheWindowWhenTheGameRunsBehind) {
     // A kit that leaves every played frame unshown, as one running behind its display skips the
     // frames no refresh will show: the pause and a watched replay's end must still be seen.

@@ -8,15 +8,15 @@ set -euo pipefail
 
 packages=(
   g++ make cmake pkg-config
-  libsdl2-dev libsdl2-image-dev libsdl2-mixer-dev libsdl2-ttf-dev
+  libsdl2-dev libsdl2-image-dev libsdl2-mixer-dev libsdl2-ttf-dev libx11-dev
   libfontconfig-dev fonts-vlgothic
   libphysfs-dev libzip-dev zlib1g-dev
 )
 tests=(libgtest-dev libbenchmark-dev)
 # The real-window checks of the tests (an X server with the fonts SDL's message box draws with,
-# input driven from outside, a window manager for full screen). Installed as root like the rest;
+# input driven from outside, window managers for full screen: two that make it, one that cannot). Installed as root like the rest;
 # without root their absence only skips those checks.
-optional=(xvfb xfonts-base xdotool evilwm)
+optional=(xvfb xfonts-base xdotool evilwm openbox twm)
 # Making and checking the Debian package and its desktop files (make package, CI); devscripts
 # brings hardening-check.
 packaging=(dpkg-dev desktop-file-utils appstream lintian devscripts)

@@ -162,6 +162,19 @@ private:
     void GiveUpVsync();
     // Starts choosing frames afresh: the window changed display, size or visibility.
     void RestartPresentPolicy();
+    // Makes the window full screen: SDL's desktop full screen where a window manager does it (or
+    // the system itself), else a borderless window covering the display. False, with a message
+    // on standard error, when it cannot.
+    bool EnterFullScreen();
+    // Makes the full-screen window a window again, as it was. False, with a message, when it cannot.
+    bool LeaveFullScreen();
+    // Presents wait from now until the window system gives the window the size SDL gave it.
+    void BeginSettling();
+    // Whether the picture can be shown: the window has the size SDL lays it out for (as the
+    // windowing system says, where it can be asked), and has kept it over a few black pictures,
+    // each presented here in place of the game's. Past the deadline, a refused full screen becomes
+    // a window and otherwise SDL takes the window's real size. Asks for a redraw of what was held.
+    bool WindowSettled();
     void HandleEvent(const SDL_Event& event);
     void HandleWindowEvent(const SDL_WindowEvent& event);
     void HandleKey(const SDL_KeyboardEvent& event);
@@ -169,6 +182,11 @@ private:
     bool windowed = true;
     int requestedScale = 0;   // SetWindowScale's factor, 0 = the largest that fits
     int windowedScale = 1;    // the factor the window's size held when last windowed
+    bool covering = false;    // full screen as a borderless window over the display
+    SDL_Rect beforeCover{0, 0, 0, 0};  // where the window was before it covered the display
+    bool settling = false;    // presents wait for the window system to agree on the window's size
+    double settleDeadline = 0.0;  // seconds on the steady clock
+    int quietFrames = 0;      // black pictures still to show before the game's, once settled
     bool started = false;
     bool closed = false;
     bool pacingOn = true;

@@ -1,5 +1,5 @@
-// The SDL kit's window: its size at start, full screen, the icon, and presenting the 640 x 480
-// back buffer scaled to the window, on the display's refresh where the renderer waits for it.
+// The SDL kit's window: its size at start, the icon, and presenting the 640 x 480 back buffer
+// scaled to the window, on the display's refresh where the renderer waits for it.
 #include <SDL_image.h>
 
 #include <chrono>
@@ -26,21 +26,20 @@ double SecondsNow() {
 }  // namespace
 
 bool CSdlKit::OpenWindow(bool headless) {
-    SDL_Rect usable{0, 0, kScreenWidth, kScreenHeight};
-    const int fits = SDL_GetDisplayUsableBounds(0, &usable) == 0
-                         ? LargestWholeFactor(usable.w, usable.h, kScreenWidth, kScreenHeight)
-                         : 1;
-    int scale = requestedScale >= 1 && requestedScale <= fits ? requestedScale : fits;
-    Uint32 flags = SDL_WINDOW_SHOWN | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI |
-                   (windowed ? 0u : static_cast<Uint32>(SDL_WINDOW_FULLSCREEN_DESKTOP));
+    SDL_Rect usable{0, 0, 0, 0};
+    if (SDL_GetDisplayUsableBounds(0, &usable) != 0) usable = SDL_Rect{0, 0, 0, 0};
+    CWindowSize size = OpeningWindowSize(usable.w, usable.h, kScreenWidth, kScreenHeight, requestedScale, scaling);
+    // Made hidden: full screen is chosen, and the renderer made (SDL may make the window again for
+    // it), before the window manager first sees the window.
+    Uint32 flags = SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
     if (canvasWindow) {
         // A page's canvas: one canvas pixel per screen pixel, scaled by the page itself.
-        scale = 1;
+        size = CWindowSize{kScreenWidth, kScreenHeight, 1};
         flags = SDL_WINDOW_SHOWN;
     }
-    windowedScale = scale;
-    window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, kScreenWidth * scale,
-                              kScreenHeight * scale, flags);
+    windowedScale = size.factor;
+    window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.width, size.height,
+                              flags);
     if (!window) return false;
     // Without a display to wait for (the offscreen and dummy drivers), the kit's own clock paces.
     const Uint32 vsync = headless ? 0u : static_cast<Uint32>(SDL_RENDERER_PRESENTVSYNC);
@@ -52,19 +51,13 @@ bool CSdlKit::OpenWindow(bool headless) {
     SDL_SetWindowMinimumSize(window, kMinimumWidth, kMinimumHeight);
     SDL_RendererInfo info{};
     vsyncRenderer = !headless && SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
+    if (!canvasWindow) {
+        if (!windowed && !EnterFullScreen()) windowed = true;
+        SDL_ShowWindow(window);
+        BeginSettling();
+    }
     RestartPresentPolicy();
     return true;
-}
-
-void CSdlKit::SetWindowed(bool on) {
-    if (window && on != windowed) {
-        if (SDL_SetWindowFullscreen(window, on ? 0u : static_cast<Uint32>(SDL_WINDOW_FULLSCREEN_DESKTOP)) != 0) {
-            std::fprintf(stderr, "tornelle: cannot switch %s full screen: %s\n", on ? "out of" : "to", SDL_GetError());
-            return;
-        }
-        RestartPresentPolicy();
-    }
-    windowed = on;
 }
 
 void CSdlKit::RestartPresentPolicy() {
@@ -165,6 +158,12 @@ void CSdlKit::Present() {
         --framesOwed;
         return;
     }
+    if (!WindowSettled()) {
+        // Laid out for a size the window does not have yet, the picture would show shifted and
+        // cut: frames go on at the game's pace, unshown, until it has.
+        if (pacingOn) pacer.Wait();
+        return;
+    }
     CopyToWindow();
     if (pacingOn && vsyncActive) {
         PresentOnRefresh();
@@ -179,7 +178,7 @@ void CSdlKit::Present() {
 }
 
 void CSdlKit::PresentNow() {
-    if (!renderer) return;
+    if (!renderer || !WindowSettled()) return;  // once settled, an event has it shown again
     CopyToWindow();
     SDL_RenderPresent(renderer);
     SDL_SetRenderTarget(renderer, backBuffer);

@@ -59,6 +59,14 @@ void DrawFinalScore(std::int32_t score, std::int32_t stage, int font) {
     std::snprintf(line, sizeof line, "Score %d \x81\x45 Stage %d", score, stage);
     DrawCentred(320, 330, kFinalScoreColour, font, line);
 }
+// From the frame a click starts a new game, until it does: "クリックでもう一度遊ぶ" over "Click to
+// play again", centred, from y down.
+void DrawPlayAgainPrompt(int y, int font) {
+    const std::uint32_t colour = CKit::Colour(255, 255, 255);
+    DrawCentred(320, y, colour, font,
+                "\x83\x4E\x83\x8A\x83\x62\x83\x4E\x82\xC5\x82\xE0\x82\xA4\x88\xEA\x93\x78\x97\x56\x82\xD4");
+    DrawCentred(320, y + 30, colour, font, "Click to play again");
+}
 }  // namespace
 
 void CGameMain::DrawOverlays() {
@@ -85,6 +93,7 @@ void CGameMain::DrawOverlays() {
         if (frameCount > 60) kit.DrawRect(0, 0, kScreenWidth, static_cast<int>(curtainBottom), black, true);
         if (frameCount > 120) kit.DrawImageRotated(320, 240, 1.0, 0.0, imgGameOver, true, false);
         if (CurtainSettled(frameCount)) DrawFinalScore(score, std::min(stageIndex + 1, kStages), font);
+        if (frameCount > kGameOverPressFrames) DrawPlayAgainPrompt(384, font);  // under the final score
     }
 
     if (state == AllClear) {
@@ -92,6 +101,7 @@ void CGameMain::DrawOverlays() {
         kit.DrawImage(170, 190, imgScore, true);
         kit.DrawFormat(180, 230, CKit::Colour(255, 0, 0), font, "%d", score);
         kit.DrawImageRotated(320, 300, 1.0, std::min(frameCount, 60) * 2 * kPi / 15, imgCong, true, false);
+        if (frameCount > kAllClearPressFrames) DrawPlayAgainPrompt(342, font);  // in the empty dialogue box
     }
 
     if (state == Title) {

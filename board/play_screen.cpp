@@ -46,14 +46,16 @@ void CGameMain::DrawPlayScreen() {
     kit.DrawRect(103, 103, 377, 181, CKit::Colour(0, 0, 0), true);
     kit.SetBlend(kBlendNone, 0);
 
-    // Ingredients still needed are faint; collected ones are solid.
+    // Ingredients still needed are faint; collected ones are solid, with a tick.
     bool allCollected = true;
     for (std::size_t j = 0; j < currentStage.recipe.size(); ++j) {
         const bool collected = j < currentStage.collected.size() && currentStage.collected[j];
         allCollected = allCollected && collected;
+        const int x = 137 + 64 * static_cast<int>(j);
         if (!collected) kit.SetBlend(kBlendAlpha, 150);
-        DrawSpriteTile(SpriteAt(currentStage.recipe[j]), 0, 137 + 64 * static_cast<int>(j), 142, 1.0, 0.0);
+        DrawSpriteTile(SpriteAt(currentStage.recipe[j]), 0, x, 142, 1.0, 0.0);
         if (!collected) kit.SetBlend(kBlendNone, 0);
+        if (collected) DrawTick(x, 142);
     }
     if (allCollected) kit.DrawImage(100, 130, imgGoCooking, true);
 
@@ -73,13 +75,19 @@ void CGameMain::DrawPlayScreen() {
     kit.DrawRect(101, 261, gaugeRight, 279, CKit::Colour(0, 200, 255), true);
     kit.DrawRect(101, 275, gaugeRight, 279, CKit::Colour(0, 150, 205), true);
 
+    DrawLifeNumber(life, font);
+    DrawStageLabel(stageIndex, font);
+
     kit.DrawImage(170, 190, imgScore, true);
-    kit.DrawFormat(180, 230, CKit::Colour(0, 0, 0), font, "%d", score);
-    // The combo that multiplies the next points, beside the score once it is 2 or more: "×3".
-    if (combo >= 2) {
-        const int scoreWidth = kit.TextWidth(std::to_string(score), font);
-        kit.DrawFormat(180 + std::max(scoreWidth, 0) + kComboGap, 230, CKit::Colour(255, 110, 0), font, "\x81\x7E%d",
-                       combo);
+    // The all-clear screen shows the final score in red in the same place.
+    if (state != AllClear) {
+        kit.DrawFormat(180, 230, CKit::Colour(0, 0, 0), font, "%d", score);
+        // The combo that multiplies the next points, beside the score once it is 2 or more: "×3".
+        if (combo >= 2) {
+            const int scoreWidth = kit.TextWidth(std::to_string(score), font);
+            kit.DrawFormat(180 + std::max(scoreWidth, 0) + kComboGap, 230, CKit::Colour(255, 110, 0), font,
+                           "\x81\x7E%d", combo);
+        }
     }
 
     messageWindow.Update();

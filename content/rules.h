@@ -27,3 +27,7 @@ constexpr std::int32_t kDishes = 5;
 constexpr std::int32_t kCookingSpot = 0;
 constexpr std::int32_t kFirstIngredient = 1;
 constexpr std::int32_t kLastIngredient = 5;
+// A press starts a new game once the game over's frameCount is past this, or the all clear's
+// past the next; the end screens say so from then on.
+constexpr std::int32_t kGameOverPressFrames = 150;
+constexpr std::int32_t kAllClearPressFrames = 120;

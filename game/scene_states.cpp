@@ -67,7 +67,7 @@ bool CGameMain::StepGameOver() {
         }
     }
     for (CObject& object : ring) object.Animate();
-    if (frameCount > 150 && NewPress()) {
+    if (frameCount > kGameOverPressFrames && NewPress()) {
         Init();
         return true;
     }
@@ -79,7 +79,7 @@ bool CGameMain::StepAllClear() {
         EnterScore();
         return false;
     }
-    if (frameCount > 120 && NewPress()) {
+    if (frameCount > kAllClearPressFrames && NewPress()) {
         Init();
         return true;
     }

@@ -28,6 +28,8 @@ struct CKitEvents {
     bool fullScreenPressed = false;       // F11 or Alt+Enter: switch between window and full screen
     bool leaveFullScreenPressed = false;  // Esc
     bool quitPressed = false;             // Ctrl+Q
+    bool helpPressed = false;             // F1 or H: the help card
+    bool anyKeyPressed = false;           // a key went down (not the keyboard's repeat)
     bool redrawNeeded = false;            // the window was exposed, resized or shown again: what it
                                           // shows must be presented again
 
@@ -44,6 +46,8 @@ struct CKitEvents {
         fullScreenPressed |= more.fullScreenPressed;
         leaveFullScreenPressed |= more.leaveFullScreenPressed;
         quitPressed |= more.quitPressed;
+        helpPressed |= more.helpPressed;
+        anyKeyPressed |= more.anyKeyPressed;
         redrawNeeded |= more.redrawNeeded;
     }
 };

@@ -88,6 +88,8 @@ int CGameRunner::Start() {
         return -1;
     }
     game->flashOpacity = FlashOpacity(settings.flash);
+    // The help's own size of the game's face (loading made it the default).
+    helpFont = kit.CreateFont("", kHelpFontSize, 0, kFontAntialias, -1, -1, false);
     kit.SetWindowIcon(kIconPath, 0, 0, kIconSize, kIconSize);  // without the picture, no icon
     game->Init();
     if (watched) kit.SeedRandom(watched->seed);
@@ -111,7 +113,7 @@ bool CGameRunner::Step() {
     if (pause.Paused() && frame == 0) RunSceneFrame(events, true);
     if (pause.Paused()) {
         if (watched) kit.OverrideMouse(-1);  // the player's click resumes, or closes the replay
-        pause.RunPausedFrame(kit, game->font, events.redrawNeeded);
+        pause.RunPausedFrame(kit, game->font, helpFont, events.redrawNeeded);
         if (pause.Dismissed()) kit.Close();
         return !pause.Dismissed();
     }
@@ -134,7 +136,12 @@ void CGameRunner::RunSceneFrame(const CKitEvents& events, bool present) {
         if (recorder) recorder->NoteSkip(next);
     }
     const int stateBefore = game->state;
-    RunFrame(kit, *game, observer, ++frame, [this] { soundIndicator.Draw(kit, game->font); }, present);
+    RunFrame(kit, *game, observer, ++frame,
+             [this] {
+                 storyHint.Draw(kit, helpFont, game->state == Story && storyPage == 0);
+                 soundIndicator.Draw(kit, game->font);
+             },
+             present);
     if (recorder) recorder->AfterFrame(frame, stateBefore, *game, kit);
 }
 

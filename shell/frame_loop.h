@@ -8,6 +8,7 @@
 #include <string>
 
 #include "game/left_button.h"
+#include "shell/help.h"
 #include "shell/pause.h"
 #include "shell/player_settings.h"
 #include "shell/replay_recorder.h"
@@ -88,6 +89,7 @@ public:
     // Frames of the scene run so far (paused frames run none).
     int Frames() const { return frame; }
     bool Paused() const { return pause.Paused(); }
+    bool ShowingHelp() const { return pause.ShowingHelp(); }
     // The player's settings as they are now: those given, with full screen, mute and the
     // window's size as the player left them (in full screen, the window's as it was last seen
     // windowed: the size it opens at next time).
@@ -105,6 +107,8 @@ private:
     CPlayerSettings settings;
     CFocusPause pause;
     CSoundIndicator soundIndicator;
+    CStoryHint storyHint;
+    int helpFont = -1;  // the help card's and the story hint's font
     std::string scoreFile;
     bool scoresInMemory = false;
     std::unique_ptr<CGameMain> game;

@@ -79,7 +79,16 @@ std::string ParseOptions(const std::vector<std::string>& arguments, COptions& op
 }
 
 std::string UsageText() {
-    return "usage: tornelle [OPTION]...\nA cooking game played with the left mouse button.\n\n" + OptionLines(kOptions);
+    return "usage: tornelle [OPTION]...\nA cooking game played with the left mouse button.\n\n" + OptionLines(kOptions) +
+           "\nKeys:\n"
+           "  click, Space, Enter, pad A     the game's button: stop the cursor, turn pages\n"
+           "  right click, S, pad B          skip the story\n"
+           "  P, pad Start                   pause; again (or a click) to go on\n"
+           "  F1, H                          the help card in the game\n"
+           "  F11, Alt+Enter; Esc            full screen or a window; leave full screen\n"
+           "  M; - =; [ ]                    mute; the effects' volume; the music's volume\n"
+           "  F, pad right shoulder          fast-forward a watched replay\n"
+           "  Ctrl+Q                         quit\n";
 }
 
 std::string VersionText() { return std::string("tornelle ") + TORNELLE_VERSION + "\n"; }

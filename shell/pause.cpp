@@ -9,6 +9,7 @@
 #include "game/left_button.h"
 #include "kit/host_kit.h"
 #include "shell/frame_loop.h"
+#include "shell/help.h"
 
 namespace {
 // "Paused — click to continue", the dash as Shift-JIS 0x815C.
@@ -23,6 +24,14 @@ void CFocusPause::Notice(const CKitEvents& events, CHostKit& kit) {
     if (events.focusLost) focused = false;
     if (events.focusGained) focused = true;
     if (forGood) return;
+    if (ShowingHelp()) {
+        if (events.anyKeyPressed || events.helpPressed || events.pausePressed) Resume(kit);
+        return;
+    }
+    if (events.helpPressed) {
+        ShowHelp(kit);
+        return;
+    }
     if (paused) {
         if (events.pausePressed && focused) Resume(kit);
         return;
@@ -32,9 +41,16 @@ void CFocusPause::Notice(const CKitEvents& events, CHostKit& kit) {
 
 void CFocusPause::Pause(CHostKit& kit) {
     paused = true;
+    help = false;
     drawn = false;
     caption = kCaption;
     kit.PauseAllSound(true);
+}
+
+void CFocusPause::ShowHelp(CHostKit& kit) {
+    if (!paused) Pause(kit);
+    help = true;
+    drawn = false;  // over the paused frame (dimmed once more when the pause was up already)
 }
 
 void CFocusPause::HoldForGood(CHostKit& kit, const std::string& text) {
@@ -48,7 +64,7 @@ void CFocusPause::Resume(CHostKit& kit) {
     kit.PauseAllSound(false);
 }
 
-void CFocusPause::RunPausedFrame(CHostKit& kit, int font, bool redraw) {
+void CFocusPause::RunPausedFrame(CHostKit& kit, int font, int helpFont, bool redraw) {
     UpdateLeftButton(kit);
     if (focused && leftButtonFrames == 1) {
         if (forGood) {
@@ -57,7 +73,12 @@ void CFocusPause::RunPausedFrame(CHostKit& kit, int font, bool redraw) {
         }
         Resume(kit);
     } else if (!drawn) {
-        DrawPause(kit, font, caption);
+        if (help) {
+            DrawPause(kit, font, "");
+            DrawHelpCard(kit, helpFont);
+        } else {
+            DrawPause(kit, font, caption);
+        }
         drawn = true;
     } else if (!redraw && kit.WaitForEvent(kWaitMs)) {
         return;  // the window still shows the paused frame
@@ -72,8 +93,8 @@ void CFocusPause::DrawPause(CHostKit& kit, int font, const std::string& caption)
     kit.SetBlend(kBlendAlpha, kDimOpacity);
     kit.DrawRect(0, 0, kScreenWidth, kScreenHeight, black, true);
     kit.SetBlend(kBlendNone, 0);
-    const int width = kit.TextWidth(caption, font);
-    if (width < 0) return;  // no font: the dimmed frame alone
+    const int width = caption.empty() ? -1 : kit.TextWidth(caption, font);
+    if (width < 0) return;  // no caption, or no font: the dimmed frame alone
     // The caption on a darker band of its own, readable over whatever the frame shows there.
     const int x = (kScreenWidth - width) / 2, y = (kScreenHeight - kFontSize) / 2;
     kit.SetBlend(kBlendAlpha, kBandOpacity);

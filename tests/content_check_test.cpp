@@ -237,7 +237,8 @@ TEST_F(ContentCheckTest, BadUsageAndMissingContent) {
         int exitCode;
         const char* says;
     } cases[] = {
-        {"--help", 2, "usage: tornelle-check"},
+        {"--help", 0, "usage: tornelle-check"},
+        {"--nonsense", 2, "usage: tornelle-check"},
         {"file file", 2, "usage: tornelle-check"},
         {"missing", 1, "tornelle-check: missing: no such folder or archive"},
     };

@@ -195,6 +195,9 @@ TEST_F(SdlInputTest, ShellKeysAndWindowEventsAreReportedOnce) {
         {"P", SDLK_p, KMOD_NONE, &CKitEvents::pausePressed},
         {"F", SDLK_f, KMOD_NONE, &CKitEvents::fastForwardPressed},
         {"Ctrl+Q", SDLK_q, KMOD_LCTRL, &CKitEvents::quitPressed},
+        {"F1", SDLK_F1, KMOD_NONE, &CKitEvents::helpPressed},
+        {"H", SDLK_h, KMOD_NONE, &CKitEvents::helpPressed},
+        {"any key", SDLK_x, KMOD_NONE, &CKitEvents::anyKeyPressed},
     };
     for (const CCase& c : cases) {
         PushKey(SDL_KEYDOWN, c.key, c.modifiers);

@@ -117,6 +117,32 @@ TEST(OptionsTest, UsageNamesEveryOption) {
         EXPECT_NE(usage.find(name), std::string::npos) << name;
 }
 
+TEST(OptionsTest, UsageListsTheKeys) {
+    const std::string usage = UsageText();
+    for (const char* key : {"\nKeys:\n", "Space", "right click, S", "P, pad Start", "F1, H", "F11, Alt+Enter", "Esc",
+                            "Ctrl+Q"})
+        EXPECT_NE(usage.find(key), std::string::npos) << key;
+}
+
+TEST(OptionsTest, EveryProgramAnswersHelpWithItsUsageAndExitsZero) {
+    const struct {
+        const char* program;
+        const char* name;
+    } programs[] = {{TORNELLE_BINARY, "tornelle"},          {TORNELLE_REPLAY, "tornelle-replay"},
+                    {TORNELLE_CHECK, "tornelle-check"},     {TORNELLE_PACK, "tornelle-pack"},
+                    {TORNELLE_PLAYTEST, "tornelle-playtest"}};
+    for (const auto& p : programs) {
+        test::CScratchDir outputs;
+        const std::string command = std::string(p.program) + " --help >" + outputs.File("out") + " 2>" + outputs.File("err");
+        const int status = std::system(command.c_str());
+        ASSERT_TRUE(WIFEXITED(status)) << p.name;
+        EXPECT_EQ(WEXITSTATUS(status), 0) << p.name;
+        const std::string out = test::ReadFile(outputs.File("out"));
+        EXPECT_EQ(out.rfind(std::string("usage: ") + p.name + " ", 0), 0u) << p.name << ": " << out;
+        EXPECT_EQ(test::ReadFile(outputs.File("err")), "") << p.name;
+    }
+}
+
 // Runs the program with arguments in a folder; returns its exit code, with its standard output
 // and standard error in out and err.
 int RunProgram(const std::string& arguments, std::string& out, std::string& err, const std::string& folder = ".",

@@ -189,6 +189,65 @@ TEST_F(ShellRunnerTest, HeldScreensReachTheWindowWhenTheGameRunsBehind) {
     EXPECT_EQ(kit.lastPresented.back().text, "Replay over \x81\x5C click to close");
 }
 
+bool Shows(const std::vector<CDrawCall>& calls, const std::string& text) {
+    return std::any_of(calls.begin(), calls.end(), [&](const CDrawCall& c) { return c.text.find(text) != std::string::npos; });
+}
+
+TEST_F(ShellRunnerTest, TheHelpKeyShowsTheHelpCardUntilAKeyOrAClick) {
+    CKitEvents help = Pressed(&CKitEvents::helpPressed), anyKey = Pressed(&CKitEvents::anyKeyPressed);
+    help.anyKeyPressed = true;  // the help key is a key too
+    kit.ScriptEvents(4, help);
+    kit.ScriptEvents(8, anyKey);
+    kit.ScriptEvents(12, help);
+    kit.PressMouseAt(15);
+    Start();
+    StepTo(3);
+    const std::int32_t drawn = drawCounter;
+    StepTo(4);
+    ASSERT_TRUE(runner->Paused());
+    ASSERT_TRUE(runner->ShowingHelp());
+    EXPECT_TRUE(Shows(kit.lastPresented, "How to play"));
+    EXPECT_TRUE(Shows(kit.lastPresented, "Stop on what the recipe needs, then on a stove to cook."));
+    EXPECT_TRUE(Shows(kit.lastPresented, "skip the story"));
+    EXPECT_TRUE(Shows(kit.lastPresented, "Click or press a key to close"));
+    EXPECT_FALSE(Shows(kit.lastPresented, "Paused")) << "the card stands in for the caption";
+    for (const CDrawCall& c : kit.lastPresented)
+        if (c.kind == CDrawCall::Kind::Text) {
+            EXPECT_GE(c.x1, 36) << c.text;
+            EXPECT_LE(c.x1 + kit.TextWidth(c.text, c.font), 604) << "inside the card: " << c.text;
+        }
+    StepTo(7);
+    EXPECT_TRUE(runner->ShowingHelp());
+    StepTo(8);
+    EXPECT_FALSE(runner->Paused()) << "any key closes it and the game goes on";
+    EXPECT_EQ(drawCounter, drawn + 1) << "no scene frame ran while it was up but the closing one";
+    StepTo(12);
+    ASSERT_TRUE(runner->ShowingHelp());
+    StepTo(15);
+    EXPECT_FALSE(runner->Paused()) << "a click closes it too";
+    EXPECT_EQ(Game().state, Title) << "the closing click is not the game's";
+}
+
+TEST_F(ShellRunnerTest, TheFirstStoryPageSaysOnceThatTheStoryCanBeSkipped) {
+    const std::string hint = "S or right click: skip the story";
+    kit.PressMouseAt(3);   // the title: the story's first page
+    kit.PressMouseAt(10);  // the next page
+    Start();
+    StepTo(2);
+    EXPECT_FALSE(Shows(kit.lastPresented, hint)) << "not on the title";
+    StepTo(4);
+    ASSERT_EQ(Game().state, Story);
+    EXPECT_TRUE(Shows(kit.lastPresented, hint));
+    StepTo(12);
+    ASSERT_EQ(storyPage, 1);
+    EXPECT_FALSE(Shows(kit.lastPresented, hint));
+    // A later story's first page (the next game's) says nothing.
+    storyPage = 0;
+    StepTo(14);
+    EXPECT_EQ(Game().state, Story);
+    EXPECT_FALSE(Shows(kit.lastPresented, hint));
+}
+
 TEST_F(ShellRunnerTest, FullScreenKeepsTheSizeTheWindowHad) {
     // A kit whose WindowScale follows the window's size now: in full screen that is the screen's,
     // and the player's settings keep the window's size as it was before.

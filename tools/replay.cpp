@@ -40,6 +40,7 @@ struct COptions {
     bool systemFonts = true;
     std::string draws;                 // each frame's draw calls hashed, a line a frame
     std::map<int, std::string> lists;  // frame -> the file its draw calls are written to
+    bool help = false;
 };
 
 bool ParseInt(const std::string& text, long long& value) {
@@ -68,6 +69,11 @@ std::string FramePath(const std::string& value, std::map<int, std::string>& path
 }
 
 const COptionRow<COptions> kOptions[] = {
+    {"--help", nullptr, "print this help and exit",
+     [](COptions& o, const std::string&) {
+         o.help = true;
+         return std::string();
+     }},
     {"--dir", "DIR", "the working directory, holding file/ (score.dat is read and written there)",
      [](COptions& o, const std::string& value) {
          o.dir = value;
@@ -142,6 +148,10 @@ int main(int argc, char** argv) {
     COptions options;
     const std::string problem = ParseOptionTable(ProgramArguments(argc, argv), kOptions, options);
     if (!problem.empty()) return Usage(problem);
+    if (options.help) {
+        std::printf("usage: tornelle-replay [OPTION]...\n%s", OptionLines(kOptions).c_str());
+        return 0;
+    }
     if (!options.replay.empty()) {
         if (options.scripted) return Usage("--replay gives the seed and the presses; --seed and --press are not for it");
         const int frames = options.record.frames;

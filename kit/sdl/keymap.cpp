@@ -68,6 +68,8 @@ KeyAction ClassifyKey(SDL_Keycode key, Uint16 modifiers, SDL_Scancode place) {
             return ctrl ? KeyAction::None : KeyAction::LeftButton;
         case SDLK_SPACE: return alt || ctrl ? KeyAction::None : KeyAction::LeftButton;
         case SDLK_F11: return KeyAction::FullScreen;
+        case SDLK_F1: return KeyAction::Help;
+        case SDLK_h: return alt || ctrl ? KeyAction::None : KeyAction::Help;
         case SDLK_ESCAPE: return KeyAction::LeaveFullScreen;
         case SDLK_q: return ctrl && !alt ? KeyAction::Quit : KeyAction::None;
         case SDLK_s: return alt || ctrl ? KeyAction::None : KeyAction::Skip;

@@ -13,13 +13,13 @@ void TranslateKeyboard(const Uint8* state, int count, std::uint8_t keys[256]);
 
 // What a key does besides its place in the keyboard state.
 enum class KeyAction {
-    None, LeftButton, Skip, Pause, FastForward, Mute, FullScreen, LeaveFullScreen, Quit,
+    None, LeftButton, Skip, Pause, FastForward, Mute, FullScreen, LeaveFullScreen, Quit, Help,
     MusicDown, MusicUp, EffectsDown, EffectsUp
 };
 // The action of a key, by its key code (the layout's letter), the modifiers held (KMOD_ bits)
 // and its place on the keyboard (scancode): Space and Enter act as the left button, Alt+Enter
 // and F11 switch full screen, Esc leaves it, S skips, P pauses, F fast-forwards a watched
-// replay, M mutes, Ctrl+Q quits. The
+// replay, M mutes, F1 and H show the help, Ctrl+Q quits. The
 // volume keys go by place, whatever the layout prints on them: the two right of 0 ("-" and "="
 // on a US keyboard) and the keypad's - and + step the effects, the two right of P ("[" and
 // "]") the music.

@@ -106,6 +106,7 @@ void CSdlKit::HandleWindowEvent(const SDL_WindowEvent& event) {
 void CSdlKit::HandleKey(const SDL_KeyboardEvent& event) {
     const KeyAction action = ClassifyKey(event.keysym.sym, event.keysym.mod, event.keysym.scancode);
     const bool down = event.type == SDL_KEYDOWN;
+    if (down && !event.repeat) events.anyKeyPressed = true;
     if (action == KeyAction::LeftButton) {
         // A key that acts as the left button is down from its first press to its release; the
         // keyboard's repeats change nothing.
@@ -140,6 +141,7 @@ void CSdlKit::HandleKey(const SDL_KeyboardEvent& event) {
         case KeyAction::FullScreen: events.fullScreenPressed = true; break;
         case KeyAction::LeaveFullScreen: events.leaveFullScreenPressed = true; break;
         case KeyAction::Quit: events.quitPressed = true; break;
+        case KeyAction::Help: events.helpPressed = true; break;
         default: break;
     }
 }

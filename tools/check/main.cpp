@@ -12,18 +12,20 @@
 
 namespace {
 
-int Usage() {
-    std::fprintf(stderr,
+// The usage on standard error with exit code 2, or asked for (--help) on standard output with 0.
+int Usage(bool asked = false) {
+    std::fprintf(asked ? stdout : stderr,
                  "usage: tornelle-check [FOLDER | ARCHIVE.%s]\n"
                  "  checks the content folder (file when none is named, else file.%s) as the game reads it\n",
                  kArchiveExtension, kArchiveExtension);
-    return 2;
+    return asked ? 0 : 2;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
     const std::vector<std::string> arguments = ProgramArguments(argc, argv);
+    if (arguments.size() == 1 && (arguments[0] == "--help" || arguments[0] == "-h")) return Usage(true);
     if (arguments.size() > 1 || (arguments.size() == 1 && arguments[0].substr(0, 1) == "-")) return Usage();
     std::string target = arguments.size() == 1 ? arguments[0] : "file";
     std::error_code error;

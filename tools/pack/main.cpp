@@ -15,13 +15,14 @@
 
 namespace {
 
-int Usage() {
-    std::fprintf(stderr,
+// The usage on standard error with exit code 2, or asked for (--help) on standard output with 0.
+int Usage(bool asked = false) {
+    std::fprintf(asked ? stdout : stderr,
                  "usage: tornelle-pack [--force] FOLDER  checks the content and writes FOLDER.%s beside the folder\n"
                  "                                      (--force: even when the check finds errors)\n"
                  "       tornelle-pack --list ARCHIVE    lists the entries of an archive\n",
                  kArchiveExtension);
-    return 2;
+    return asked ? 0 : 2;
 }
 
 int Fail(const std::string& message) {
@@ -80,6 +81,7 @@ int List(const std::string& path) {
 int main(int argc, char** argv) {
     const std::vector<std::string> a = ProgramArguments(argc, argv);
     auto option = [](const std::string& word) { return word.substr(0, 1) == "-"; };
+    if (a.size() == 1 && (a[0] == "--help" || a[0] == "-h")) return Usage(true);
     if (a.size() == 1 && !option(a[0])) return Pack(a[0], false);
     if (a.size() == 2 && a[0] == "--force" && !option(a[1])) return Pack(a[1], true);
     if (a.size() == 2 && a[0] == "--list") return List(a[1]);

@@ -1,0 +1,64 @@
+// What the play screen adds so that a player reads the game at a glance: the stage in play, life
+// as a number beside its gauge, and a tick on each collected recipe entry. Each stands where it
+// covers none of the ring, the recipe box, the score, the gauge, the cook or the dialogue.
+#include <algorithm>
+#include <cstdio>
+
+#include "board/scene_drawing.h"
+#include "kit/kit.h"
+
+namespace {
+const std::uint32_t kLabelColour = CKit::Colour(255, 255, 255);
+const std::uint32_t kLifeColour = CKit::Colour(0, 200, 255);  // the gauge's own blue
+const std::uint32_t kTickColour = CKit::Colour(40, 200, 60);
+const std::uint32_t kOutline = CKit::Colour(0, 0, 0);
+
+// The stage lines' right edge and rows: right of the recipe box, above the cook, below the ring.
+constexpr int kStageRight = 568;
+constexpr int kStageTop = 70, kStageRowHeight = 28;
+// The life number: right of the gauge (which ends at x 300), level with it.
+constexpr int kLifeX = 308, kLifeY = 257;
+
+// The tick, a bold check mark on a grid of kTickColumns x kTickRowCount cells of kTickCell
+// pixels, outlined in black.
+constexpr int kTickCell = 3, kTickColumns = 10, kTickRowCount = 7;
+constexpr char kTickRows[kTickRowCount][kTickColumns + 1] = {
+    "........##", ".......###", "......###.", "##...###..", "###.###...", ".#####....", "..###.....",
+};
+
+void DrawTextRightAligned(int right, int y, const char* text, std::uint32_t colour, int font) {
+    const int width = Kit().TextWidth(text, font);
+    Kit().DrawText(right - std::max(width, 0), y, text, colour, font, kOutline);
+}
+}  // namespace
+
+void DrawStageLabel(std::int32_t stageIndex, int font) {
+    const int stage = std::clamp(stageIndex + 1, 1, static_cast<int>(kStages));
+    char line[48];
+    // "ステージ 3/10"
+    std::snprintf(line, sizeof line, "\x83\x58\x83\x65\x81\x5B\x83\x57 %d/%d", stage, kStages);
+    DrawTextRightAligned(kStageRight, kStageTop, line, kLabelColour, font);
+    std::snprintf(line, sizeof line, "Stage %d/%d", stage, kStages);
+    DrawTextRightAligned(kStageRight, kStageTop + kStageRowHeight, line, kLabelColour, font);
+}
+
+void DrawLifeNumber(std::int32_t life, int font) {
+    char number[16];
+    std::snprintf(number, sizeof number, "%d", std::max(life, 0));
+    Kit().DrawText(kLifeX, kLifeY, number, kLifeColour, font, kOutline);
+}
+
+void DrawTick(int cx, int cy) {
+    // In the entry's bottom right corner, inside its 64-pixel square.
+    const int left = cx + 31 - kTickColumns * kTickCell, top = cy + 31 - kTickRowCount * kTickCell;
+    for (int pass = 0; pass < 2; ++pass)
+        for (int row = 0; row < kTickRowCount; ++row)
+            for (int column = 0; column < kTickColumns; ++column) {
+                if (kTickRows[row][column] != '#') continue;
+                const int x = left + column * kTickCell, y = top + row * kTickCell;
+                if (pass == 0)
+                    Kit().DrawRect(x - 1, y - 1, x + kTickCell + 1, y + kTickCell + 1, kOutline, true);
+                else
+                    Kit().DrawRect(x, y, x + kTickCell, y + kTickCell, kTickColour, true);
+            }
+}

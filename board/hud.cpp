@@ -2,7 +2,9 @@
 // as a number beside its gauge, and a tick on each collected recipe entry. Each stands where it
 // covers none of the ring, the recipe box, the score, the gauge, the cook or the dialogue.
 #include <algorithm>
+#include <array>
 #include <cstdio>
+#include <string_view>
 
 #include "board/scene_drawing.h"
 #include "kit/kit.h"
@@ -22,18 +24,17 @@ constexpr int kLifeX = 308, kLifeY = 257;
 // The tick, a bold check mark on a grid of kTickColumns x kTickRowCount cells of kTickCell
 // pixels, outlined in black.
 constexpr int kTickCell = 3, kTickColumns = 10, kTickRowCount = 7;
-constexpr char kTickRows[kTickRowCount][kTickColumns + 1] = {
+constexpr std::array<std::string_view, kTickRowCount> kTickRows = {
     "........##", ".......###", "......###.", "##...###..", "###.###...", ".#####....", "..###.....",
 };
 
 void DrawTextRightAligned(int right, int y, const char* text, std::uint32_t colour, int font) {
-    const int width = Kit().TextWidth(text, font);
-    Kit().DrawText(right - std::max(width, 0), y, text, colour, font, kOutline);
+    Kit().DrawText(right - Kit().TextWidth(text, font), y, text, colour, font, kOutline);
 }
 }  // namespace
 
 void DrawStageLabel(std::int32_t stageIndex, int font) {
-    const int stage = std::clamp(stageIndex + 1, 1, static_cast<int>(kStages));
+    const int stage = std::min(stageIndex + 1, kStages);
     char line[48];
     // "ステージ 3/10"
     std::snprintf(line, sizeof line, "\x83\x58\x83\x65\x81\x5B\x83\x57 %d/%d", stage, kStages);
@@ -44,7 +45,7 @@ void DrawStageLabel(std::int32_t stageIndex, int font) {
 
 void DrawLifeNumber(std::int32_t life, int font) {
     char number[16];
-    std::snprintf(number, sizeof number, "%d", std::max(life, 0));
+    std::snprintf(number, sizeof number, "%d", life);
     Kit().DrawText(kLifeX, kLifeY, number, kLifeColour, font, kOutline);
 }
 
@@ -52,10 +53,10 @@ void DrawTick(int cx, int cy) {
     // In the entry's bottom right corner, inside its 64-pixel square.
     const int left = cx + 31 - kTickColumns * kTickCell, top = cy + 31 - kTickRowCount * kTickCell;
     for (int pass = 0; pass < 2; ++pass)
-        for (int row = 0; row < kTickRowCount; ++row)
-            for (int column = 0; column < kTickColumns; ++column) {
+        for (std::size_t row = 0; row < kTickRows.size(); ++row)
+            for (std::size_t column = 0; column < kTickRows[row].size(); ++column) {
                 if (kTickRows[row][column] != '#') continue;
-                const int x = left + column * kTickCell, y = top + row * kTickCell;
+                const int x = left + static_cast<int>(column) * kTickCell, y = top + static_cast<int>(row) * kTickCell;
                 if (pass == 0)
                     Kit().DrawRect(x - 1, y - 1, x + kTickCell + 1, y + kTickCell + 1, kOutline, true);
                 else

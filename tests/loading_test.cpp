@@ -254,6 +254,8 @@ TEST(LoadingTest, FailuresShowAMessageAndEndTheGame) {
     rlimit saved{};
     getrlimit(RLIMIT_FSIZE, &saved);
     for (const CBrokenCase& c : cases) {
+        // The content is where the working directory is, whatever an earlier test left behind.
+        ClearContentPlace();
         test::CScratchDir dir;
         test::PrepareGameDir(dir.path);
         test::CWorkingDir cwd(dir.path);

@@ -5,8 +5,8 @@ from typing import Dict, List, Tuple
 # Left out for every file: a real window under Xvfb, the fuzz corpus, the pack and check tools
 # and the playtest's bands take seconds each.
 SLOW_SUITES: Tuple[str, ...] = (
-    "XvfbWindowTest", "XvfbProgramTest", "XvfbMessageBoxTest", "FuzzCorpusTest", "PackToolTest",
-    "ContentCheckTest", "PlaytestBands",
+    "XvfbWindowTest", "XvfbProgramTest", "XvfbMessageBoxTest", "Starts/XvfbFullScreenTest", "XvfbCoveringWindowTest",
+    "XvfbOpeningSizeTest", "FuzzCorpusTest", "PackToolTest", "ContentCheckTest", "PlaytestBands",
 )
 # The kit's and the archive packer's own tests: the kit never calls into the game and the packer
 # links none of it, so no mutant of the rule folders can change what they see (the sound tests

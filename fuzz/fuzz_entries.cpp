@@ -4,6 +4,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -20,6 +21,7 @@
 #include "kit/picture_file.h"
 #include "kit/files.h"
 #include "kit/recording/recording_kit.h"
+#include "shell/replay_file.h"
 #include "shell/settings.h"
 
 namespace {
@@ -277,13 +279,41 @@ std::string FuzzPicture(const std::uint8_t* data, std::size_t size) {
     return "";
 }
 
-const CFuzzTarget kFuzzTargets[6] = {
+std::string FuzzReplay(const std::uint8_t* data, std::size_t size) {
+    const std::string text(reinterpret_cast<const char*>(data), size);
+    CReplayRecord record;
+    const std::string why = ParseReplay(text, record);
+    CReplayRecord fromFile;
+    const std::string fileWhy = ReadReplayFile(WriteInput(data, size), fromFile);
+    if (fileWhy != why) return "the file and its text read differently: \"" + fileWhy + "\" and \"" + why + "\"";
+    if (!why.empty()) {
+        if (why.rfind("line ", 0) != 0 && why.rfind("it ", 0) != 0) return "a refusal that names no line: " + why;
+        return "";
+    }
+    for (const std::vector<int>* frames : {&record.presses, &record.skips})
+        for (std::size_t i = 0; i < frames->size(); ++i) {
+            const int frame = (*frames)[i];
+            if (frame < 1 || frame > kMaxReplayFrames) return "a frame outside 1 to the most";
+            if (i > 0 && frame <= (*frames)[i - 1]) return "frames that do not rise";
+        }
+    const int last = std::max(record.presses.empty() ? 0 : record.presses.back(), record.skips.empty() ? 0 : record.skips.back());
+    if (record.frames < 0 || record.frames - last > kFramesPastLastPress) return "frames beyond the game's reach";
+    if (record.stage != -1 && (record.stage < 1 || record.stage > kStages)) return "a stage outside the game's";
+    CReplayRecord again;
+    if (!ParseReplay(FormatReplay(record), again).empty()) return "its own text refused";
+    if (FormatReplay(again) != FormatReplay(record) || again.presses != record.presses || again.skips != record.skips)
+        return "written and read again, it changed";
+    return "";
+}
+
+const CFuzzTarget kFuzzTargets[7] = {
     {"line_reader", FuzzLineReader},
     {"split", FuzzSplit},
     {"stage_table", FuzzStageTable},
     {"script", FuzzScript},
     {"archive", FuzzArchive},
     {"picture", FuzzPicture},
+    {"replay", FuzzReplay},
 };
 
 int RunFuzzEntry(FuzzEntry entry, const std::uint8_t* data, std::size_t size) {

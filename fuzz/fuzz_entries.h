@@ -25,6 +25,11 @@ std::string FuzzArchive(const std::uint8_t* data, std::size_t size);
 // sees it; what loads has the header's size, within the bounds.
 std::string FuzzPicture(const std::uint8_t* data, std::size_t size);
 
+// A replay file: read as the game reads one (ParseReplay, and ReadReplayFile from a file); what
+// it accepts plays (rising presses within the bounds, frames within reach of the last press) and
+// writes back (FormatReplay) to the same record.
+std::string FuzzReplay(const std::uint8_t* data, std::size_t size);
+
 using FuzzEntry = std::string (*)(const std::uint8_t* data, std::size_t size);
 
 // The targets by name; a target's committed corpus is fuzz/corpus/<name>/.
@@ -32,7 +37,7 @@ struct CFuzzTarget {
     const char* name;
     FuzzEntry run;
 };
-extern const CFuzzTarget kFuzzTargets[6];
+extern const CFuzzTarget kFuzzTargets[7];
 
 // The body of a libFuzzer program: runs entry on a fresh recording kit and aborts, printing the
 // problem, when a property failed.

@@ -70,8 +70,9 @@ public:
 
     // --- shell/loading.cpp: loading at start-up --------------------------------------------
     // Loads the scripts, font, stage table, high scores, pictures, sounds and music. Returns
-    // false, after telling the player in a message box, when the game cannot run: no font, a
-    // stage table it cannot play, or a score file that can be neither read nor created.
+    // false, after telling the player in a message box, when the game cannot run: no font or a
+    // stage table it cannot play. A score file that can be neither read nor created leaves the
+    // built-in table in memory (UseBuiltInScores), said on standard error.
     bool Load();
     // Loads scoreWindow as the panel behind the title's high scores: no script, its box at
     // (50, 250), 150 x 200.
@@ -110,6 +111,10 @@ public:
     // serves the run). Returns false, having added nothing, when the file can be neither read
     // nor created (scoreFileError says why).
     bool ReadScoreFile();
+    // For a run whose score file can be neither read nor made: the built-in table, kept in
+    // memory; standard error says once why (the reason given), as for a file that cannot be
+    // written.
+    void UseBuiltInScores(const std::string& why);
     // Replaces scoreFile with the first five highScores, unless it exists and cannot be read or
     // written. A failure leaves the old file whole and standard error says once why (the
     // system's reason) and that this run's scores are kept in memory.

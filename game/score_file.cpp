@@ -128,6 +128,11 @@ bool CGameMain::ReadScoreFile() {
     return true;
 }
 
+void CGameMain::UseBuiltInScores(const std::string& why) {
+    highScores.assign(kDefaultHighScores.begin(), kDefaultHighScores.end());
+    TellScoresNotSaved(why);
+}
+
 void CGameMain::WriteScoreFile() {
     if (!scoreFile.empty()) WriteScores(ReadDisk(scoreFile).why);
 }

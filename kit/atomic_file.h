@@ -17,9 +17,16 @@ struct CFileOps {
 // The real system calls.
 const CFileOps& SystemFileOps();
 
+// The file a path stands for: itself, or the end of its chain of symbolic links (which need not
+// exist yet); "" for a chain that loops or runs past kMostLinks.
+std::string LinkTarget(const std::string& path);
+// Links followed to the file they stand for, at most (as the system's own limit).
+constexpr int kMostLinks = 40;
+
 // Writes bytes to a new temporary file beside path, with a name of its own ("<path>.tmp-XXXXXX",
 // created exclusively, so never through a link or over another writer's file), flushes it to
-// disk, renames it over path and flushes the folder. The file keeps the permissions of the one it
+// disk, renames it over path and flushes the folder. Where path is a symbolic link, the file it
+// stands for (LinkTarget) is the one replaced, the link kept; a link that loops fails with ELOOP. The file keeps the permissions of the one it
 // replaces, or gets 0644 less the umask when new (its owner always keeps reading and writing).
 // Returns false on any failure, leaving path as it was and removing its own temporary file; no
 // other file is touched. Then *error, when given, is the failing call's errno.

@@ -3,8 +3,10 @@
 #include "kit/atomic_file_shared.h"
 
 #include <cerrno>
+#include <filesystem>
 
 #include "kit/atomic_file.h"
+#include "kit/host.h"
 
 std::string FolderOf(const std::string& path) {
     const std::size_t slash = path.find_last_of('/');
@@ -60,8 +62,26 @@ int RemoveStaleTemporaries(const std::string& path, long olderThan) {
     return RemoveStale(FolderOf(path), NameOf(path) + ".tmp-", false, olderThan);
 }
 
-bool ReplaceFileAtomically(const std::string& path, const void* data, std::size_t size, const CFileOps& ops,
+std::string LinkTarget(const std::string& path) {
+    std::filesystem::path at = PathOf(path);
+    for (int hop = 0; hop < kMostLinks; ++hop) {
+        std::error_code error;
+        if (!std::filesystem::is_symlink(std::filesystem::symlink_status(at, error))) return TextOf(at);
+        const std::filesystem::path next = std::filesystem::read_symlink(at, error);
+        if (error) return "";
+        at = next.is_absolute() ? next : at.parent_path() / next;
+    }
+    return "";
+}
+
+bool ReplaceFileAtomically(const std::string& linkOrPath, const void* data, std::size_t size, const CFileOps& ops,
                            int* error) {
+    // A link is written through: the file it stands for is replaced, the link stays.
+    const std::string path = LinkTarget(linkOrPath);
+    if (path.empty()) {
+        if (error) *error = ELOOP;
+        return false;
+    }
     RemoveStaleTemporaries(path);
     std::string temporary;
     int fd = -1;

@@ -127,10 +127,10 @@ bool CGameMain::Load() {
         return false;
     }
 
-    if (!ReadScoreFile()) {
-        TellPlayer(ScoreFileFailureMessage(scoreFile, scoreFileError));
-        return false;
-    }
+    // A score file that can be neither read nor made (a full disk, a folder that cannot be
+    // written) does not stop the game: it plays with the built-in table in memory, as a later
+    // start on the same disk, which finds the file but cannot write it, does.
+    if (!ReadScoreFile()) UseBuiltInScores(ScoreFileNotMadeReason(scoreFile, scoreFileError));
 
     sprites.resize(static_cast<std::size_t>(kSpriteSlots));
     for (const CAsset& asset : AssetCatalogue()) LoadAsset(*this, asset);

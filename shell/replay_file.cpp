@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "content/rules.h"
 #include "kit/atomic_file.h"
 #include "kit/kit.h"
 #include "kit/small_file.h"
@@ -73,12 +74,15 @@ std::string ApplyLine(const std::string& key, const std::string& value, CReplayR
         if (!ParseNumber(value, 0, INT32_MAX, number)) return "score takes a whole number";
         record.score = static_cast<std::int32_t>(number);
     } else if (key == "stage") {
-        if (!ParseNumber(value, 1, 10, number)) return "stage takes a number from 1 to 10";
+        if (!ParseNumber(value, 1, kStages, number)) return "stage takes a number from 1 to " + std::to_string(kStages);
         record.stage = static_cast<std::int32_t>(number);
     } else if (key == "result") {
         if (value != "won" && value != "lost") return "result takes won or lost";
         record.result = value;
     } else if (key == "date") {
+        // As the game writes it ("2026-12-18T02:10:00Z"); any short printable text is kept.
+        if (value.size() > 64 || !std::all_of(value.begin(), value.end(), [](char c) { return c >= 0x20 && c < 0x7F; }))
+            return "date takes a short text of printable characters";
         record.date = value;
     } else if (key == "stages" || key == "script") {
         if (!IsHash(value)) return key + " takes 16 hex digits";
@@ -129,6 +133,11 @@ std::string ParseReplay(const std::string& text, CReplayRecord& record) {
         frames |= key == "frames";
     }
     if (!seed || !frames) return !seed ? "it gives no seed" : "it gives no frames";
+    const int last = std::max(read.presses.empty() ? 0 : read.presses.back(), read.skips.empty() ? 0 : read.skips.back());
+    if (read.frames - last > kFramesPastLastPress)
+        return "it asks for " + std::to_string(read.frames) + " frames, but a game ends within " +
+               std::to_string(kFramesPastLastPress) + " frames of its last press (frame " + std::to_string(last) +
+               "): at most " + std::to_string(last + kFramesPastLastPress);
     record = std::move(read);
     return "";
 }

@@ -29,14 +29,20 @@ struct CReplayRecord {
 
 // The largest replay file read, in bytes: a very long game's presses take a few kilobytes.
 constexpr std::size_t kMaxReplayBytes = std::size_t{1} << 20;
-// The largest frame number a replay holds: some 19 days of play.
-constexpr int kMaxReplayFrames = 100000000;
+// The largest frame number a replay holds: two hours of play at 60 frames a second (a won game
+// takes about 2 200 frames, a very slow one some tens of thousands).
+constexpr int kMaxReplayFrames = 432000;
+// A game ends within this many frames of its last press or skip (the longest, a last stop that
+// cooks the tenth dish, settles on the all-clear screen some 250 frames later; without presses a
+// game waits for ever): a replay asking for more frames is refused.
+constexpr int kFramesPastLastPress = 3600;
 
 // The replay as text: "key value" lines, the presses and skips comma-separated.
 std::string FormatReplay(const CReplayRecord& record);
 // Reads a replay's text: seed and frames are needed, the rest optional; "#" lines and unknown
-// keys are skipped (for replays of later versions). Returns "" with record filled, or what is
-// wrong, naming the line.
+// keys are skipped (for replays of later versions). Frames past kFramesPastLastPress after the
+// last press or skip are refused. Returns "" with record filled, or what is wrong, naming the
+// line.
 std::string ParseReplay(const std::string& text, CReplayRecord& record);
 // Reads a replay file (at most kMaxReplayBytes). Returns "" or why not ("it cannot be read
 // (...)", "line 3: ...").

@@ -8,6 +8,7 @@
 #include <filesystem>
 
 #include "kit/atomic_file.h"
+#include "kit/file_lock.h"
 #include "kit/host.h"
 #include "kit/small_file.h"
 #include "shell/user_places.h"
@@ -17,24 +18,10 @@ constexpr const char* kFolderName = "tornelle";
 constexpr const char* kFileName = "settings.ini";
 // A settings file is a few dozen bytes; no more than this is read of one.
 constexpr std::size_t kMostBytes = 64 * 1024;
-// Links followed to the file they stand for, at most (as the system's own limit).
-constexpr int kMostLinks = 40;
+// How long a write waits for another game writing the file, in milliseconds.
+constexpr std::int32_t kLockWaitMs = 3000;
 
 std::string SystemReason(int error) { return std::strerror(error); }
-
-// The file a path stands for: itself, or at the end of its chain of symbolic links (which need
-// not exist yet); "" for a chain that loops or runs too long.
-std::string LinkTarget(const std::string& path) {
-    std::filesystem::path at = PathOf(path);
-    for (int hop = 0; hop < kMostLinks; ++hop) {
-        std::error_code error;
-        if (!std::filesystem::is_symlink(std::filesystem::symlink_status(at, error))) return TextOf(at);
-        const std::filesystem::path next = std::filesystem::read_symlink(at, error);
-        if (error) return "";
-        at = next.is_absolute() ? next : at.parent_path() / next;
-    }
-    return "";
-}
 
 // Reads up to kMostBytes + 1 of a regular file without blocking (a FIFO or a device answers at
 // once and is not read). Fills file's state and text; a problem goes to warnings.
@@ -98,7 +85,21 @@ std::string SaveSettingsFile(CSettingsFile& file, const CPlayerSettings& from, c
         std::filesystem::create_directories(PathOf(target).parent_path(), error);
         if (error) return "cannot be made (" + error.message() + ")";
     }
-    const std::string text = UpdateSettingsText(file.text, from, to);
+    // Another game writing the file at the same moment goes first or after, never in between.
+    const CFileLock lock(target + ".lock", TextOf(PathOf(target).parent_path()), kLockWaitMs);
+    if (!lock.Held()) return lock.why();
+    // The file as it is now: a line the player added while the game ran, or another game's
+    // change to another setting, stays as it is; only the settings this run changed are written.
+    CSettingsFile now;
+    now.path = file.path;
+    std::vector<std::string> unused;
+    ReadFile(now, unused);
+    if (now.state == CSettingsFile::State::Kept) {
+        file.state = now.state;
+        file.why = now.why;
+        return file.why;
+    }
+    const std::string text = UpdateSettingsText(now.text, from, to);
     int error = 0;
     if (!ReplaceFileAtomically(target, text.data(), text.size(), SystemFileOps(), &error))
         return "cannot be written (" + SystemReason(error) + ")";

@@ -30,10 +30,13 @@ struct CSettingsFile {
 // and is not read; of one larger than 64 KiB only the start is read, with a warning. A symbolic
 // link is read and later written through, at its target.
 CSettingsFile LoadSettingsFile(const std::string& path, CPlayerSettings& settings, std::vector<std::string>& warnings);
-// Writes the settings that differ between from and to into the file (UpdateSettingsText),
-// through a temporary file, fsync and rename at the link's target when path is a link, making
-// the file's folder when there is no file yet. Returns "" and updates file, or why not (file
-// Kept, or the system's reason), leaving any old file whole.
+// Writes the settings that differ between from and to into the file as it is on disk now (read
+// again, so that lines added and settings changed by others since are kept; a setting changed by
+// both takes this write's value, the later), under a lock another game writing it waits for
+// (settings.ini.lock), through a temporary file, fsync and rename at the link's target when
+// path is a link, making the file's folder when there is no file yet. Returns "" and updates
+// file, or why not (file Kept, now or at the start; the lock held elsewhere; the system's
+// reason), leaving any old file whole.
 std::string SaveSettingsFile(CSettingsFile& file, const CPlayerSettings& from, const CPlayerSettings& to);
 
 // The settings to keep after a run: those of the file, with what the player changed during the

@@ -76,14 +76,49 @@ std::size_t Utf8Length(const std::string& bytes, std::size_t i) {
     return length;
 }
 
-// The key of a line ("" for a comment or a line without =), as ParseSettings reads it.
-std::string KeyOf(const std::string& line) {
-    const std::string trimmed = Trim(line);
+// The key of a line ("" for a comment or a line without =), as ParseSettings reads it, and
+// whether its value is one the key takes.
+std::string KeyOf(const std::string& line, bool* understood = nullptr) {
+    const std::string trimmed = Trim(WithoutLineEnd(line));
+    if (understood) *understood = false;
     if (trimmed.empty() || trimmed[0] == '#' || trimmed[0] == ';') return "";
     const std::size_t equals = trimmed.find('=');
-    return equals == std::string::npos ? "" : Trim(trimmed.substr(0, equals));
+    if (equals == std::string::npos) return "";
+    const std::string key = Trim(trimmed.substr(0, equals));
+    CPlayerSettings scratch;
+    if (understood) *understood = ApplySetting(key, Trim(trimmed.substr(equals + 1)), scratch).empty();
+    return key;
+}
+
+// The line end a new line takes in text: the file's own (CR LF, CR or LF, the first one seen),
+// LF in a file without one.
+std::string LineEndOf(const std::string& text) {
+    const std::size_t at = text.find_first_of("\r\n");
+    if (at == std::string::npos || text[at] == '\n') return "\n";
+    return at + 1 < text.size() && text[at + 1] == '\n' ? "\r\n" : "\r";
 }
 }  // namespace
+
+std::vector<std::string> SplitLinesKeepingEnds(const std::string& text) {
+    std::vector<std::string> lines;
+    for (std::size_t start = 0; start < text.size();) {
+        std::size_t end = text.find_first_of("\r\n", start);
+        if (end == std::string::npos) {
+            end = text.size();
+        } else {
+            end += text[end] == '\r' && end + 1 < text.size() && text[end + 1] == '\n' ? 2 : 1;
+        }
+        lines.push_back(text.substr(start, end - start));
+        start = end;
+    }
+    return lines;
+}
+
+std::string WithoutLineEnd(const std::string& line) {
+    std::size_t body = line.size();
+    while (body > 0 && (line[body - 1] == '\n' || line[body - 1] == '\r')) --body;
+    return line.substr(0, body);
+}
 
 std::string PrintableBytes(const std::string& bytes, std::size_t most) {
     std::string out;
@@ -110,12 +145,11 @@ std::string PrintableBytes(const std::string& bytes, std::size_t most) {
 }
 
 void ParseSettings(const std::string& text, CPlayerSettings& settings, std::vector<std::string>& warnings) {
-    std::size_t start = 0, ignored = 0;
-    for (int number = 1; start < text.size(); ++number) {
-        std::size_t end = text.find('\n', start);
-        if (end == std::string::npos) end = text.size();
-        const std::string line = Trim(text.substr(start, end - start));
-        start = end + 1;
+    std::size_t ignored = 0;
+    int number = 0;
+    for (const std::string& withEnd : SplitLinesKeepingEnds(text)) {
+        ++number;
+        const std::string line = Trim(WithoutLineEnd(withEnd));
         if (line.empty() || line[0] == '#' || line[0] == ';') continue;
         const std::size_t equals = line.find('=');
         std::string why = equals == std::string::npos
@@ -140,30 +174,27 @@ std::string FormatSettings(const CPlayerSettings& settings) {
 std::string UpdateSettingsText(const std::string& text, const CPlayerSettings& from, const CPlayerSettings& to) {
     if (text.empty()) return FormatSettings(to);
     // The lines with their endings, so that what is kept is kept byte for byte.
-    std::vector<std::string> lines;
-    for (std::size_t start = 0; start < text.size();) {
-        const std::size_t end = text.find('\n', start);
-        const std::size_t next = end == std::string::npos ? text.size() : end + 1;
-        lines.push_back(text.substr(start, next - start));
-        start = next;
-    }
-    const std::string newline = text.find("\r\n") != std::string::npos ? "\r\n" : "\n";
+    std::vector<std::string> lines = SplitLinesKeepingEnds(text);
+    const std::string newline = LineEndOf(text);
     const std::vector<CKeyValue> before = KeyValues(from), after = KeyValues(to);
     for (std::size_t k = 0; k < after.size(); ++k) {
         if (after[k].value == before[k].value) continue;
         const std::string line = std::string(after[k].key) + "=" + after[k].value;
-        // The last line of the key is the one that counts when the file is read.
-        std::size_t at = lines.size();
-        for (std::size_t i = 0; i < lines.size(); ++i)
-            if (KeyOf(lines[i]) == after[k].key) at = i;
-        if (at < lines.size()) {
-            const std::string& old = lines[at];
-            const std::size_t body = old.size() - (old.size() >= 2 && old.compare(old.size() - 2, 2, "\r\n") == 0 ? 2
-                                                   : !old.empty() && old.back() == '\n'                       ? 1
-                                                                                                              : 0);
-            lines[at] = line + old.substr(body);
+        // The last line of the key is the one that counts when the file is read. One the game
+        // did not understand stays as the player wrote it: the new line goes after it.
+        std::size_t last = lines.size();
+        bool understood = false;
+        for (std::size_t i = 0; i < lines.size(); ++i) {
+            bool good = false;
+            if (KeyOf(lines[i], &good) != after[k].key) continue;
+            last = i;
+            understood = good;
+        }
+        if (last < lines.size() && understood) {
+            lines[last] = line + lines[last].substr(WithoutLineEnd(lines[last]).size());
         } else {
-            if (!lines.empty() && lines.back().back() != '\n') lines.back() += newline;
+            const char end = lines.empty() ? '\n' : lines.back().back();
+            if (!lines.empty() && end != '\n' && end != '\r') lines.back() += newline;
             lines.push_back(line + newline);
         }
     }

@@ -44,7 +44,7 @@ std::string StageTableFailureMessage(const std::string& problem) {
            "; correct it, or pass --data DIR with another content folder";
 }
 
-std::string ScoreFileFailureMessage(const std::string& scoreFile, int error) {
+std::string ScoreFileNotMadeReason(const std::string& scoreFile, int error) {
     std::error_code failure;
     const std::filesystem::path absolute = std::filesystem::absolute(PathOf(scoreFile), failure);
     const std::string folder = TextOf((failure ? PathOf(scoreFile) : absolute).parent_path());
@@ -55,9 +55,8 @@ std::string ScoreFileFailureMessage(const std::string& scoreFile, int error) {
         advice = "free some space on that disk, or set " + variable + " to a folder on another one";
     else if (error == EACCES || error == EPERM || error == EROFS || error == 0)
         advice = "make that folder writable, or set " + variable + " to one that is";
-    return "score.dat can be neither read nor created in " + folder +
-           (error != 0 ? " (" + std::string(std::strerror(error)) + ")" : std::string()) +
-           "\nCannot keep the high scores in " + (failure ? scoreFile : TextOf(absolute)) + "; " + advice;
+    return "cannot be made in " + folder + (error != 0 ? " (" + std::string(std::strerror(error)) + ")" : std::string()) +
+           ": " + advice;
 }
 
 void TellPlayer(const std::string& message) {

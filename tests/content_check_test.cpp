@@ -228,6 +228,9 @@ TEST_F(ContentCheckTest, AnArchiveOfMoreEntriesThanTheGameMountsIsRefused) {
         const std::string line = over ? "mine.dat: error: 4097 entries, more than the 4096 an archive of the game may hold"
                                       : "mine.dat: no problems";
         EXPECT_TRUE(HasLine(run.output, line)) << run.output;
+        if (over) {
+            EXPECT_EQ(run.output, std::string(line) + "\nmine.dat: 1 error, 0 warnings\n") << "the cause alone, not what follows from it";
+        }
     }
 }
 

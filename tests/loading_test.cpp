@@ -2,6 +2,8 @@
 // and the messages that end the game when it cannot run.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <cerrno>
 
 #include <sys/resource.h>
@@ -241,15 +243,6 @@ TEST(LoadingTest, FailuresShowAMessageAndEndTheGame) {
          },
          "file/stage.csv: 2097152 bytes, more than the 1048576 bytes a text file of the game may have",
          "Cannot start with the stage table of @;"},
-        {"score file neither readable nor creatable",
-         [](const test::CScratchDir&, CRecordingKit&) {
-             // No file may grow past 0 bytes: creating the score file fails (even for root).
-             std::signal(SIGXFSZ, SIG_IGN);
-             const rlimit none{0, RLIM_INFINITY};
-             setrlimit(RLIMIT_FSIZE, &none);
-         },
-         "score.dat can be neither read nor created in ",
-         "Cannot keep the high scores in @/score.dat; check that folder, or set XDG_DATA_HOME to another one"},
     };
     rlimit saved{};
     getrlimit(RLIMIT_FSIZE, &saved);
@@ -294,13 +287,53 @@ TEST(LoadingTest, ScoreFileAdviceFollowsTheCause) {
         {EFBIG, "(File too large)", "check that folder"},
     };
     for (const auto& c : cases) {
-        const std::string message = ScoreFileFailureMessage("/games/score.dat", c.error);
-        EXPECT_EQ(message.rfind(std::string("score.dat can be neither read nor created in /games ") + c.reason, 0), 0u)
-            << message;
-        EXPECT_NE(message.find(std::string("Cannot keep the high scores in /games/score.dat; ") + c.advice),
-                  std::string::npos)
-            << message;
+        const std::string message = ScoreFileNotMadeReason("/games/score.dat", c.error);
+        EXPECT_EQ(message.rfind(std::string("cannot be made in /games ") + c.reason + ": " + c.advice, 0), 0u) << message;
     }
+}
+
+// A first start where the score file can be neither read nor made (here no file may grow past
+// 0 bytes, as on a full disk) plays with the built-in table in memory, as a later start on the
+// same disk does, and says so once.
+TEST(LoadingTest, AScoreFileThatCannotBeMadeLeavesTheBuiltInTableInMemory) {
+    test::CScratchDir dir;
+    test::PrepareGameDir(dir.path);
+    test::CWorkingDir cwd(dir.path);
+    ClearContentPlace();
+    CRecordingKit kit;
+    kit.closeAfterFrames = 3;
+    rlimit saved{};
+    getrlimit(RLIMIT_FSIZE, &saved);
+    std::signal(SIGXFSZ, SIG_IGN);
+    const rlimit none{0, RLIM_INFINITY};
+    setrlimit(RLIMIT_FSIZE, &none);
+    std::vector<std::int32_t> scores;
+    // Standard error into a pipe, which the limit on files does not reach.
+    int pipeEnds[2];
+    ASSERT_EQ(pipe(pipeEnds), 0);
+    std::fflush(stderr);
+    const int savedError = dup(2);
+    dup2(pipeEnds[1], 2);
+    const int code = RunGame(kit, [&](const CGameMain& game, int) { scores = game.highScores; });
+    std::fflush(stderr);
+    dup2(savedError, 2);
+    close(savedError);
+    close(pipeEnds[1]);
+    std::string err;
+    char buffer[4096];
+    for (ssize_t got; (got = read(pipeEnds[0], buffer, sizeof buffer)) > 0;) err.append(buffer, static_cast<std::size_t>(got));
+    close(pipeEnds[0]);
+    setrlimit(RLIMIT_FSIZE, &saved);
+    std::signal(SIGXFSZ, SIG_DFL);
+    EXPECT_EQ(code, 0);
+    EXPECT_TRUE(kit.messageBoxes.empty());
+    EXPECT_EQ(kit.presentedFrames, 3) << "the game played";
+    EXPECT_EQ(scores, (std::vector<std::int32_t>{50000, 40000, 20000, 5000, 1000}));
+    EXPECT_FALSE(std::filesystem::exists(dir.File("score.dat")));
+    const std::string said = "tornelle: score.dat cannot be made in " + std::filesystem::current_path().string() +
+                             " (File too large): check that folder, or set XDG_DATA_HOME to another one; this run's "
+                             "scores are kept in memory and not saved\n";
+    EXPECT_NE(err.find(said), std::string::npos) << err << "\n" << said;
 }
 
 // Without any content the first thing said is where the content was looked for, not a warning

@@ -129,6 +129,65 @@ TEST(ReplayTest, BadCommandLinesAreUsageErrors) {
     }
 }
 
+// The outcome is the game's end, whatever frames follow it: the won game's replay runs on past
+// its all-clear to a new game, the lost one's past its game over.
+TEST(ReplayTest, TheOutcomeIsTheGamesEndWhateverFramesFollow) {
+    test::CScratchDir dir;
+    test::PrepareGameDir(dir.path);
+    test::WriteFile(dir.File("cut.replay"), "seed 11\npress 2,4,6\nframes 40\n");
+    test::WriteFile(dir.File("told.replay"), "seed 22\npress " + ReadReplay("lost_game").presses +
+                                                 "\nframes 762\nscore 1000\nstage 2\nresult lost\n");
+    const struct {
+        std::string replay;
+        int exitCode;
+        const char* says;
+    } cases[] = {
+        {test::SourcePath("tests/replays/won_game.replay"), 0, "score 1125000 stage 10 result won\n"},
+        {test::SourcePath("tests/replays/lost_game.replay"), 0, "score 0 stage 1 result lost\n"},
+        {"cut.replay", 0, "score 0 stage 1 result unfinished\n"},
+        {"told.replay", 1, "told.replay ended lost with score 0 at stage 1, but was kept lost with score 1000 at stage 2"},
+    };
+    for (const auto& c : cases) {
+        const test::CRun run = RunReplayTool(dir.path, "--dir " + dir.path + " --replay " + c.replay);
+        EXPECT_EQ(run.exitCode, c.exitCode) << c.replay << ": " << run.output;
+        EXPECT_NE(run.output.find(c.says), std::string::npos) << c.replay << ": " << run.output;
+    }
+}
+
+// Every file a tool writes is checked to its close: a full disk is said, with the file and the
+// system's reason, and the exit code is not 0.
+TEST(ReplayTest, AFailedWriteIsSaidAndFailsTheRun) {
+    test::CScratchDir dir;
+    test::PrepareGameDir(dir.path);
+    const std::string replay = std::string(TORNELLE_REPLAY) + " --dir " + dir.path + " --seed 1 --frames 50 ";
+    const struct {
+        std::string command;
+        const char* says;
+    } cases[] = {
+        {replay + "--trace /dev/full", "tornelle-replay: cannot write /dev/full: No space left on device"},
+        {replay + "--draws /dev/full", "tornelle-replay: cannot write /dev/full: No space left on device"},
+        {replay + "--draw-list 3:/dev/full", "tornelle-replay: cannot write /dev/full: No space left on device"},
+        {replay + "--trace " + dir.File("no/such/folder/trace"), "No such file or directory"},
+        {std::string(TORNELLE_REPLAY) + " --dir " + dir.path + " --replay " + test::SourcePath("tests/replays/lost_game.replay") +
+             " >/dev/full",
+         "tornelle-replay: standard output: No space left on device"},
+        {std::string(TORNELLE_PLAYTEST) + " --data " + dir.path + " --games 2 --skill perfect --csv /dev/full",
+         "tornelle-playtest: cannot write /dev/full: No space left on device"},
+        {std::string(TORNELLE_PLAYTEST) + " --data " + dir.path + " --games 2 --skill perfect >/dev/full",
+         "tornelle-playtest: cannot write standard output: No space left on device"},
+        {std::string(TORNELLE_CHECK) + " " + dir.File("file") + " >/dev/full",
+         "tornelle-check: cannot write standard output: No space left on device"},
+        {std::string(TORNELLE_PACK) + " --force file >/dev/null 2>&1; " + TORNELLE_PACK + " --list file.dat >/dev/full",
+         "tornelle-pack: cannot write standard output: No space left on device"},
+    };
+    for (const auto& c : cases) {
+        // In a subshell of its own: standard error comes back whatever the command does with its output.
+        const test::CRun run = test::RunIn(dir.path, "(" + c.command + ")");
+        EXPECT_NE(run.exitCode, 0) << c.command;
+        EXPECT_NE(run.output.find(c.says), std::string::npos) << c.command << ": " << run.output;
+    }
+}
+
 TEST(ReplayTest, AGameThatCannotStartSaysWhy) {
     test::CScratchDir dir;
     test::PrepareGameDir(dir.path);

@@ -440,6 +440,30 @@ TEST_F(ScoreFileTest, AFileThePlayerCannotReadIsNeverReplaced) {
     EXPECT_EQ(test::ReadFile("score.dat"), Record({9, 8, 7, 6, 5}));
 }
 
+// A score file that is a symbolic link is written through: the link stays, its target gets the
+// new table, as the settings file's link does.
+TEST_F(ScoreFileTest, ALinkedScoreFileIsWrittenAtItsTarget) {
+    test::CScratchDir dir, elsewhere;
+    test::CWorkingDir cwd(dir.path);
+    test::WriteFile(elsewhere.File("scores/table.dat"), Record({7000, 6000, 5000, 4000, 3000}));
+    std::filesystem::create_symlink(PathOf(elsewhere.File("scores/table.dat")), "score.dat");
+    CGameMain game;
+    ASSERT_TRUE(game.ReadScoreFile());
+    game.score = 6500;
+    game.EnterScore();
+    EXPECT_TRUE(std::filesystem::is_symlink(std::filesystem::symlink_status("score.dat")));
+    EXPECT_EQ(test::ReadFile(elsewhere.File("scores/table.dat")), Record({7000, 6500, 6000, 5000, 4000}));
+    EXPECT_EQ(Names(elsewhere.File("scores")), std::vector<std::string>{"table.dat"}) << "no temporary file stays";
+    // A link that leads round in a circle is never replaced.
+    std::filesystem::remove("score.dat");
+    std::filesystem::create_symlink("loop", "score.dat");
+    std::filesystem::create_symlink("score.dat", "loop");
+    int error = 0;
+    EXPECT_FALSE(ReplaceFileAtomically("score.dat", "x", 1, SystemFileOps(), &error));
+    EXPECT_EQ(error, ELOOP);
+    EXPECT_TRUE(std::filesystem::is_symlink(std::filesystem::symlink_status("score.dat")));
+}
+
 #endif
 
 TEST_F(ScoreFileTest, EnteringAScoreKeepsOneAnotherGameWroteMeanwhile) {

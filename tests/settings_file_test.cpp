@@ -8,6 +8,7 @@
 #include <unistd.h>
 #endif
 
+#include <algorithm>
 #include <chrono>
 
 #include "kit/recording/recording_kit.h"
@@ -68,7 +69,8 @@ TEST(SettingsFileTest, RoundTrip) {
     std::vector<std::string> leftovers;
     for (const auto& entry : std::filesystem::directory_iterator(PathOf(dir.File("config/tornelle"))))
         leftovers.push_back(TextOf(entry.path().filename()));
-    EXPECT_EQ(leftovers, std::vector<std::string>{"settings.ini"}) << "no temporary file stays";
+    std::sort(leftovers.begin(), leftovers.end());
+    EXPECT_EQ(leftovers, (std::vector<std::string>{"settings.ini", "settings.ini.lock"})) << "no temporary file stays";
 }
 
 // Writing back changes only the lines of the settings that changed: comments, unknown keys,
@@ -90,11 +92,56 @@ TEST(SettingsFileTest, WritingBackKeepsEveryOtherLine) {
         {"the last of two lines counts", "scale=9\nscale=2\n", "scale=9\nscale=3\nmute=true\n"},
         {"CR LF ends and no final end", "flash=off\r\nmute=false\r\nscale=2",
          "flash=off\r\nmute=true\r\nscale=3"},
-        {"a bad line of the key is replaced", "scale=huge\n", "scale=3\nmute=true\n"},
+        {"a line of the key not understood stays, the new one after it", "scale=huge\n",
+         "scale=huge\nscale=3\nmute=true\n"},
+        {"CR alone ends lines", "mute=false\r# keep me\rflash=off\rscale=1\r", "mute=true\r# keep me\rflash=off\rscale=3\r"},
+        {"a file of CR ends starting with a comment", "# mine\rscale=2", "# mine\rscale=3\rmute=true\r"},
+        {"mixed ends each kept", "flash=off\r\nmute=false\rscale=2\n", "flash=off\r\nmute=true\rscale=3\n"},
     };
     for (const auto& c : cases) EXPECT_EQ(UpdateSettingsText(c.before, from, to), c.after) << c.what;
     EXPECT_EQ(UpdateSettingsText("# mine\n", from, from), "# mine\n") << "nothing changed, nothing written";
     EXPECT_EQ(UpdateSettingsText("", from, to), FormatSettings(to)) << "a new file";
+}
+
+TEST(SettingsFileTest, LinesEndWithCrLfLfOrCrAlone) {
+    for (const char* text : {"mute=true\r# keep me\rflash=off\rscale=1\r", "mute=true\n# keep me\nflash=off\nscale=1",
+                             "mute=true\r\n# keep me\r\nflash=off\r\nscale=1\r\n", "# keep me\rmute=true\n\rflash=off\r\nscale=1"}) {
+        CPlayerSettings read;
+        std::vector<std::string> warnings;
+        ParseSettings(text, read, warnings);
+        EXPECT_TRUE(read.muted) << PrintableBytes(text);
+        EXPECT_EQ(read.flash, FlashMode::Off) << PrintableBytes(text);
+        EXPECT_EQ(read.scale, 1) << PrintableBytes(text);
+        EXPECT_TRUE(warnings.empty()) << PrintableBytes(text) << ": " << (warnings.empty() ? "" : warnings[0]);
+    }
+}
+
+// The file is read again at each write: what the player or another game changed since this run
+// read it stays, and only the settings this run changed are written.
+TEST(SettingsFileTest, AWriteKeepsWhatOthersChangedSinceTheRunReadTheFile) {
+    test::CScratchDir dir;
+    const std::string path = dir.File("settings.ini");
+    test::WriteFile(path, "mute=false\n");
+    CPlayerSettings readA, readB;
+    std::vector<std::string> warnings;
+    CSettingsFile a = LoadSettingsFile(path, readA, warnings);
+    CSettingsFile b = LoadSettingsFile(path, readB, warnings);
+    // The player adds a line while both games run.
+    test::WriteFile(path, test::ReadFile(path) + "flash=off\n");
+    CPlayerSettings effects = readB;
+    effects.effects = 9;
+    ASSERT_EQ(SaveSettingsFile(b, readB, effects), "");
+    CPlayerSettings muted = readA;
+    muted.muted = true;
+    ASSERT_EQ(SaveSettingsFile(a, readA, muted), "");
+    EXPECT_EQ(test::ReadFile(path), "mute=true\nflash=off\neffects=9\n") << "every change kept";
+    // Both change the same setting: the later write's value stands.
+    CPlayerSettings louder = muted, quieter = effects;
+    louder.music = 8;
+    quieter.music = 2;
+    ASSERT_EQ(SaveSettingsFile(a, muted, louder), "");
+    ASSERT_EQ(SaveSettingsFile(b, effects, quieter), "");
+    EXPECT_EQ(test::ReadFile(path), "mute=true\nflash=off\neffects=9\nmusic=2\n");
 }
 
 // Every situation of the file on disk: what is read of it, whether writing back replaces it,

@@ -13,11 +13,13 @@
 #include <cstdlib>
 #include <cstring>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "game/game_main.h"
 #include "kit/host.h"
+#include "kit/output_file.h"
 #include "kit/headless.h"
 #include "kit/recording/recording_kit.h"
 #include "kit/sdl/sdl_kit.h"
@@ -136,6 +138,12 @@ const COptionRow<COptions> kOptions[] = {
      }},
 };
 
+// A failure to write what was asked for: said, with exit code 1.
+int Fail(const std::string& why) {
+    std::fprintf(stderr, "tornelle-replay: %s\n", why.c_str());
+    return 1;
+}
+
 int Usage(const std::string& why) {
     std::fprintf(stderr, "tornelle-replay: %s\nusage: tornelle-replay [OPTION]...\n%s", why.c_str(),
                  OptionLines(kOptions).c_str());
@@ -169,15 +177,14 @@ int main(int argc, char** argv) {
         return Usage("--draws and --draw-list record the recording kit's calls, which --shot does not use");
     if (record.frames == 0) return 0;
 
-    std::FILE* trace = nullptr;
+    std::unique_ptr<COutputFile> trace, draws;
     if (!options.trace.empty()) {
-        trace = OpenFile(options.trace, "wb");
-        if (!trace) return Usage(("cannot write " + options.trace).c_str());
+        trace = std::make_unique<COutputFile>(MakeAbsolute(options.trace));
+        if (!trace->IsOpen()) return Fail("cannot write " + trace->Error());
     }
-    std::FILE* draws = nullptr;
     if (!options.draws.empty()) {
-        draws = OpenFile(MakeAbsolute(options.draws), "wb");
-        if (!draws) return Usage(("cannot write " + options.draws).c_str());
+        draws = std::make_unique<COutputFile>(MakeAbsolute(options.draws));
+        if (!draws->IsOpen()) return Fail("cannot write " + draws->Error());
     }
     std::error_code entered;
     std::filesystem::current_path(PathOf(options.dir), entered);
@@ -213,21 +220,29 @@ int main(int argc, char** argv) {
         }
     }
     bool written = true;
+    // The game's end, as the first frame in the game-over or all-clear state has it: frames
+    // played past it (back to the title, into another game) change nothing.
+    CReplayRecord reached;
+    bool ended = false;
     CHostKit& k = *kit;
     CGameRunner runner(k, [&](const CGameMain& game, int frame) {
+        if (!ended && CReplayRecorder::IsEnd(game.state)) {
+            CReplayRecorder::SetOutcome(game, reached);
+            ended = true;
+        }
         if (trace)
-            std::fprintf(trace, "%d %d %d %d %d %d %d %d %d\n", frame, game.state, game.stageIndex, game.cursor,
-                         game.life, game.combo, game.score, game.frameCount, stopCountdown);
+            trace->Printf("%d %d %d %d %d %d %d %d %d\n", frame, game.state, game.stageIndex, game.cursor, game.life,
+                          game.combo, game.score, game.frameCount, stopCountdown);
         if (draws)
-            std::fprintf(draws, "%d %016llx %zu\n", frame,
-                         static_cast<unsigned long long>(recording->HashCalls(recording->drawn)), recording->drawn.size());
+            draws->Printf("%d %016llx %zu\n", frame, static_cast<unsigned long long>(recording->HashCalls(recording->drawn)),
+                          recording->drawn.size());
         auto list = options.lists.find(frame);
         if (list != options.lists.end()) {
-            std::string text;
-            for (const CDrawCall& call : recording->drawn) text += recording->DescribeCall(call) + "\n";
-            std::FILE* file = OpenFile(list->second, "wb");
-            if (!file || std::fputs(text.c_str(), file) < 0 || std::fclose(file) != 0) {
-                std::fprintf(stderr, "tornelle-replay: cannot write %s\n", list->second.c_str());
+            COutputFile file(list->second);
+            for (const CDrawCall& call : recording->drawn) file.Write(recording->DescribeCall(call) + "\n");
+            const std::string why = file.Close();
+            if (!why.empty()) {
+                std::fprintf(stderr, "tornelle-replay: cannot write %s\n", why.c_str());
                 written = false;
             }
         }
@@ -245,17 +260,33 @@ int main(int argc, char** argv) {
         if (!runner.Step()) break;
     bool asRecorded = true;
     if (started && !options.replay.empty()) {
-        CReplayRecord reached;
-        CReplayRecorder::SetOutcome(*runner.Game(), reached);
+        if (!ended) {
+            // Its frames stop before the game's end: where it stands then.
+            CReplayRecorder::SetOutcome(*runner.Game(), reached);
+            reached.result = "unfinished";
+        }
         std::printf("score %d stage %d result %s\n", reached.score, reached.stage, reached.result.c_str());
-        if (record.score >= 0 && (reached.score != record.score || reached.stage != record.stage)) {
-            std::fprintf(stderr, "tornelle-replay: %s ended with score %d at stage %d, but was kept with score %d at stage %d\n",
-                         options.replay.c_str(), reached.score, reached.stage, record.score, record.stage);
+        if (record.score >= 0 &&
+            (reached.score != record.score || reached.stage != record.stage ||
+             (!record.result.empty() && reached.result != record.result))) {
+            std::fprintf(stderr, "tornelle-replay: %s ended %s with score %d at stage %d, but was kept %s with score %d at stage %d\n",
+                         options.replay.c_str(), reached.result.c_str(), reached.score, reached.stage,
+                         record.result.c_str(), record.score, record.stage);
             asRecorded = false;
         }
     }
     runner.Finish();
-    if (trace) std::fclose(trace);
-    if (draws && std::fclose(draws) != 0) written = false;
+    for (COutputFile* file : {trace.get(), draws.get()}) {
+        const std::string why = file ? file->Close() : "";
+        if (!why.empty()) {
+            std::fprintf(stderr, "tornelle-replay: cannot write %s\n", why.c_str());
+            written = false;
+        }
+    }
+    const std::string out = FlushStandardOutput();
+    if (!out.empty()) {
+        std::fprintf(stderr, "tornelle-replay: %s\n", out.c_str());
+        written = false;
+    }
     return started && written && asRecorded ? 0 : 1;
 }

@@ -65,10 +65,22 @@ private:
 }  // namespace
 
 void CheckContent(CCheckReport& report) {
-    CheckCatalogue(report);
-    CheckStageTableFile(report);
-    CheckScriptAndFont(report);
-    for (const std::string& problem : Kit().Files().ArchiveProblems()) {
+    CCheckReport found;
+    CheckCatalogue(found);
+    CheckStageTableFile(found);
+    CheckScriptAndFont(found);
+    const std::vector<std::string> archiveProblems = Kit().Files().ArchiveProblems();
+    // An archive that cannot be read (found out as the checks looked into it) is the cause of
+    // every file found missing from it: it is said alone.
+    if (archiveProblems.empty()) {
+        for (const CCheckProblem& problem : found.Problems()) {
+            if (problem.error)
+                report.Error(problem.path, problem.line, problem.text);
+            else
+                report.Warning(problem.path, problem.line, problem.text);
+        }
+    }
+    for (const std::string& problem : archiveProblems) {
         // "file.dat: not a valid archive (truncated?)": the archive as a whole.
         const std::size_t colon = problem.find(": ");
         report.Error(colon == std::string::npos ? problem : problem.substr(0, colon), 0,

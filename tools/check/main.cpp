@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "kit/host.h"
+#include "kit/output_file.h"
 #include "shell/settings.h"
 #include "tools/check/content_check.h"
 
@@ -40,5 +41,10 @@ int main(int argc, char** argv) {
         return 1;
     }
     PrintReport(report, target, stdout);
+    const std::string unsaid = FlushStandardOutput();
+    if (!unsaid.empty()) {
+        std::fprintf(stderr, "tornelle-check: cannot write %s\n", unsaid.c_str());
+        return 1;
+    }
     return report.Errors() > 0 ? 1 : 0;
 }

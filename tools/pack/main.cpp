@@ -2,6 +2,7 @@
 // ("tornelle-pack file" writes "file.dat") once the content checker finds no error in it (or
 // when told --force), or lists an archive's entries (--list).
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -9,6 +10,7 @@
 #include "kit/atomic_file.h"
 #include "kit/files.h"
 #include "kit/host.h"
+#include "kit/output_file.h"
 #include "shell/settings.h"
 #include "tools/check/content_check.h"
 #include "tools/pack/pack_archive.h"
@@ -28,6 +30,12 @@ int Usage(bool asked = false) {
 int Fail(const std::string& message) {
     std::fprintf(stderr, "tornelle-pack: %s\n", message.c_str());
     return 1;
+}
+
+// 0 once what was printed has gone out, else 1 with why.
+int Said() {
+    const std::string unsaid = FlushStandardOutput();
+    return unsaid.empty() ? 0 : Fail("cannot write " + unsaid);
 }
 
 // Checks the folder as the game will read it, printing what the checker finds. True when it
@@ -60,9 +68,11 @@ int Pack(std::string folder, bool force) {
     const std::string path = folder + "." + kArchiveExtension;
     // A temporary file of its own beside the archive, renamed over it: never half an archive,
     // never through a link left at a fixed temporary name.
-    if (!ReplaceFileAtomically(path, archive.data(), archive.size())) return Fail(path + ": cannot be written");
+    int failure = 0;
+    if (!ReplaceFileAtomically(path, archive.data(), archive.size(), SystemFileOps(), &failure))
+        return Fail(path + ": cannot be written (" + std::strerror(failure) + ")");
     std::printf("%s: %zu files, %zu bytes\n", path.c_str(), entries.size(), archive.size());
-    return 0;
+    return Said();
 }
 
 int List(const std::string& path) {
@@ -73,7 +83,7 @@ int List(const std::string& path) {
     if (!ListArchive(archive, kArchiveKey, entries, error)) return Fail(path + ": " + error);
     for (const CListedEntry& entry : entries)
         std::printf("%10llu  %s\n", static_cast<unsigned long long>(entry.size), entry.name.c_str());
-    return 0;
+    return Said();
 }
 
 }  // namespace

@@ -8,10 +8,12 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "kit/host.h"
+#include "kit/output_file.h"
 #include "shell/content_location.h"
 #include "shell/option_table.h"
 #include "tools/playtest/playtest.h"
@@ -109,14 +111,14 @@ int main(int argc, char** argv) {
         return 1;
     }
     SetContentPlace(place);
-    std::FILE* csv = nullptr;
+    std::unique_ptr<COutputFile> csv;
     if (!options.csv.empty()) {
-        csv = OpenFile(options.csv, "wb");
-        if (!csv) {
-            std::fprintf(stderr, "tornelle-playtest: cannot write %s (%s)\n", options.csv.c_str(), std::strerror(errno));
+        csv = std::make_unique<COutputFile>(options.csv);
+        if (!csv->IsOpen()) {
+            std::fprintf(stderr, "tornelle-playtest: cannot write %s\n", csv->Error().c_str());
             return 1;
         }
-        std::fputs(CsvHeader().c_str(), csv);
+        csv->Write(CsvHeader());
     }
 
     std::printf("playtest of %s: %d games per skill, seed %llu\n", place.folder.c_str(), options.games, options.seed);
@@ -128,7 +130,7 @@ int main(int argc, char** argv) {
         CPlaytestSummary summary(name);
         const bool played = PlaySkill(skill, place.folder, options.seed, options.games, summary,
                                       [&](int game, std::uint64_t seed, const CGameResult& result) {
-                                          if (csv) std::fputs(CsvRow(name, game, seed, result).c_str(), csv);
+                                          if (csv) csv->Write(CsvRow(name, game, seed, result));
                                           if (terminal) ShowProgress(name, game + 1, options.games);
                                       });
         if (!played) {
@@ -137,10 +139,16 @@ int main(int argc, char** argv) {
             break;
         }
         std::fputs(summary.Report().c_str(), stdout);
-        std::fflush(stdout);
+        // Each skill's report as it is done; one that cannot go out ends the run.
+        const std::string unsaid = FlushStandardOutput();
+        if (!unsaid.empty()) {
+            std::fprintf(stderr, "tornelle-playtest: cannot write %s\n", unsaid.c_str());
+            status = 1;
+        }
     }
-    if (csv && std::fclose(csv) != 0) {
-        std::fprintf(stderr, "tornelle-playtest: cannot write %s (%s)\n", options.csv.c_str(), std::strerror(errno));
+    const std::string why = csv ? csv->Close() : std::string();
+    if (!why.empty()) {
+        std::fprintf(stderr, "tornelle-playtest: cannot write %s\n", why.c_str());
         status = 1;
     }
     return status;

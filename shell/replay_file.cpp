@@ -114,6 +114,7 @@ std::string FormatReplay(const CReplayRecord& record) {
 }
 
 std::string ParseReplay(const std::string& text, CReplayRecord& record) {
+    if (text.find('\0') != std::string::npos) return "it is not a replay";  // a binary file
     CReplayRecord read;
     bool seed = false, frames = false;
     std::size_t start = 0;
@@ -151,7 +152,6 @@ std::string ReadReplayFile(const std::string& path, CReplayRecord& record) {
         case CSmallFile::State::Read: break;
     }
     if (file.bytes.size() > kMaxReplayBytes) return "it is larger than a replay can be";
-    if (file.bytes.find('\0') != std::string::npos) return "it is not a replay";
     return ParseReplay(file.bytes, record);
 }
 

@@ -1,11 +1,11 @@
 // The rating of a stop against the recipe and the used squares.
 #include "board/rating.h"
 
-CStopRating RateStop(const CGameMain::CStage& stage, std::int32_t square) {
+CStopRating RateStop(const CStage& stage, std::int32_t square) {
     CStopRating result;
     const bool onPanel = square >= 0 && square < static_cast<std::int32_t>(stage.panels.size());
     if (!onPanel) return result;  // a square the stage lacks is an unused empty square
-    const CGameMain::CPanel& panel = stage.panels[static_cast<std::size_t>(square)];
+    const CPanel& panel = stage.panels[static_cast<std::size_t>(square)];
     result.onRing = true;
     result.kind = panel.kind;
 

@@ -4,7 +4,11 @@
 
 #include <cstdint>
 
-#include "game/game_main.h"
+#include "content/rules.h"
+#include "content/stage.h"
+
+// The ratings of a stop; 5 x the rating is the life it costs.
+enum Rating : std::int32_t { Great = 0, Miss = 1, Bad = 2 };
 
 struct CStopRating {
     std::int32_t rating = Miss;  // Great, Miss or Bad (Rating); Great also when the dish is cooked
@@ -18,4 +22,4 @@ struct CStopRating {
 // recipe entry of the square's kind is collected, even on a used square; a used square is Bad;
 // an unused cooking spot, once every entry is collected (counting this stop's), cooks the dish;
 // a Great collects; anything else, a square the stage lacks included, is a Miss.
-CStopRating RateStop(const CGameMain::CStage& stage, std::int32_t square);
+CStopRating RateStop(const CStage& stage, std::int32_t square);

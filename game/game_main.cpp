@@ -1,4 +1,4 @@
-// The scene's file-scope variables, the start of a new game and the per-frame operation.
+// The start of a new game, the per-frame operation and the game-over curtain's step.
 #include "game/game_main.h"
 
 #include <cmath>

@@ -10,12 +10,12 @@
 #include <string>
 #include <vector>
 
+#include "board/rating.h"
 #include "content/stage.h"
 #include "dialogue/message_window.h"
 #include "game/game_object.h"
 #include "content/rules.h"
 
-struct CStopRating;
 
 // The values of CGameMain::state.
 enum SceneState : std::int32_t {
@@ -219,8 +219,6 @@ enum SpriteSlot : std::int32_t {
     kSpriteSlots = 8,
 };
 
-// The ratings of a stop; 5 x the rating is the life it costs.
-enum Rating : std::int32_t { Great = 0, Miss = 1, Bad = 2 };
 
 // The index of the first inactive object of a list, 0 when all are active or the list is empty.
 std::int32_t FirstFreeIndex(const std::vector<CGameMain::CObject>& objects);

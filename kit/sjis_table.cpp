@@ -1,5 +1,5 @@
 // The table converter: the same walk over the bytes as iconv with the kit's replacement rule,
-// reading the table that tools/web/make_sjis_table.py generated from glibc.
+// reading the table that tools/sjis/make_sjis_table.py generated from glibc.
 #include "kit/sjis_table.h"
 
 #include "kit/files.h"

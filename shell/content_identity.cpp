@@ -7,6 +7,7 @@
 
 #include "content/stage_table.h"
 #include "kit/files.h"
+#include "kit/numbers.h"
 #include "shell/asset_catalogue.h"
 
 namespace {
@@ -21,13 +22,8 @@ std::string HashOfFile(const CFileLayer& files, const char* path) {
 }  // namespace
 
 std::string HashText(const std::string& bytes) {
-    std::uint64_t hash = 0xcbf29ce484222325ull;
-    for (unsigned char byte : bytes) {
-        hash ^= byte;
-        hash *= 0x100000001b3ull;
-    }
     char text[17];
-    std::snprintf(text, sizeof text, "%016llx", static_cast<unsigned long long>(hash));
+    std::snprintf(text, sizeof text, "%016llx", static_cast<unsigned long long>(HashBytes(bytes)));
     return text;
 }
 

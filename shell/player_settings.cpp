@@ -3,6 +3,7 @@
 #include "shell/player_settings.h"
 
 #include "kit/host_kit.h"
+#include "kit/numbers.h"
 
 std::int32_t FlashOpacity(FlashMode mode) {
     switch (mode) {
@@ -42,24 +43,10 @@ bool ParseScaling(const std::string& text, PictureScaling& scaling) {
     return false;
 }
 
-namespace {
-// Reads a whole number of one or two digits from low to high; false for anything else.
-bool ParseSmallNumber(const std::string& text, int low, int high, int& number) {
-    if (text.empty() || text.size() > 2) return false;
-    int value = 0;
-    for (char c : text) {
-        if (c < '0' || c > '9') return false;
-        value = value * 10 + (c - '0');
-    }
-    if (value < low || value > high) return false;
-    number = value;
-    return true;
-}
-}  // namespace
 
 static_assert(CPlayerSettings().music == kVolumeSteps && CPlayerSettings().effects == kVolumeSteps,
               "the volumes start at the game's own");
 
-bool ParseVolume(const std::string& text, int& steps) { return ParseSmallNumber(text, 0, kVolumeSteps, steps); }
+bool ParseVolume(const std::string& text, int& steps) { return ParseWholeNumber(text, 0, kVolumeSteps, steps); }
 
-bool ParseScale(const std::string& text, int& scale) { return ParseSmallNumber(text, 1, kMaxWindowScale, scale); }
+bool ParseScale(const std::string& text, int& scale) { return ParseWholeNumber(text, 1, kMaxWindowScale, scale); }

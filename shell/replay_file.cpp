@@ -10,6 +10,7 @@
 #include "content/rules.h"
 #include "kit/atomic_file.h"
 #include "kit/kit.h"
+#include "kit/numbers.h"
 #include "kit/small_file.h"
 #include "shell/content_location.h"
 
@@ -20,34 +21,6 @@ std::string JoinFrames(const std::vector<int>& frames) {
     return text;
 }
 
-// A whole number from low to high, nothing else on the line.
-bool ParseNumber(const std::string& text, long long low, long long high, long long& number) {
-    if (text.empty() || !(text[0] == '-' || (text[0] >= '0' && text[0] <= '9'))) return false;
-    char* end = nullptr;
-    errno = 0;
-    const long long value = std::strtoll(text.c_str(), &end, 10);
-    if (errno != 0 || *end != '\0' || value < low || value > high) return false;
-    number = value;
-    return true;
-}
-
-// Comma-separated frame numbers from 1 to kMaxReplayFrames, rising ("" is none).
-bool ParseFrames(const std::string& text, std::vector<int>& frames) {
-    std::vector<int> read;
-    std::size_t start = 0;
-    while (start < text.size()) {
-        std::size_t comma = text.find(',', start);
-        if (comma == std::string::npos) comma = text.size();
-        long long frame = 0;
-        if (!ParseNumber(text.substr(start, comma - start), 1, kMaxReplayFrames, frame)) return false;
-        if (!read.empty() && frame <= read.back()) return false;
-        read.push_back(static_cast<int>(frame));
-        start = comma + 1;
-    }
-    frames = std::move(read);
-    return true;
-}
-
 bool IsHash(const std::string& text) {
     return text.size() == 16 && std::all_of(text.begin(), text.end(), [](char c) {
                return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f');
@@ -56,26 +29,17 @@ bool IsHash(const std::string& text) {
 
 // Reads one "key value" line into record; "" or why not.
 std::string ApplyLine(const std::string& key, const std::string& value, CReplayRecord& record) {
-    long long number = 0;
     if (key == "seed") {
-        char* end = nullptr;
-        errno = 0;
-        const unsigned long long seed = std::strtoull(value.c_str(), &end, 10);
-        if (value.empty() || value[0] < '0' || value[0] > '9' || errno != 0 || *end != '\0')
-            return "seed takes a whole number";
-        record.seed = seed;
+        if (!ParseUnsigned64(value, record.seed)) return "seed takes a whole number";
     } else if (key == "press" || key == "skip") {
-        if (!ParseFrames(value, key == "press" ? record.presses : record.skips))
+        if (!ParseFrameList(value, kMaxReplayFrames, key == "press" ? record.presses : record.skips))
             return key + " takes rising frame numbers from 1, comma-separated";
     } else if (key == "frames") {
-        if (!ParseNumber(value, 0, kMaxReplayFrames, number)) return "frames takes a whole number";
-        record.frames = static_cast<int>(number);
+        if (!ParseWholeNumber(value, 0, kMaxReplayFrames, record.frames)) return "frames takes a whole number";
     } else if (key == "score") {
-        if (!ParseNumber(value, 0, INT32_MAX, number)) return "score takes a whole number";
-        record.score = static_cast<std::int32_t>(number);
+        if (!ParseWholeNumber(value, 0, INT32_MAX, record.score)) return "score takes a whole number";
     } else if (key == "stage") {
-        if (!ParseNumber(value, 1, kStages, number)) return "stage takes a number from 1 to " + std::to_string(kStages);
-        record.stage = static_cast<std::int32_t>(number);
+        if (!ParseWholeNumber(value, 1, kStages, record.stage)) return "stage takes a number from 1 to " + std::to_string(kStages);
     } else if (key == "result") {
         if (value != "won" && value != "lost") return "result takes won or lost";
         record.result = value;

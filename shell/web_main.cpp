@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "game/game_main.h"
+#include "kit/numbers.h"
 #include "kit/refresh_loop.h"
 #include "kit/sjis.h"
 #include "kit/web/web_page.h"
@@ -72,7 +73,7 @@ int main(int argc, char** argv) {
     for (int i = 1; i < argc; ++i) {
         const std::string argument = argv[i];
         if (argument == "--seed" && i + 1 < argc) {
-            seed = std::strtoull(argv[++i], nullptr, 10);
+            if (!ParseUnsigned64(argv[++i], seed)) std::fprintf(stderr, "tornelle: --seed takes a whole number\n");
             seedGiven = true;
         } else if (argument == "--press" && i + 1 < argc) {
             if (!script.Parse(argv[++i])) std::fprintf(stderr, "tornelle: --press takes frame numbers from 1\n");

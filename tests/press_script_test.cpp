@@ -13,14 +13,14 @@ TEST(PressScriptTest, ReadsFrameListsAndRefusesAnythingElse) {
         std::vector<int> pressed;  // the frames from 1 to 12 that press the button
     } cases[] = {
         {"2,4,10", true, {2, 4, 10}},
-        {",3,,7,", true, {3, 7}},
-        {"5,5", true, {5}},
         {"", true, {}},
+        {"432000", true, {}},
+        {",3,,7,", false, {}},
+        {"5,5", false, {}},
+        {"7,3", false, {}},
         {"0", false, {}},
-        {"-3", false, {}},
-        {"4x", false, {}},
         {"1,two", false, {}},
-        {"100000001", false, {}},
+        {"432001", false, {}},
     };
     for (const auto& c : cases) {
         CPressScript script;

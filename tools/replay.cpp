@@ -19,6 +19,7 @@
 
 #include "game/game_main.h"
 #include "kit/host.h"
+#include "kit/numbers.h"
 #include "kit/output_file.h"
 #include "kit/headless.h"
 #include "kit/recording/recording_kit.h"
@@ -45,13 +46,6 @@ struct COptions {
     bool help = false;
 };
 
-bool ParseInt(const std::string& text, long long& value) {
-    char* end = nullptr;
-    errno = 0;
-    value = std::strtoll(text.c_str(), &end, 10);
-    return errno == 0 && end != text.c_str() && *end == '\0';
-}
-
 // Paths given on the command line are taken from where the tool was started, not from --dir.
 std::string MakeAbsolute(const std::string& path) {
     std::error_code error;
@@ -62,11 +56,11 @@ std::string MakeAbsolute(const std::string& path) {
 // Reads "FRAME:PATH" into paths (the path made absolute); the usage error when it is not one.
 std::string FramePath(const std::string& value, std::map<int, std::string>& paths, const char* usage) {
     const std::size_t colon = value.find(':');
-    long long number = 0;
-    if (colon == std::string::npos || !ParseInt(value.substr(0, colon), number) || number < 1 || number > 100000000 ||
+    int frame = 0;
+    if (colon == std::string::npos || !ParseWholeNumber(value.substr(0, colon), 1, kMaxReplayFrames, frame) ||
         colon + 1 == value.size())
         return usage;
-    paths[static_cast<int>(number)] = MakeAbsolute(value.substr(colon + 1));
+    paths[frame] = MakeAbsolute(value.substr(colon + 1));
     return std::string();
 }
 
@@ -83,16 +77,14 @@ const COptionRow<COptions> kOptions[] = {
      }},
     {"--seed", "N", "the seed of the game's random numbers",
      [](COptions& o, const std::string& value) {
-         long long number = 0;
-         if (!ParseInt(value, number) || number < 0) return std::string("--seed takes a whole number");
-         o.record.seed = static_cast<unsigned long long>(number);
+         if (!ParseUnsigned64(value, o.record.seed)) return std::string("--seed takes a whole number");
          o.scripted = true;
          return std::string();
      }},
     {"--press", "F1,F2,...", "the frames (from 1) in which the left button goes down",
      [](COptions& o, const std::string& value) {
          CPressScript presses;
-         if (!presses.Parse(value)) return std::string("--press takes frame numbers from 1, comma-separated");
+         if (!presses.Parse(value)) return std::string("--press takes rising frame numbers from 1, comma-separated");
          o.record.presses = presses.Frames();
          o.scripted = true;
          return std::string();
@@ -105,9 +97,8 @@ const COptionRow<COptions> kOptions[] = {
      }},
     {"--frames", "N", "how many frames to run (needed)",
      [](COptions& o, const std::string& value) {
-         long long number = 0;
-         if (!ParseInt(value, number) || number < 0 || number > 100000000) return std::string("--frames takes a whole number");
-         o.record.frames = static_cast<int>(number);
+         if (!ParseWholeNumber(value, 0, kMaxReplayFrames, o.record.frames))
+             return "--frames takes a whole number from 0 to " + std::to_string(kMaxReplayFrames);
          o.framesGiven = true;
          return std::string();
      }},

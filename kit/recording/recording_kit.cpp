@@ -5,6 +5,8 @@
 #include <cstdio>
 #include <cstring>
 
+#include "kit/numbers.h"
+
 #include "kit/files.h"
 #include "kit/picture_file.h"
 #include "kit/sjis.h"
@@ -312,11 +314,7 @@ std::string CRecordingKit::DescribeCall(const CDrawCall& call) const {
 }
 
 std::uint64_t CRecordingKit::HashCalls(const std::vector<CDrawCall>& calls) const {
-    std::uint64_t hash = 0xCBF29CE484222325ULL;
-    for (const CDrawCall& call : calls)
-        for (unsigned char c : DescribeCall(call) + "\n") {
-            hash ^= c;
-            hash *= 0x100000001B3ULL;
-        }
+    std::uint64_t hash = kFnvOffsetBasis;
+    for (const CDrawCall& call : calls) hash = HashBytes(DescribeCall(call) + "\n", hash);
     return hash;
 }

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -14,14 +15,14 @@ struct COptionRow {
     const char* valueName;  // null for an option without a value
     const char* help;
     // Takes the option's value (empty without one) into options; "" or why the value is bad.
-    std::string (*apply)(T& options, const std::string& value);
+    std::function<std::string(T& options, const std::string& value)> apply;
 };
 
 // Reads arguments into options by the table's rows: "--name", "--name value" or "--name=value".
 // Returns "" with options filled, or what is wrong (an unknown option, a missing or bad value, a
 // stray argument).
-template <typename T, std::size_t N>
-std::string ParseOptionTable(const std::vector<std::string>& arguments, const COptionRow<T> (&rows)[N], T& options) {
+template <typename T, typename Rows>
+std::string ParseOptionTable(const std::vector<std::string>& arguments, const Rows& rows, T& options) {
     for (std::size_t i = 0; i < arguments.size(); ++i) {
         const std::string& argument = arguments[i];
         const std::size_t equals = argument.find('=');
@@ -49,10 +50,10 @@ std::string ParseOptionTable(const std::vector<std::string>& arguments, const CO
 }
 
 // The usage's option lines: "  --name VALUE", padded to a column, then the help, one a line.
-template <typename T, std::size_t N>
-std::string OptionLines(const COptionRow<T> (&rows)[N]) {
+template <typename Rows>
+std::string OptionLines(const Rows& rows) {
     std::string text;
-    for (const COptionRow<T>& row : rows) {
+    for (const auto& row : rows) {
         std::string synopsis = std::string("  ") + row.name + (row.valueName ? std::string(" ") + row.valueName : "");
         synopsis.resize(std::max<std::size_t>(synopsis.size() + 2, 32), ' ');
         text += synopsis + row.help + "\n";

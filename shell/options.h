@@ -2,8 +2,8 @@
 // and the usage text made from the same table.
 #pragma once
 
-#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "shell/player_settings.h"
@@ -11,14 +11,9 @@
 struct COptions {
     bool help = false;
     bool version = false;
-    // The settings given for this run; unset ones come from the settings file.
-    std::optional<bool> fullScreen;
-    std::optional<int> scale;
-    std::optional<bool> muted;
-    std::optional<int> music;
-    std::optional<int> effects;
-    std::optional<FlashMode> flash;
-    std::optional<PictureScaling> scaling;
+    // The settings given for this run, as (key, value) in the order given; the others come from
+    // the settings file.
+    std::vector<std::pair<std::string, std::string>> settings;
     bool noPauseOnFocusLoss = false;
     std::string dataFolder;  // --data DIR: where the content is; "" to look for it
     std::string watchFile;   // --watch FILE: a replay to play in the window; "" to play

@@ -21,11 +21,8 @@ struct CPlayerSettings {
     FlashMode flash = FlashMode::Full;
     bool pauseOnFocusLoss = true;  // never kept in the file: a command-line choice for one run
 
-    bool operator==(const CPlayerSettings& other) const {
-        return fullScreen == other.fullScreen && scale == other.scale && scaling == other.scaling &&
-               muted == other.muted && music == other.music && effects == other.effects && flash == other.flash &&
-               pauseOnFocusLoss == other.pauseOnFocusLoss;
-    }
+    // Equal when every setting of the table (shell/settings_table.h) and the pause agree.
+    bool operator==(const CPlayerSettings& other) const;
     bool operator!=(const CPlayerSettings& other) const { return !(*this == other); }
 };
 

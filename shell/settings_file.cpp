@@ -11,6 +11,7 @@
 #include "kit/file_lock.h"
 #include "kit/host.h"
 #include "kit/small_file.h"
+#include "shell/settings_table.h"
 #include "shell/user_places.h"
 
 namespace {
@@ -110,10 +111,9 @@ std::string SaveSettingsFile(CSettingsFile& file, const CPlayerSettings& from, c
 
 CPlayerSettings SettingsToKeep(const CPlayerSettings& file, const CPlayerSettings& atStart, const CPlayerSettings& atEnd) {
     CPlayerSettings keep = file;
-    if (atEnd.fullScreen != atStart.fullScreen) keep.fullScreen = atEnd.fullScreen;
-    if (atEnd.muted != atStart.muted) keep.muted = atEnd.muted;
-    if (atEnd.scale != atStart.scale) keep.scale = atEnd.scale;
-    if (atEnd.music != atStart.music) keep.music = atEnd.music;
-    if (atEnd.effects != atStart.effects) keep.effects = atEnd.effects;
+    for (const CSettingRow& row : SettingRows()) {
+        const std::string value = row.write(atEnd);
+        if (row.keptFromPlay && value != row.write(atStart)) row.read(value, keep);
+    }
     return keep;
 }

@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "kit/host_kit.h"
+#include "shell/settings_table.h"
 
 namespace {
 // Warnings named one by one before the rest are only counted.
@@ -16,52 +17,12 @@ std::string Trim(const std::string& text) {
     return text.substr(first, text.find_last_not_of(spaces) - first + 1);
 }
 
-bool ParseBool(const std::string& text, bool& value) {
-    for (const char* yes : {"1", "true", "yes", "on"})
-        if (text == yes) {
-            value = true;
-            return true;
-        }
-    for (const char* no : {"0", "false", "no", "off"})
-        if (text == no) {
-            value = false;
-            return true;
-        }
-    return false;
-}
-
 // Applies one key and value; "" when it did, else why not.
 std::string ApplySetting(const std::string& key, const std::string& value, CPlayerSettings& settings) {
-    if (key == "fullscreen") return ParseBool(value, settings.fullScreen) ? "" : "fullscreen takes true or false";
-    if (key == "mute") return ParseBool(value, settings.muted) ? "" : "mute takes true or false";
-    if (key == "flash") return ParseFlash(value, settings.flash) ? "" : "flash takes full, soft or off";
-    if (key == "music") return ParseVolume(value, settings.music) ? "" : "music takes a whole number from 0 to 10";
-    if (key == "effects") return ParseVolume(value, settings.effects) ? "" : "effects takes a whole number from 0 to 10";
-    if (key == "scaling") return ParseScaling(value, settings.scaling) ? "" : "scaling takes integer or fit";
-    if (key == "scale") {
-        if (value == "auto") {
-            settings.scale = 0;
-            return "";
-        }
-        return ParseScale(value, settings.scale) ? "" : "scale takes auto or a whole number from 1 to " +
-                                                            std::to_string(kMaxWindowScale);
-    }
-    return "unknown key \"" + PrintableBytes(key, 40) + "\"";
-}
-
-// The settings' keys with their values as a file writes them, in the order of a new file.
-struct CKeyValue {
-    const char* key;
-    std::string value;
-};
-std::vector<CKeyValue> KeyValues(const CPlayerSettings& settings) {
-    return {{"fullscreen", settings.fullScreen ? "true" : "false"},
-            {"scale", settings.scale >= 1 ? std::to_string(settings.scale) : std::string("auto")},
-            {"scaling", ScalingName(settings.scaling)},
-            {"mute", settings.muted ? "true" : "false"},
-            {"music", std::to_string(settings.music)},
-            {"effects", std::to_string(settings.effects)},
-            {"flash", FlashName(settings.flash)}};
+    const CSettingRow* row = FindSetting(key);
+    if (!row) return "unknown key \"" + PrintableBytes(key, 40) + "\"";
+    const std::string why = row->read(value, settings);
+    return why.empty() ? why : key + " " + why;
 }
 
 // The length of a UTF-8 character starting at bytes[i] that is whole and well formed; 0 if none.
@@ -167,7 +128,7 @@ void ParseSettings(const std::string& text, CPlayerSettings& settings, std::vect
 
 std::string FormatSettings(const CPlayerSettings& settings) {
     std::string text = "# Tornelle's settings, kept between runs.\n";
-    for (const CKeyValue& entry : KeyValues(settings)) text += std::string(entry.key) + "=" + entry.value + "\n";
+    for (const CSettingRow& row : SettingRows()) text += std::string(row.key) + "=" + row.write(settings) + "\n";
     return text;
 }
 
@@ -176,17 +137,17 @@ std::string UpdateSettingsText(const std::string& text, const CPlayerSettings& f
     // The lines with their endings, so that what is kept is kept byte for byte.
     std::vector<std::string> lines = SplitLinesKeepingEnds(text);
     const std::string newline = LineEndOf(text);
-    const std::vector<CKeyValue> before = KeyValues(from), after = KeyValues(to);
-    for (std::size_t k = 0; k < after.size(); ++k) {
-        if (after[k].value == before[k].value) continue;
-        const std::string line = std::string(after[k].key) + "=" + after[k].value;
+    for (const CSettingRow& row : SettingRows()) {
+        const std::string value = row.write(to);
+        if (value == row.write(from)) continue;
+        const std::string line = std::string(row.key) + "=" + value;
         // The last line of the key is the one that counts when the file is read. One the game
         // did not understand stays as the player wrote it: the new line goes after it.
         std::size_t last = lines.size();
         bool understood = false;
         for (std::size_t i = 0; i < lines.size(); ++i) {
             bool good = false;
-            if (KeyOf(lines[i], &good) != after[k].key) continue;
+            if (KeyOf(lines[i], &good) != row.key) continue;
             last = i;
             understood = good;
         }

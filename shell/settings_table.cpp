@@ -1,0 +1,79 @@
+// The settings' rows: keys, options, help, and how each value is read and written.
+#include "shell/settings_table.h"
+
+#include "kit/host_kit.h"
+
+namespace {
+bool ParseBool(const std::string& text, bool& value) {
+    for (const char* yes : {"1", "true", "yes", "on"})
+        if (text == yes) {
+            value = true;
+            return true;
+        }
+    for (const char* no : {"0", "false", "no", "off"})
+        if (text == no) {
+            value = false;
+            return true;
+        }
+    return false;
+}
+
+std::string WriteBool(bool value) { return value ? "true" : "false"; }
+
+const std::vector<CSettingRow> kRows = {
+    {"fullscreen", true,
+     [](const std::string& v, CPlayerSettings& s) { return ParseBool(v, s.fullScreen) ? "" : std::string("takes true or false"); },
+     [](const CPlayerSettings& s) { return WriteBool(s.fullScreen); },
+     {{"--fullscreen", "true", nullptr, "play full screen"}, {"--windowed", "false", nullptr, "play in a window"}}},
+    {"scale", true,
+     [](const std::string& v, CPlayerSettings& s) {
+         if (v == "auto") {
+             s.scale = 0;
+             return std::string();
+         }
+         return ParseScale(v, s.scale) ? "" : "takes auto or a whole number from 1 to " + std::to_string(kMaxWindowScale);
+     },
+     [](const CPlayerSettings& s) { return s.scale >= 1 ? std::to_string(s.scale) : std::string("auto"); },
+     {{"--scale", nullptr, "N", "open the window at N times 640 x 480 (1 to 8, or auto)"}, {}}},
+    {"scaling", false,
+     [](const std::string& v, CPlayerSettings& s) { return ParseScaling(v, s.scaling) ? "" : std::string("takes integer or fit"); },
+     [](const CPlayerSettings& s) { return std::string(ScalingName(s.scaling)); },
+     {{"--scaling", nullptr, "integer|fit",
+       "fill a larger window by whole factors (crisp, with bars) or as far as 4:3 allows"},
+      {}}},
+    {"mute", true,
+     [](const std::string& v, CPlayerSettings& s) { return ParseBool(v, s.muted) ? "" : std::string("takes true or false"); },
+     [](const CPlayerSettings& s) { return WriteBool(s.muted); },
+     {{"--mute", "true", nullptr, "start with all sound and music muted"}, {}}},
+    {"music", true,
+     [](const std::string& v, CPlayerSettings& s) {
+         return ParseVolume(v, s.music) ? "" : std::string("takes a whole number from 0 to 10");
+     },
+     [](const CPlayerSettings& s) { return std::to_string(s.music); },
+     {{"--music", nullptr, "N", "the music's volume, 0 (silent) to 10 (full, the default)"}, {}}},
+    {"effects", true,
+     [](const std::string& v, CPlayerSettings& s) {
+         return ParseVolume(v, s.effects) ? "" : std::string("takes a whole number from 0 to 10");
+     },
+     [](const CPlayerSettings& s) { return std::to_string(s.effects); },
+     {{"--effects", nullptr, "N", "the sound effects' volume, 0 (silent) to 10 (full, the default)"}, {}}},
+    {"flash", false,
+     [](const std::string& v, CPlayerSettings& s) { return ParseFlash(v, s.flash) ? "" : std::string("takes full, soft or off"); },
+     [](const CPlayerSettings& s) { return std::string(FlashName(s.flash)); },
+     {{"--flash", nullptr, "full|soft|off", "the stop flash: full, about a third as strong, or none"}, {}}},
+};
+}  // namespace
+
+const std::vector<CSettingRow>& SettingRows() { return kRows; }
+
+const CSettingRow* FindSetting(const std::string& key) {
+    for (const CSettingRow& row : kRows)
+        if (key == row.key) return &row;
+    return nullptr;
+}
+
+bool CPlayerSettings::operator==(const CPlayerSettings& other) const {
+    for (const CSettingRow& row : kRows)
+        if (row.write(*this) != row.write(other)) return false;
+    return pauseOnFocusLoss == other.pauseOnFocusLoss;
+}

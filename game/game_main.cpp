@@ -12,6 +12,8 @@ void CGameMain::Init() {
     stageIndex = 0;
     life = 100;
     state = StageSetup;
+    lastStop = CStopRecord();
+    stops = CStopCounts();
     effects.assign(kEffectSlots, CObject());  // every slot free
 
     messageWindow.inputMode = 2;  // only the scene moves the dialogue on

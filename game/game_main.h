@@ -89,6 +89,7 @@ public:
     CSprite* SpriteAt(std::int32_t i) const;
 
     // --- board/stop_rule.cpp: the rule (the rating itself is board/rating.h's RateStop) -------
+    // (EvaluateStop also notes each stop in lastStop and stops.)
     // One frame of the Spinning state: the cursor's step, the stage's message, a click and the
     // stop countdown. Returns false in the frame that cooked a dish (frameCount then stays).
     bool StepSpinning();
@@ -182,6 +183,20 @@ public:
     // How strongly the stop flash covers its frame: 255 (the game's own look) draws it opaque,
     // 1 to 254 translucent at that opacity, 0 not at all. Set by the shell from the settings.
     std::int32_t flashOpacity = 255;
+    // What the stops of the game in play came to, for whoever reads the game (the announcer, the
+    // playtest, the records, a replay's verifier): the last stop, and counts since the game began.
+    struct CStopRecord {
+        std::int32_t rating = -1;   // Great, Miss or Bad (Rating); -1 before the game's first stop
+        bool cooked = false;        // it cooked the dish
+        std::int32_t points = 0;    // the points it brought
+        std::int32_t lifeLost = 0;  // the life it cost
+    };
+    struct CStopCounts {
+        std::int32_t greats = 0, misses = 0, bads = 0, dishes = 0;  // a cooked dish is no Great
+        std::int32_t longestCombo = 0;
+    };
+    CStopRecord lastStop;
+    CStopCounts stops;
     // The one-image sprites of the rating pop-ups (Great, Miss, Bad), made with the scene and
     // shared by every pop-up of that rating, so stops allocate nothing.
     CSprite ratingSprites[3];

@@ -17,18 +17,11 @@ std::string ShownMessage(const CMessageWindow& window, const CSjisConverter& sji
     return sjis.ToUtf8(text);
 }
 
-// The rating of the stop that has just been made, from its pop-up: "Great", "Miss" or "Bad".
+// The rating of the stop that has just been made: "Great", "Miss" or "Bad".
 std::string NewRating(const CGameMain& game) {
     const char* names[3] = {"Great", "Miss", "Bad"};
-    std::string said;
-    std::int32_t freshest = -1;
-    for (const CGameMain::CObject& effect : game.effects)
-        for (int rating = 0; rating < 3; ++rating)
-            if (effect.active && effect.sprite == &game.ratingSprites[rating] && effect.timer > freshest) {
-                freshest = effect.timer;
-                said = names[rating];
-            }
-    return said;
+    const std::int32_t rating = game.lastStop.rating;
+    return rating >= 0 && rating < 3 ? names[rating] : "";
 }
 
 std::string Stage(const CGameMain& game) { return "Stage " + std::to_string(game.stageIndex + 1); }

@@ -400,3 +400,45 @@ TEST(StopTest, StopPauseLastsThirtyFrames) {
 }
 
 }  // namespace
+
+namespace {
+
+// Each stop is noted as what it came to, and counted for the game: the readers of the game (the
+// announcer, the playtest, the records) take them from there.
+TEST(StopRecordTest, EachStopIsNotedAndCountedUntilTheNextGame) {
+    test::CGameHarness h;
+    h.game.stageIndex = 0;
+    h.game.state = StageSetup;
+    h.Frame();
+    ASSERT_EQ(h.game.lastStop.rating, -1) << "no stop yet";
+    const struct {
+        std::int32_t square;
+        std::int32_t rating;
+        bool cooked;
+        std::int32_t points, lifeLost;
+    } stops[] = {
+        {1, Great, false, 1000, 0},  // flour: combo 1
+        {2, Great, false, 2000, 0},  // sugar: combo 2
+        {3, Miss, false, 0, 5},      // milk, not in the recipe: the combo ends
+        {1, Bad, false, 0, 10},      // a used square
+        {0, Great, true, 5000, 0},   // a cooking spot, everything collected: combo 1
+    };
+    for (const auto& stop : stops) {
+        h.StopOn(stop.square);
+        EXPECT_EQ(h.game.lastStop.rating, stop.rating) << stop.square;
+        EXPECT_EQ(h.game.lastStop.cooked, stop.cooked) << stop.square;
+        EXPECT_EQ(h.game.lastStop.points, stop.points) << stop.square;
+        EXPECT_EQ(h.game.lastStop.lifeLost, stop.lifeLost) << stop.square;
+        if (!stop.cooked) h.game.state = Spinning;
+    }
+    EXPECT_EQ(h.game.stops.greats, 2);
+    EXPECT_EQ(h.game.stops.misses, 1);
+    EXPECT_EQ(h.game.stops.bads, 1);
+    EXPECT_EQ(h.game.stops.dishes, 1);
+    EXPECT_EQ(h.game.stops.longestCombo, 2);
+    h.game.Init();
+    EXPECT_EQ(h.game.stops.greats + h.game.stops.dishes, 0) << "a new game counts afresh";
+    EXPECT_EQ(h.game.lastStop.rating, -1);
+}
+
+}  // namespace

@@ -1,5 +1,5 @@
 // A playtest session's games: the bot's presses go in through the kit's mouse as a player's do,
-// and every stop is told apart by what it changed.
+// and the scene counts what the stops came to.
 #include "tools/playtest/playtest_session.h"
 
 #include <algorithm>
@@ -54,32 +54,19 @@ CGameResult CPlaytestSession::Play(std::uint64_t seed) {
     kit.SeedRandom(seed);
     bot.Seed(Mix(seed));
 
-    std::vector<bool> usedBefore;
     while (game.state != GameOver && game.state != AllClear) {
         if (result.frames == kMaxGameFrames) {
             result.ended = false;
             break;
         }
-        // A stop is evaluated in the frame that starts with the countdown at 0.
-        const bool stopDue = game.state == Spinning && stopCountdown == 0;
-        const std::int32_t comboBefore = game.combo;
-        if (stopDue) {
-            usedBefore.clear();
-            for (const CGameMain::CPanel& panel : game.currentStage.panels) usedBefore.push_back(panel.used);
-        }
         Step();
         ++result.frames;
-        if (!stopDue || game.state == Spinning) continue;
-        const auto square = static_cast<std::size_t>(game.cursor);
-        if (game.state == StageClear)
-            ++result.dishes;
-        else if (square < usedBefore.size() && usedBefore[square])
-            ++result.bads;
-        else if (game.combo > comboBefore)
-            ++result.greats;
-        else
-            ++result.misses;
     }
+    // What the scene counted of the game's stops.
+    result.greats = game.stops.greats;
+    result.misses = game.stops.misses;
+    result.bads = game.stops.bads;
+    result.dishes = game.stops.dishes;
     result.won = game.state == AllClear;
     result.stageReached = std::min(game.stageIndex + 1, kStages);
     result.score = game.score;

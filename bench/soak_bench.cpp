@@ -35,7 +35,7 @@ int main(int argc, char** argv) {
         kit.sounds.clear();
         if (frame == 10000) earlyMegabytes = ResidentMegabytes();
         kit.OverrideMouse(frame + 1 == nextPress ? kMouseLeft : 0);
-        if (frame + 1 == nextPress) nextPress += 20 + gaps.Below(20);
+        if (frame + 1 == nextPress) nextPress += 20 + gaps.UpTo(20);
         if (frame >= frames) kit.Close();
     });
     if (result != 0) return 1;

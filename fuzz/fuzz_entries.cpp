@@ -22,7 +22,7 @@
 #include "kit/files.h"
 #include "kit/recording/recording_kit.h"
 #include "shell/replay_file.h"
-#include "shell/settings.h"
+#include "shell/built_in.h"
 
 namespace {
 

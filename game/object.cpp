@@ -1,7 +1,12 @@
-// The scene's moving objects: placement, per-frame motion and the free-slot search of a pool.
+// The scene's moving objects: the sprite record, placement, per-frame motion and the free-slot
+// search of a pool.
 #include <climits>
 
 #include "game/game_main.h"
+
+CSprite::CSprite() {
+    for (std::int32_t& handle : handles) handle = -1;
+}
 
 void CGameMain::CObject::Reset(float newX, float newY, float newSize, std::int32_t newMotion) {
     x = newX;

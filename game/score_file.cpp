@@ -79,7 +79,7 @@ public:
         if (!scoreFile.empty()) lock.emplace(scoreFile + ".lock", FolderOf(scoreFile), waitMs);
     }
     bool Held() const { return lock && lock->Held(); }
-    std::string why() const { return lock ? lock->why() : std::string(); }
+    std::string Why() const { return lock ? lock->Why() : std::string(); }
 
 private:
     std::optional<CFileLock> lock;
@@ -108,7 +108,7 @@ bool CGameMain::ReadScoreFile() {
         // Without the lock the built-in table serves this run, and the file is left to be made.
         CScoreLock lock(scoreFile, scoreLockWaitMs);
         if (!lock.Held()) {
-            TellScoresNotSaved(lock.why());
+            TellScoresNotSaved(lock.Why());
         } else {
             disk = ReadDisk(scoreFile);
             if (disk.state == CDiskTable::State::Missing) {
@@ -160,7 +160,7 @@ void CGameMain::EnterScore() {
     // the file unlocked could drop a score another game writes at the same moment.
     CScoreLock lock(scoreFile, scoreLockWaitMs);
     const bool onDisk = !scoreFile.empty() && lock.Held();
-    if (!scoreFile.empty() && !lock.Held()) TellScoresNotSaved(lock.why());
+    if (!scoreFile.empty() && !lock.Held()) TellScoresNotSaved(lock.Why());
     // Another game may have entered a score since this one loaded the table: enter into the
     // table as it is on disk now.
     const CDiskTable disk = onDisk ? ReadDisk(scoreFile) : CDiskTable();

@@ -22,7 +22,7 @@ public:
     bool Held() const { return held; }
     // Why not: "is locked by another game (<lockFile>) for more than N s" or
     // "cannot be locked (<the system's reason>)"; "" while held.
-    const std::string& why() const { return reason; }
+    const std::string& Why() const { return reason; }
 
 private:
     static constexpr int kPollMs = 20;

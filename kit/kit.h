@@ -184,7 +184,7 @@ public:
 
     // --- Random numbers ---------------------------------------------------------------------
     // A random integer from 0 to max, both included (0 when max is 0 or less).
-    int Random(int max) { return random.Below(max); }
+    int Random(int max) { return random.UpTo(max); }
 
 protected:
     std::uint32_t clearColour = 0;

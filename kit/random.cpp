@@ -16,7 +16,7 @@ std::uint32_t CRandom::Next() {
     return (xorshifted >> rot) | (xorshifted << ((32u - rot) & 31u));
 }
 
-int CRandom::Below(int max) {
+int CRandom::UpTo(int max) {
     if (max <= 0) return 0;
     // range = max + 1 values; m's high half is uniform over them once the low half is not in
     // the first (2^32 mod range) values, which would otherwise be hit once too often.

@@ -14,7 +14,7 @@ public:
     std::uint32_t Next();
     // A number from 0 to max, both included, every value equally likely; 0 when max <= 0.
     // Mapping: Lemire's multiply-shift, rejecting the low products that would bias it.
-    int Below(int max);
+    int UpTo(int max);
 
 private:
     std::uint64_t state = 0;

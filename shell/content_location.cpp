@@ -4,7 +4,7 @@
 #include <filesystem>
 
 #include "kit/host.h"
-#include "shell/settings.h"
+#include "shell/built_in.h"
 
 #ifndef TORNELLE_INSTALLED_DATA
 #define TORNELLE_INSTALLED_DATA "/usr/local/share/games/tornelle"

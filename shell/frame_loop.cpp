@@ -8,7 +8,7 @@
 #include "kit/files.h"
 #include "kit/host_kit.h"
 #include "shell/asset_catalogue.h"
-#include "shell/settings.h"
+#include "shell/built_in.h"
 
 void UpdateLeftButton(CKit& kit) {
     if (kit.MouseButtons() & kMouseLeft) {

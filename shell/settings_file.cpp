@@ -88,7 +88,7 @@ std::string SaveSettingsFile(CSettingsFile& file, const CPlayerSettings& from, c
     }
     // Another game writing the file at the same moment goes first or after, never in between.
     const CFileLock lock(target + ".lock", TextOf(PathOf(target).parent_path()), kLockWaitMs);
-    if (!lock.Held()) return lock.why();
+    if (!lock.Held()) return lock.Why();
     // The file as it is now: a line the player added while the game ran, or another game's
     // change to another setting, stays as it is; only the settings this run changed are written.
     CSettingsFile now;

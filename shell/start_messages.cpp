@@ -9,7 +9,7 @@
 #include "kit/host.h"
 #include "kit/kit.h"
 #include "shell/content_location.h"
-#include "shell/settings.h"
+#include "shell/built_in.h"
 #include "shell/user_places.h"
 
 namespace {

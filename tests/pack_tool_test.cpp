@@ -7,7 +7,7 @@
 
 #include "kit/archive_scramble.h"
 #include "kit/files.h"
-#include "shell/settings.h"
+#include "shell/built_in.h"
 #include "kit/archive.h"
 #include "test_support.h"
 

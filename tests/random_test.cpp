@@ -13,7 +13,7 @@ TEST(RandomTest, StaysWithinBothBoundsAndReachesEveryValue) {
         std::vector<int> counts(static_cast<std::size_t>(max) + 1, 0);
         const int draws = 2000 * (max + 1);
         for (int i = 0; i < draws; ++i) {
-            int v = random.Below(max);
+            int v = random.UpTo(max);
             ASSERT_GE(v, 0);
             ASSERT_LE(v, max);
             ++counts[static_cast<std::size_t>(v)];
@@ -28,14 +28,14 @@ TEST(RandomTest, StaysWithinBothBoundsAndReachesEveryValue) {
 
 TEST(RandomTest, DegenerateMaximaGiveZero) {
     CRandom random(1);
-    EXPECT_EQ(random.Below(0), 0);
-    EXPECT_EQ(random.Below(-5), 0);
+    EXPECT_EQ(random.UpTo(0), 0);
+    EXPECT_EQ(random.UpTo(-5), 0);
 }
 
 TEST(RandomTest, LargestRangeWorks) {
     CRandom random(3);
     std::set<int> seen;
-    for (int i = 0; i < 100; ++i) seen.insert(random.Below(2147483647));
+    for (int i = 0; i < 100; ++i) seen.insert(random.UpTo(2147483647));
     EXPECT_GT(seen.size(), 95u);
 }
 
@@ -43,21 +43,21 @@ TEST(RandomTest, SameSeedSameSequenceOtherSeedOther) {
     CRandom a(2026), b(2026), c(2027);
     std::vector<int> sa, sb, sc;
     for (int i = 0; i < 50; ++i) {
-        sa.push_back(a.Below(1000));
-        sb.push_back(b.Below(1000));
-        sc.push_back(c.Below(1000));
+        sa.push_back(a.UpTo(1000));
+        sb.push_back(b.UpTo(1000));
+        sc.push_back(c.UpTo(1000));
     }
     EXPECT_EQ(sa, sb);
     EXPECT_NE(sa, sc);
     a.Seed(2026);
-    EXPECT_EQ(a.Below(1000), sa[0]);
+    EXPECT_EQ(a.UpTo(1000), sa[0]);
 }
 
 TEST(RandomTest, KnownSequenceDoesNotDriftBetweenBuilds) {
     // Recorded replays depend on this exact sequence: a change here changes every replay.
     CRandom random(12345);
     std::vector<int> first;
-    for (int i = 0; i < 8; ++i) first.push_back(random.Below(28));
+    for (int i = 0; i < 8; ++i) first.push_back(random.UpTo(28));
     EXPECT_EQ(first, (std::vector<int>{9, 21, 22, 16, 4, 25, 16, 16}));
 }
 

@@ -148,7 +148,7 @@ TEST(SpinningTest, PressWhileAStopIsPendingDrawsAFreshCountdown) {
     for (;; ++seed) {
         CRandom probe(0);
         probe.Seed(seed);
-        if (probe.Below(4) == 4) break;
+        if (probe.UpTo(4) == 4) break;
     }
     h.kit.SeedRandom(seed);
     h.Frame(true);

@@ -143,7 +143,7 @@ TEST(SceneTest, GameOverScattersTheRingInTheRandomOrder) {
     expected.Seed(99);
     h.Frame();
     for (std::size_t i = 0; i < 28; ++i) {
-        const int r1 = expected.Below(10), r2 = expected.Below(6);
+        const int r1 = expected.UpTo(10), r2 = expected.UpTo(6);
         const CGameMain::CObject& o = h.game.ring[i];
         const float vx = static_cast<float>(r1 * 0.6 - 3.0);
         EXPECT_FLOAT_EQ(o.vx, vx) << i;

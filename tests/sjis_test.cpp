@@ -85,10 +85,10 @@ TEST(SjisTest, TheTableGivesWhatIconvGivesForMixedText) {
     CRandom random(932);
     for (int text = 0; text < 20000; ++text) {
         std::string sjis;
-        const int length = 1 + random.Below(12);
+        const int length = 1 + random.UpTo(12);
         for (int i = 0; i < length; ++i) {
-            const auto& kind = kinds[random.Below(7)];
-            sjis += static_cast<char>(kind[0] + random.Below(kind[1] - kind[0]));
+            const auto& kind = kinds[random.UpTo(7)];
+            sjis += static_cast<char>(kind[0] + random.UpTo(kind[1] - kind[0]));
         }
         ASSERT_EQ(CSjisTable::ToUtf8(sjis), iconvConverter.ToUtf8(sjis)) << "text " << text;
         ASSERT_EQ(CSjisTable::Convert(sjis, nullptr), iconvConverter.FirstBadByte(sjis)) << "text " << text;

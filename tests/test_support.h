@@ -18,7 +18,7 @@
 #include "kit/files.h"
 #include "kit/host.h"
 #include "kit/recording/recording_kit.h"
-#include "shell/settings.h"
+#include "shell/built_in.h"
 #include "tools/pack/pack_archive.h"
 
 namespace test {

@@ -92,16 +92,16 @@ TEST(WindowsFilesTest, ASecondGameWaitsForTheLockThenIsToldWhy) {
     const std::string lockFile = dir.File("score.dat.lock");
     {
         CFileLock first(lockFile, dir.path, 0);
-        ASSERT_TRUE(first.Held()) << first.why();
+        ASSERT_TRUE(first.Held()) << first.Why();
         CFileLock second(lockFile, dir.path, 100);
         EXPECT_FALSE(second.Held());
-        EXPECT_EQ(second.why(), "is locked by another game (" + lockFile + ") for more than 1 s");
+        EXPECT_EQ(second.Why(), "is locked by another game (" + lockFile + ") for more than 1 s");
     }
     CFileLock after(lockFile, dir.path, 0);
-    EXPECT_TRUE(after.Held()) << "released with the first: " << after.why();
+    EXPECT_TRUE(after.Held()) << "released with the first: " << after.Why();
     CFileLock nowhere(dir.File("no such folder/score.dat.lock"), dir.path, 0);
     EXPECT_FALSE(nowhere.Held());
-    EXPECT_EQ(nowhere.why().rfind("cannot be locked (", 0), 0u) << nowhere.why();
+    EXPECT_EQ(nowhere.Why().rfind("cannot be locked (", 0), 0u) << nowhere.Why();
 }
 
 TEST(WindowsFilesTest, ThePlayersFilesAreUnderAppDataAndSettingsRoundTrip) {

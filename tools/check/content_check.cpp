@@ -12,7 +12,7 @@
 #include "kit/host.h"
 #include "kit/host_kit.h"
 #include "shell/frame_loop.h"
-#include "shell/settings.h"
+#include "shell/built_in.h"
 
 namespace {
 

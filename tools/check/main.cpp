@@ -8,7 +8,7 @@
 
 #include "kit/host.h"
 #include "kit/output_file.h"
-#include "shell/settings.h"
+#include "shell/built_in.h"
 #include "tools/check/content_check.h"
 
 namespace {

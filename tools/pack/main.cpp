@@ -11,7 +11,7 @@
 #include "kit/files.h"
 #include "kit/host.h"
 #include "kit/output_file.h"
-#include "shell/settings.h"
+#include "shell/built_in.h"
 #include "tools/check/content_check.h"
 #include "tools/pack/pack_archive.h"
 

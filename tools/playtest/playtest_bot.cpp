@@ -72,7 +72,7 @@ int CPlaytestBot::ButtonsFor(const CGameMain& game) {
         if (pressIn < 0) {
             // A new press needs the button up in the frame before it.
             const int earliest = jitter + (pressedLast ? 2 : 1);
-            const int miss = jitter > 0 ? random.Below(2 * jitter) - jitter : 0;
+            const int miss = jitter > 0 ? random.UpTo(2 * jitter) - jitter : 0;
             pressIn = AimAhead(game, earliest) + miss - 1;
         }
         press = pressIn == 0;

@@ -97,7 +97,8 @@ TEST(HudTest, EndScreensSayAClickPlaysAgainFromTheFrameItDoes) {
     const struct {
         SceneState state;
         std::int32_t lastIgnored;  // the last frameCount at which a press still does nothing
-    } cases[] = {{GameOver, kGameOverPressFrames}, {AllClear, kAllClearPressFrames}};
+        int top;                   // the Japanese line's top; the English one is 30 below
+    } cases[] = {{GameOver, kGameOverPressFrames, 384}, {AllClear, kAllClearPressFrames, 342}};
     for (const auto& c : cases) {
         CHudHarness h;
         h.game.state = c.state;
@@ -108,7 +109,16 @@ TEST(HudTest, EndScreensSayAClickPlaysAgainFromTheFrameItDoes) {
             if (!Texts(h.Drawn(), "Click to play again").empty()) firstShown = h.game.frameCount;
         }
         EXPECT_EQ(firstShown, c.lastIgnored + 1) << "state " << c.state;
-        ASSERT_EQ(Texts(h.Drawn(), "\x83\x4E\x83\x8A\x83\x62\x83\x4E").size(), 1u) << "its Japanese line too";
+        const std::vector<CDrawCall> english = Texts(h.Drawn(), "Click to play again");
+        const std::vector<CDrawCall> japanese = Texts(h.Drawn(), "\x83\x4E\x83\x8A\x83\x62\x83\x4E");
+        ASSERT_EQ(english.size(), 1u);
+        ASSERT_EQ(japanese.size(), 1u) << "its Japanese line too";
+        EXPECT_EQ(japanese[0].y1, c.top) << "state " << c.state;
+        EXPECT_EQ(english[0].y1, c.top + 30) << "state " << c.state;
+        for (const CDrawCall& line : {japanese[0], english[0]}) {
+            EXPECT_EQ(line.x1, 320 - h.kit.TextWidth(line.text, line.font) / 2) << "centred";
+            EXPECT_EQ(line.colour, CKit::Colour(255, 255, 255));
+        }
         // The very next frame's press counts.
         h.Frame(true);
         EXPECT_EQ(h.game.state, StageSetup) << "state " << c.state << ": a new game";

@@ -2,6 +2,7 @@
 // changed while playing written back to the file.
 #include "shell/program.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "kit/files.h"
@@ -107,7 +108,7 @@ int CProgram::Begin(const std::vector<std::string>& arguments) {
 bool CProgram::Step() {
     if (!runner || !runner->Step()) return false;
     const CPlayerSettings now = runner->Settings();
-    settledFrames = now == settling ? settledFrames + 1 : 0;
+    settledFrames = now == settling ? std::min(settledFrames + 1, kSettleFrames + 1) : 0;
     settling = now;
     if (settledFrames == kSettleFrames) KeepChangedSettings();
     return true;

@@ -76,7 +76,11 @@ TEST(EarlierScoresTest, NothingChangesWhileEitherTableCannotBeUsed) {
         void (*spoil)(const std::string& earlier, const std::string& now);
         const char* why;
     } cases[] = {
-        {"the earlier file is a folder", [](const std::string& earlier, const std::string&) { fs::create_directory(PathOf(earlier)); },
+        {"the earlier file is a folder",
+         [](const std::string& earlier, const std::string&) {
+             fs::remove(PathOf(earlier));
+             fs::create_directory(PathOf(earlier));
+         },
          "is not a regular file"},
         {"the player's table is read-only",
          [](const std::string&, const std::string& now) {
@@ -101,7 +105,9 @@ TEST(EarlierScoresTest, NothingChangesWhileEitherTableCannotBeUsed) {
         const std::string earlierBefore = fs::is_regular_file(PathOf(earlier)) ? test::ReadFile(earlier) : "";
         EXPECT_NE(MergeEarlierScores(earlier, now, 0).find(c.why), std::string::npos) << c.what;
         EXPECT_EQ(Table(now), before) << c.what;
-        if (!earlierBefore.empty()) EXPECT_EQ(test::ReadFile(earlier), earlierBefore) << c.what << ": kept for next time";
+        if (!earlierBefore.empty()) {
+            EXPECT_EQ(test::ReadFile(earlier), earlierBefore) << c.what << ": kept for next time";
+        }
         EXPECT_TRUE(fs::exists(PathOf(earlier))) << c.what;
         fs::permissions(PathOf(now), fs::perms::owner_write, fs::perm_options::add);
     }

@@ -61,6 +61,14 @@ def game_picture(window):
     return whole[top:top + 480 * factor:factor, left:left + 640 * factor:factor]
 
 
+# How far a colour channel may stray before a pixel counts as off: 0 on the software renderer,
+# which blends as the Linux build does; a little on a graphics card's, which rounds its blends of
+# the translucent pictures otherwise (a lost texture is black, hundreds of levels off).
+tolerance = 0
+# Rows a shell overlay covers that the Linux pictures never hold (the story's skip hint).
+ignored_rows = None
+
+
 def fewest_off(window, shots, seconds=6):
     """The fewest pixels by which the window's picture differs from any of the shots, looked at
     until one matches or the time is up (a page may still be coming in)."""
@@ -71,7 +79,11 @@ def fewest_off(window, shots, seconds=6):
         for shot in shots:
             if picture.shape != shot.shape:
                 continue
-            off = int(numpy.count_nonzero(numpy.any(picture != shot, axis=2)))
+            strays = numpy.abs(picture.astype(int) - shot.astype(int)) > tolerance
+            off_pixels = numpy.any(strays, axis=2)
+            if ignored_rows is not None:
+                off_pixels[ignored_rows] = False
+            off = int(numpy.count_nonzero(off_pixels))
             best = off if best is None else min(best, off)
         if best == 0 or time.monotonic() > deadline:
             return best, picture
@@ -140,14 +152,18 @@ class CGame:
 
 
 def check_pages(game, replay, shots_folder, scratch, label):
-    """The title and the first two story pages, reached by clicks; the number of failures."""
+    """The title and the first two story pages, reached by clicks; the number of failures. The
+    first story page's bottom band holds the shell's skip hint."""
+    global ignored_rows
     failures = 0
-    pages = [("title", [], 120), ("story page 1", [2], 200), ("story page 2", [2, 4], 300)]
-    for number, (what, presses, first) in enumerate(pages):
+    pages = [("title", [], 120, None), ("story page 1", [2], 200, slice(436, 480)), ("story page 2", [2, 4], 300, None)]
+    for number, (what, presses, first, hint) in enumerate(pages):
         if number > 0:
             subprocess.run(["xdotool", "mousemove", "--window", game.window, "320", "240", "click", "1"], check=True)
             time.sleep(1.0)
+        ignored_rows = hint
         failures += report(game.window, desktop_shots(replay, shots_folder, presses, first), scratch, f"{label}: {what}")
+        ignored_rows = None
     return failures
 
 
@@ -250,8 +266,10 @@ def main():
     players = {k: v for k, v in software.items() if k != "SDL_RENDER_DRIVER"}
     title_shots = desktop_shots(replay, shots_folder, [], 120)
 
+    global tolerance
     failures = 0
     for label, env in (("software renderer", software), ("default renderer", players)):
+        tolerance = 0 if env is software else 24
         game = CGame(windows, game_folder, env)
         try:
             if label == "default renderer":

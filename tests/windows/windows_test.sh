@@ -172,7 +172,8 @@ player=$scratch/player
 mkdir -p "$player/program" "$player/elsewhere"
 cp "$win/tornelle.exe" "$win"/*.dll "$win/file.dat" "$player/program/"
 places() { (cd "$1" && wine "$player/program/tornelle.exe" --help 2>/dev/null | tr -d '\r' | awk '$1 == "scores" || $1 == "settings" || $1 == "replays" {print $2}'); }
-appdata_unix=$(realpath -m "$(winepath -u "$(wine cmd /c 'echo %APPDATA%' | tr -d '\r')" | tr -d '\r')")
+# --help names them as Windows paths with '/' between names: C:/users/... and Z:/tmp/... for here.
+appdata_unix=$(wine cmd /c 'echo %APPDATA%' | tr -d '\r' | tr '\\' '/')
 for where in program elsewhere; do
   said=$(places "$player/$where" | tr '\n' ' ')
   if [ "$said" = "$appdata_unix/Tornelle/score.dat $appdata_unix/Tornelle/settings.ini $appdata_unix/Tornelle/replays " ]; then
@@ -183,7 +184,7 @@ for where in program elsewhere; do
 done
 touch "$player/program/portable.txt"
 said=$(places "$player/elsewhere" | tr '\n' ' ')
-if [ "$said" = "$player/program/score.dat $player/program/settings.ini $player/program/replays " ]; then
+if [ "$said" = "Z:$player/program/score.dat Z:$player/program/settings.ini Z:$player/program/replays " ]; then
   echo "ok   with portable.txt, the game keeps the player's files beside itself"
 else
   fail "with portable.txt, the game keeps the player's files in: $said"

@@ -178,6 +178,7 @@ public:
     std::vector<std::int32_t> highScores;
     std::string scoreFile = "score.dat";  // the score file's path; "": none, the table kept in memory
     bool scoresNotSavedTold = false;      // standard error has said this run's scores are not saved
+    int scoresNotSaved = 0;               // times the table could not be kept on disk (the shell shows it)
     std::int32_t scoreLockWaitMs = 3000;  // how long entering a score waits for another game's lock
     int scoreFileError = 0;               // errno of what kept the score file from being made
     // How strongly the stop flash covers its frame: 255 (the game's own look) draws it opaque,
@@ -213,9 +214,10 @@ private:
     // game/game_main.cpp: the game-over curtain's fall and bounce, one frame of it; drawn before
     // it moves.
     void StepCurtain();
-    // game/score_file.cpp: says once on standard error that this run's scores are not saved, and
-    // why; writes the first five highScores over scoreFile, or, with a reason to leave the file
-    // on disk alone (it cannot be read or written), says that instead.
+    // game/score_file.cpp: counts in scoresNotSaved that the table could not be kept and says
+    // once on standard error that this run's scores are not saved, and why; writes the first five
+    // highScores over scoreFile, or, with a reason to leave the file on disk alone (it cannot be
+    // read or written), says that instead.
     void TellScoresNotSaved(const std::string& why);
     void WriteScores(const std::string& leaveAloneBecause);
 };

@@ -13,42 +13,22 @@
 #include "kit/file_lock.h"
 #include "kit/small_file.h"
 #include "game/game_main.h"
+#include "game/score_record.h"
 #include "kit/kit.h"
 
 namespace {
-constexpr std::size_t kRecordBytes = 4 * kHighScores;
-// The table as the game holds it and as the file holds it: four little-endian bytes a score.
-using CScores = std::array<std::int32_t, kHighScores>;
-using CRecord = std::array<unsigned char, kRecordBytes>;
-constexpr CScores kDefaultHighScores = {50000, 40000, 20000, 5000, 1000};
-
-void Encode(const CScores& scores, CRecord& record) {
-    for (std::size_t i = 0; i < scores.size(); ++i) {
-        const auto v = static_cast<std::uint32_t>(scores[i]);
-        for (std::size_t b = 0; b < 4; ++b) record[4 * i + b] = static_cast<unsigned char>(v >> (8 * b));
-    }
-}
-
-void Decode(const CRecord& record, CScores& scores) {
-    for (std::size_t i = 0; i < scores.size(); ++i) {
-        std::uint32_t v = 0;
-        for (std::size_t b = 0; b < 4; ++b) v |= static_cast<std::uint32_t>(record[4 * i + b]) << (8 * b);
-        scores[i] = static_cast<std::int32_t>(v);
-    }
-}
-
 // What is on disk at the score file's path.
 struct CDiskTable {
     enum class State { Missing, Readable, ReadOnly, Unreadable } state = State::Missing;
-    CRecord record;                      // the defaults, with the file's first bytes over them
+    CScoreRecord record;                 // the defaults, with the file's first bytes over them
     std::string why;                     // only for ReadOnly and Unreadable: why it is never replaced
 };
 
 // Reads the file without ever blocking: not a byte is read unless it is a regular file.
 CDiskTable ReadDisk(const std::string& path) {
     CDiskTable disk;
-    Encode(kDefaultHighScores, disk.record);
-    const CSmallFile file = ReadSmallFile(path, kRecordBytes);
+    EncodeScores(kDefaultHighScores, disk.record);
+    const CSmallFile file = ReadSmallFile(path, kScoreRecordBytes);
     switch (file.state) {
         case CSmallFile::State::Missing:
             return disk;
@@ -90,6 +70,7 @@ std::string CannotWrite(int error) { return "cannot be written (" + std::string(
 }  // namespace
 
 void CGameMain::TellScoresNotSaved(const std::string& why) {
+    ++scoresNotSaved;
     if (scoresNotSavedTold) return;
     scoresNotSavedTold = true;
     std::fprintf(stderr, "tornelle: %s %s; this run's scores are kept in memory and not saved\n", scoreFile.c_str(),
@@ -112,7 +93,8 @@ bool CGameMain::ReadScoreFile() {
         } else {
             disk = ReadDisk(scoreFile);
             if (disk.state == CDiskTable::State::Missing) {
-                if (!ReplaceFileAtomically(scoreFile, disk.record.data(), kRecordBytes, SystemFileOps(), &scoreFileError))
+                if (!ReplaceFileAtomically(scoreFile, disk.record.data(), kScoreRecordBytes, SystemFileOps(),
+                                           &scoreFileError))
                     return false;
                 Kit().FilesWritten();
             }
@@ -122,8 +104,8 @@ bool CGameMain::ReadScoreFile() {
     // leaves in the record) serves this run.
     if (disk.state == CDiskTable::State::Unreadable || disk.state == CDiskTable::State::ReadOnly)
         TellScoresNotSaved(disk.why);
-    CScores scores;
-    Decode(disk.record, scores);
+    CScoreTable scores;
+    DecodeScores(disk.record, scores);
     highScores.insert(highScores.end(), scores.begin(), scores.end());
     return true;
 }
@@ -142,11 +124,11 @@ void CGameMain::WriteScores(const std::string& leaveAloneBecause) {
         TellScoresNotSaved(leaveAloneBecause);
         return;
     }
-    CScores scores = {};
+    CScoreTable scores = {};
     for (int i = 0; i < kHighScores && i < static_cast<int>(highScores.size()); ++i)
         scores[static_cast<std::size_t>(i)] = highScores[static_cast<std::size_t>(i)];
-    CRecord record;
-    Encode(scores, record);
+    CScoreRecord record;
+    EncodeScores(scores, record);
     // A full disk or a folder the player cannot write: the table stays in memory for the run.
     int error = 0;
     if (ReplaceFileAtomically(scoreFile, record.data(), record.size(), SystemFileOps(), &error))
@@ -165,8 +147,8 @@ void CGameMain::EnterScore() {
     // table as it is on disk now.
     const CDiskTable disk = onDisk ? ReadDisk(scoreFile) : CDiskTable();
     if (disk.state == CDiskTable::State::Readable || disk.state == CDiskTable::State::ReadOnly) {
-        CScores scores;
-        Decode(disk.record, scores);
+        CScoreTable scores;
+        DecodeScores(disk.record, scores);
         highScores.assign(scores.begin(), scores.end());
     }
     highScores.push_back(score);

@@ -32,3 +32,8 @@ std::string MakeUniqueFolder(const std::string& folder, const std::string& prefi
     std::string pattern = folder + "/" + prefix + "XXXXXX";
     return ::mkdtemp(pattern.data()) ? pattern : "";
 }
+
+std::string PathForPlayer(const std::string& utf8) { return utf8; }
+
+// Here the system's package manager installs the game, and asks nothing of it.
+void MarkProgramRunning() {}

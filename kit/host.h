@@ -27,7 +27,15 @@ bool MakePrivateFolder(const std::string& folder);
 // mkdtemp does; returns its path, or "" when it cannot be made.
 std::string MakeUniqueFolder(const std::string& folder, const std::string& prefix);
 
+// Marks the game as running for its installer and uninstaller, which refuse to change its files
+// meanwhile: on Windows a named mutex ("TornelleGameRunning") held until the program ends;
+// nothing elsewhere.
+void MarkProgramRunning();
+
 // A file system path from UTF-8 text, and its text in UTF-8 with '/' between names: the narrow
 // std::filesystem::path constructor takes the ANSI code page on Windows.
 inline std::filesystem::path PathOf(const std::string& utf8) { return std::filesystem::u8path(utf8); }
 inline std::string TextOf(const std::filesystem::path& path) { return path.generic_u8string(); }
+// A UTF-8 path as the system's own windows show it to a player: backslashes between names on
+// Windows, unchanged elsewhere.
+std::string PathForPlayer(const std::string& utf8);

@@ -140,6 +140,10 @@ void CGameRunner::RunSceneFrame(const CKitEvents& events, bool present) {
              [this] {
                  storyHint.Draw(kit, helpFont, game->state == Story && storyPage == 0);
                  soundIndicator.Draw(kit, game->font);
+                 // The score file failed at start (over the title) or at the end of a game.
+                 if (game->scoresNotSaved != scoresNotSavedSeen) saveNotice.Show(CSaveNotice::kScores);
+                 scoresNotSavedSeen = game->scoresNotSaved;
+                 saveNotice.Draw(kit, helpFont);
              },
              present);
     if (recorder) recorder->AfterFrame(frame, stateBefore, *game, kit);

@@ -12,6 +12,7 @@
 #include "shell/pause.h"
 #include "shell/player_settings.h"
 #include "shell/replay_recorder.h"
+#include "shell/save_notice.h"
 #include "shell/sound_indicator.h"
 
 class CKit;
@@ -46,7 +47,7 @@ void RunFrame(CHostKit& kit, CGameMain& game, const CFrameObserver& observer = n
 
 // The game from start-up to shutdown, one frame per Step, with the shell's part of each frame:
 // the shell keys (full screen, mute and volumes, quit, skipping the story) with the sound's
-// indicator, and the pause.
+// indicator, the notice of files not kept, and the pause.
 class CGameRunner {
 public:
     explicit CGameRunner(CHostKit& kit, CFrameObserver observer = nullptr,
@@ -89,6 +90,11 @@ public:
     // Frames of the scene run so far (paused frames run none).
     int Frames() const { return frame; }
     bool Paused() const { return pause.Paused(); }
+    // Shows over the next frames that the player's files of this kind (CSaveNotice::What bits)
+    // could not be kept; the scene's own score file is watched by the runner itself.
+    void TellNotKept(int what) { saveNotice.Show(what); }
+    // What the notice of files not kept shows now (CSaveNotice::What bits, 0 when nothing).
+    int NotKeptShowing() const { return saveNotice.Showing(); }
     bool ShowingHelp() const { return pause.ShowingHelp(); }
     // The player's settings as they are now: those given, with full screen, mute and the
     // window's size as the player left them (in full screen, the window's as it was last seen
@@ -107,6 +113,8 @@ private:
     CPlayerSettings settings;
     CFocusPause pause;
     CSoundIndicator soundIndicator;
+    CSaveNotice saveNotice;
+    int scoresNotSavedSeen = 0;  // the scene's scoresNotSaved as the notice last took it
     CStoryHint storyHint;
     int helpFont = -1;  // the help card's and the story hint's font
     std::string scoreFile;

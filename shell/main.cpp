@@ -10,6 +10,7 @@
 #include "shell/program.h"
 
 int main(int argc, char** argv) {
+    MarkProgramRunning();
     std::unique_ptr<CHostKit> kit = MakeSdlKit();
     return RunProgram(ProgramArguments(argc, argv), *kit, [] {
         return static_cast<std::uint64_t>(std::chrono::system_clock::now().time_since_epoch().count());

@@ -2,11 +2,13 @@
 // changed while playing written back to the file.
 #include "shell/program.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "kit/files.h"
 #include "kit/host_kit.h"
 #include "shell/content_location.h"
+#include "shell/earlier_scores.h"
 #include "shell/frame_loop.h"
 #include "shell/options.h"
 #include "shell/replay_file.h"
@@ -61,8 +63,13 @@ int CProgram::Begin(const std::vector<std::string>& arguments) {
     // the first place looked (which holds none), and loading says where it looked.
     if (!place.inWorkingDirectory && !place.tried.empty())
         kit.Files().SetContentRoot(place.folder.empty() ? place.tried.front() : place.folder);
-    if (!place.inWorkingDirectory && !scoreFile.empty() && !MakeScoreFolder(scoreFile))
+    if (!scoreFile.empty() && scoreFile != "score.dat" && !MakeScoreFolder(scoreFile))
         std::fprintf(stderr, "tornelle: cannot make the folder of %s\n", scoreFile.c_str());
+    const std::string earlier = EarlierScoreFile();
+    const std::string notMerged = earlier.empty() || scoreFile.empty() ? "" : MergeEarlierScores(earlier, scoreFile);
+    if (!notMerged.empty())
+        std::fprintf(stderr, "tornelle: the scores in %s are not yet in %s: %s; tried again at the next start\n",
+                     earlier.c_str(), scoreFile.c_str(), notMerged.c_str());
     CReplayRecord watched;
     if (!options.watchFile.empty()) {
         const std::string why = ReadWatched(options.watchFile, watched);
@@ -94,11 +101,18 @@ int CProgram::Begin(const std::vector<std::string>& arguments) {
         runner.reset();
         return -1;
     }
-    baseline = lastSeen = runner->Settings();
+    baseline = lastSeen = settling = runner->Settings();
     return kRunning;
 }
 
-bool CProgram::Step() { return runner && runner->Step(); }
+bool CProgram::Step() {
+    if (!runner || !runner->Step()) return false;
+    const CPlayerSettings now = runner->Settings();
+    settledFrames = now == settling ? std::min(settledFrames + 1, kSettleFrames + 1) : 0;
+    settling = now;
+    if (settledFrames == kSettleFrames) KeepChangedSettings();
+    return true;
+}
 
 void CProgram::KeepChangedSettings() {
     if (!runner) return;
@@ -123,6 +137,7 @@ void CProgram::KeepSettings(const CPlayerSettings& now) {
     if (keep != fileSettings) {
         const std::string why = SaveSettingsFile(settingsFile, fileSettings, keep);
         if (!why.empty()) {
+            runner->TellNotKept(CSaveNotice::kSettings);
             // Said once: a file that is never replaced would say it at every change.
             if (!settingsNotKeptTold)
                 std::fprintf(stderr, "tornelle: %s %s; the settings changed in this run are not kept\n",
@@ -151,7 +166,10 @@ void CProgram::KeepReplay(const CReplayRecord& record) {
                                            : ::KeepReplay(folder, record);
     if (why.empty()) {
         kit.FilesWritten();
-    } else if (!replaysNotKeptTold) {
+        return;
+    }
+    runner->TellNotKept(CSaveNotice::kReplays);
+    if (!replaysNotKeptTold) {
         std::fprintf(stderr, "tornelle: the replays of this run are not kept: %s\n", why.c_str());
         replaysNotKeptTold = true;
     }

@@ -37,8 +37,11 @@ public:
     // that cannot be read or was played with other content (said on standard error, before any
     // window), -1 when the kit cannot start or the game cannot run.
     int Begin(const std::vector<std::string>& arguments);
-    // Runs one frame; false, running nothing, once the game has ended (window closed, quit).
+    // Runs one frame; false, running nothing, once the game has ended (window closed, quit). A
+    // change to the settings is kept once it has stood for kSettleFrames frames (a held volume key
+    // writes the file once), so that a failure to keep it shows in the game.
     bool Step();
+    static constexpr int kSettleFrames = 30;
     // Writes the settings file when the player has changed a setting since it was last written
     // (or read), so that they last where the program may never reach Finish (a browser tab).
     void KeepChangedSettings();
@@ -66,6 +69,8 @@ private:
     CPlayerSettings fileSettings;  // as the settings file holds them
     CPlayerSettings baseline;      // as the game started with them, or as they were last kept
     CPlayerSettings lastSeen;      // as KeepChangedSettings last found them
+    CPlayerSettings settling;      // as Step last found them
+    int settledFrames = 0;         // frames they have stood as they are
 };
 
 // Runs the program with its arguments (without its name) on a kit until the game ends. Returns

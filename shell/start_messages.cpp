@@ -8,6 +8,7 @@
 #include "kit/files.h"
 #include "kit/host.h"
 #include "kit/kit.h"
+#include "shell/content_advice.h"
 #include "shell/content_location.h"
 #include "shell/built_in.h"
 #include "shell/user_places.h"
@@ -32,9 +33,7 @@ std::string Found() { return ContentPlace().folder; }
 
 std::string FontFailureMessage(const std::string& fontPath, const std::string& reason) {
     const CContentPlace& place = ContentPlace();
-    if (place.folder.empty())
-        return kFontFailed + "\nCannot load the font " + fontPath + ": no content folder found; looked in " +
-               JoinPlaces(place.tried) + "; run the game from its folder or pass --data DIR";
+    if (place.folder.empty()) return kFontFailed + "\n" + NoContentAdvice(fontPath, place);
     return kFontFailed + "\nCannot load the font " + fontPath + " from " + Found() + ": " + reason +
            "; reinstall the game, or pass --data DIR with a folder that holds all its content";
 }

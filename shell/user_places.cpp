@@ -13,6 +13,8 @@ std::string ScoreFilePath(const CContentPlace& place) {
     return ScoreFilePath(place, std::getenv("XDG_DATA_HOME"), std::getenv("HOME"));
 }
 
+std::string EarlierScoreFile() { return ""; }  // the score file has never moved here
+
 std::string ReplayFolder() {
     const std::string folder = DataFolder(std::getenv("XDG_DATA_HOME"), std::getenv("HOME"));
     return folder.empty() ? "" : folder + "/replays";

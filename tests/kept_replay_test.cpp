@@ -27,26 +27,6 @@ std::string TraceLine(const CGameMain& game) {
     return line;
 }
 
-// Sets an environment variable for the object's life.
-class CEnvironment {
-public:
-    CEnvironment(const char* name, const std::string& value) : name(name) {
-        const char* old = std::getenv(name);
-        had = old != nullptr;
-        if (had) before = old;
-        setenv(name, value.c_str(), 1);
-    }
-    ~CEnvironment() {
-        if (had) setenv(name, before.c_str(), 1);
-        else unsetenv(name);
-    }
-
-private:
-    const char* name;
-    std::string before;
-    bool had = false;
-};
-
 // The golden replays' presses, moved to start after a frame of the run.
 std::vector<int> PressesOf(const char* name, int after) {
     CReplayRecord record;
@@ -132,7 +112,7 @@ TEST(KeptReplayTest, AWonAndALostGameAreKeptAndPlayAgainAsTheyWerePlayed) {
 TEST(KeptReplayTest, TheProgramKeepsTheLastAndTheBestGameInTheDataFolder) {
     test::CScratchDir game, data, config;
     test::PrepareGameDir(game.path);
-    const CEnvironment dataHome("XDG_DATA_HOME", data.path), configHome("XDG_CONFIG_HOME", config.path);
+    const test::CEnvironment dataHome("XDG_DATA_HOME", data.path), configHome("XDG_CONFIG_HOME", config.path);
     test::CWorkingDir cwd(game.path);
     CRecordingKit kit;
     kit.recordSounds = false;
@@ -189,7 +169,7 @@ TEST(KeptReplayTest, WatchingPlaysTheReplayWithFastForwardAndPauseThenHoldsItsEn
 TEST(KeptReplayTest, AReplayOfOtherContentOrAnUnreadableOneIsRefusedBeforeAnyWindow) {
     test::CScratchDir dir, config;
     test::PrepareGameDir(dir.path);
-    const CEnvironment configHome("XDG_CONFIG_HOME", config.path);
+    const test::CEnvironment configHome("XDG_CONFIG_HOME", config.path);
     test::CWorkingDir cwd(dir.path);
     CReplayRecord record;
     record.seed = 1;

@@ -234,6 +234,65 @@ TEST_F(SdlKitTest, WindowShowsTheBackBufferAndKeepsItAfterPresent) {
     EXPECT_EQ(window, pixels);
 }
 
+TEST_F(SdlKitTest, WhatARendererResetLosesIsMadeAgain) {
+    // Direct3D empties target textures when the window is resized or switched to full screen
+    // (SDL_RENDER_TARGETS_RESET), and every texture when its device is lost
+    // (SDL_RENDER_DEVICE_RESET). The same frame drawn after the event must look as before it:
+    // scaled and blended pictures, fills, text and the pictures themselves made again; and a held
+    // picture (the pause), which no frame draws again, is back in the back buffer.
+    auto& sdl = static_cast<CSdlKit&>(*kit);
+    const int pair = Load("pair.png");
+    const int key = Load("key.png");
+    const int font = kit->CreateFont("", 20, 0, kFontAntialias, 0, -1, false);
+    ASSERT_GT(pair, 0);
+    ASSERT_GT(key, 0);
+    auto drawFrame = [&] {
+        kit->SetClearColour(128, 128, 128);
+        kit->Clear();
+        kit->SetBlend(kBlendAlpha, 128);
+        kit->DrawImage(300, 300, pair, true);  // blended over the clear colour once and kept
+        kit->DrawRect(0, 400, 640, 480, CKit::Colour(0, 0, 0), true);  // a kept one-colour fill
+        kit->SetBlend(kBlendNone, 0);
+        kit->DrawImageStretched(100, 0, 140, 10, key, true);           // scaled once and kept
+        kit->DrawImageRotated(20, 20, 10.0, 0.0, pair, false, false);  // likewise
+        kit->DrawImage(10, 200, key, false);
+        kit->DrawText(200, 100, "Reset", CKit::Colour(255, 255, 255), font, CKit::Colour(0, 0, 0));
+        Redraw();
+        std::vector<std::uint32_t> drawn;
+        kit->ReadBackBuffer(drawn);
+        return drawn;
+    };
+    const struct {
+        Uint32 event;
+        bool device;
+    } cases[] = {{SDL_RENDER_TARGETS_RESET, false}, {SDL_RENDER_DEVICE_RESET, true}};
+    for (const auto& c : cases) {
+        const std::vector<std::uint32_t> before = drawFrame();
+        sdl.SpoilTexturesAsAReset(c.device);
+        EXPECT_NE(drawFrame(), before) << c.event << ": the spoiled textures show when nothing remakes them";
+        SDL_Event event{};
+        event.type = c.event;
+        ASSERT_EQ(SDL_PushEvent(&event), 1);
+        ASSERT_EQ(kit->ProcessMessages(), 0);
+        EXPECT_TRUE(kit->ReadEvents().redrawNeeded) << c.event << ": the window is presented again";
+        EXPECT_EQ(drawFrame(), before) << c.event;
+
+        // A held picture: shown by PresentNow, then lost before it could be shown again.
+        kit->SetBlend(kBlendAlpha, 128);
+        kit->DrawRect(0, 0, 640, 480, CKit::Colour(0, 0, 0), true);
+        kit->SetBlend(kBlendNone, 0);
+        kit->PresentNow();
+        std::vector<std::uint32_t> held;
+        ASSERT_TRUE(kit->ReadBackBuffer(held));
+        sdl.SpoilTexturesAsAReset(c.device);
+        ASSERT_EQ(SDL_PushEvent(&event), 1);
+        ASSERT_EQ(kit->ProcessMessages(), 0);
+        std::vector<std::uint32_t> after;
+        ASSERT_TRUE(kit->ReadBackBuffer(after));
+        EXPECT_EQ(after, held) << c.event << ": the paused picture is back";
+    }
+}
+
 TEST_F(SdlKitTest, WindowIconFromAPartOfAPicture) {
     const std::string cook = test::SourcePath("file/gra/chara.png");  // 128 x 64
     EXPECT_EQ(kit->SetWindowIcon(cook, 0, 0, 64, 64), 0);

@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -90,6 +91,28 @@ inline std::vector<std::uint8_t> ToBytes(const std::string& text) { return std::
 
 // A whole file's bytes; empty when it cannot be read.
 inline std::vector<std::uint8_t> ReadBytes(const std::string& path) { return ToBytes(ReadFile(path)); }
+
+#ifndef _WIN32
+// Sets an environment variable for the object's life.
+class CEnvironment {
+public:
+    CEnvironment(const char* name, const std::string& value) : name(name) {
+        const char* old = std::getenv(name);
+        had = old != nullptr;
+        if (had) before = old;
+        setenv(name, value.c_str(), 1);
+    }
+    ~CEnvironment() {
+        if (had) setenv(name, before.c_str(), 1);
+        else unsetenv(name);
+    }
+
+private:
+    const char* name;
+    std::string before;
+    bool had = false;
+};
+#endif
 
 // Lays out a small game in a folder: the replay fixture's stage table and script, and the
 // system's Japanese font as the game's font file.

@@ -101,3 +101,11 @@ void CSdlDerivedTextures::Clear() {
     blended.clear();
     scaledPixels = 0;
 }
+
+std::vector<SDL_Texture*> CSdlDerivedTextures::All() const {
+    std::vector<SDL_Texture*> all;
+    for (const auto& entry : scaled) all.push_back(entry.second);
+    for (const auto& entry : solid) all.push_back(entry.second);
+    for (const auto& entry : blended) all.push_back(entry.second);
+    return all;
+}

@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <map>
 #include <tuple>
+#include <vector>
 
 class CSdlDerivedTextures {
 public:
@@ -35,6 +36,8 @@ public:
                             const SDL_Rect& source, int opacity, std::uint32_t colour);
     // Destroys every derived texture (before the renderer they belong to goes).
     void Clear();
+    // Every derived texture kept now (for tests that spoil them as a driver's reset does).
+    std::vector<SDL_Texture*> All() const;
     // How many scaled pictures are kept.
     std::size_t ScaledCount() const { return scaled.size(); }
 

@@ -44,7 +44,7 @@ void CSdlKit::DrawImage(int x, int y, int handle, bool transparent) {
     if (!image || !renderer) return;
     SDL_Texture* texture = textures[image->texture];
     const bool onClearFrame = frameUntouched;
-    frameUntouched = false;
+    Touch();
     if (onClearFrame && blendMode == kBlendAlpha) {
         // The first picture of a frame blended at an opacity (the play screen's background)
         // blends with nothing but the clear colour: the same result every frame, blended once.
@@ -61,7 +61,7 @@ void CSdlKit::DrawImage(int x, int y, int handle, bool transparent) {
 }
 
 void CSdlKit::DrawImageStretched(int x1, int y1, int x2, int y2, int handle, bool transparent) {
-    frameUntouched = false;
+    Touch();
     const CImage* image = FindImage(handle);
     if (!image || !renderer) return;
     SDL_Texture* texture = textures[image->texture];
@@ -79,7 +79,7 @@ void CSdlKit::DrawImageStretched(int x1, int y1, int x2, int y2, int handle, boo
 
 void CSdlKit::DrawImageRotated(int cx, int cy, double scale, double angle, int handle, bool transparent,
                                bool mirror) {
-    frameUntouched = false;
+    Touch();
     const CImage* image = FindImage(handle);
     if (!image || !renderer) return;
     SDL_Texture* texture = textures[image->texture];
@@ -114,7 +114,7 @@ SDL_Texture* CSdlKit::ScaledTexture(const CImage& image, int width, int height) 
 }
 
 void CSdlKit::DrawRect(int x1, int y1, int x2, int y2, std::uint32_t colour, bool filled) {
-    frameUntouched = false;
+    Touch();
     if (!renderer) return;
     SDL_Rect rect{std::min(x1, x2), std::min(y1, y2), std::abs(x2 - x1), std::abs(y2 - y1)};
     if (rect.w == 0 || rect.h == 0) return;
@@ -138,7 +138,7 @@ void CSdlKit::DrawRect(int x1, int y1, int x2, int y2, std::uint32_t colour, boo
 }
 
 void CSdlKit::DrawCircle(int cx, int cy, int radius, std::uint32_t colour, bool filled) {
-    frameUntouched = false;
+    Touch();
     if (!renderer || radius < 0) return;
     PrepareColour(colour);
     if (filled) {

@@ -31,6 +31,14 @@ void CSdlKit::HandleEvent(const SDL_Event& event) {
         case SDL_WINDOWEVENT:
             HandleWindowEvent(event.window);
             break;
+        case SDL_RENDER_TARGETS_RESET:
+            // Direct3D lost the target textures' pixels (a resize, a full-screen switch).
+            RemakeTextures(false);
+            break;
+        case SDL_RENDER_DEVICE_RESET:
+            // Every texture is gone with the device.
+            RemakeTextures(true);
+            break;
         case SDL_KEYDOWN:
         case SDL_KEYUP:
             HandleKey(event.key);

@@ -11,11 +11,12 @@ CSurface CSdlKit::PictureForTexture(const std::string& path) {
     return std::move(picture.surface);
 }
 
-int CSdlKit::AddTexture(SDL_Surface* surface) {
+int CSdlKit::AddTexture(SDL_Surface* surface, const std::string& path) {
     SDL_Texture* texture = SDL_CreateTextureFromSurface(renderer, surface);
     if (!texture) return -1;
     SDL_SetTextureScaleMode(texture, SDL_ScaleModeNearest);
     textures.push_back(texture);
+    textureSources.push_back(CTextureSource{path, transparentColour});
     return static_cast<int>(textures.size()) - 1;
 }
 
@@ -28,7 +29,7 @@ const CSdlKit::CImage* CSdlKit::FindImage(int handle) const {
 int CSdlKit::LoadImage(const std::string& path) {
     CSurface surface = PictureForTexture(path);
     if (!surface) return -1;
-    int texture = AddTexture(surface.get());
+    int texture = AddTexture(surface.get(), path);
     SDL_Rect whole{0, 0, surface->w, surface->h};
     if (texture < 0) return -1;
     images.push_back(CImage{texture, whole});
@@ -41,7 +42,7 @@ int CSdlKit::LoadTiledImage(const std::string& path, int count, int across, int 
     if (!surface) return -1;
     const bool fits = surface->w >= across * w && surface->h >= down * h;
     if (!fits) lastLoadFailure = LoadFailure::TooSmall;
-    int texture = fits ? AddTexture(surface.get()) : -1;
+    int texture = fits ? AddTexture(surface.get(), path) : -1;
     if (texture < 0) return -1;
     for (int i = 0; i < count; ++i) {
         images.push_back(CImage{texture, SDL_Rect{(i % across) * w, (i / across) * h, w, h}});

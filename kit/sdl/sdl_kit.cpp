@@ -42,6 +42,10 @@ int CSdlKit::Start() {
     if (started) return 0;
     TuneHeapForLoading();
     const char* chosen = SDL_getenv("SDL_VIDEODRIVER");
+    // On Windows the window and its drawable are measured in the display's own pixels at any
+    // scaling (as the program's manifest declares too), so that the picture is scaled by the
+    // kit's whole factors and never stretched by the system. Other systems ignore the hint.
+    SDL_SetHint(SDL_HINT_WINDOWS_DPI_AWARENESS, "permonitorv2");
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         std::fprintf(stderr, "tornelle: cannot open a window: %s\n", SDL_GetError());
         prefetch.Stop();  // nothing will load
@@ -94,7 +98,10 @@ void CSdlKit::Shutdown() {
     for (SDL_Texture* texture : textures)
         if (texture) SDL_DestroyTexture(texture);
     textures.clear();
+    textureSources.clear();
     images.clear();
+    heldPicture.clear();
+    heldPictureKept = false;
     if (backBuffer) SDL_DestroyTexture(backBuffer);
     if (upscaled) SDL_DestroyTexture(upscaled);
     upscaled = nullptr;
@@ -117,6 +124,7 @@ void CSdlKit::Clear() {
     SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE);
     SDL_SetRenderDrawColor(renderer, (clearColour >> 16) & 0xFF, (clearColour >> 8) & 0xFF, clearColour & 0xFF, 255);
     SDL_RenderClear(renderer);
+    Touch();
     frameUntouched = true;
     clearedWith = clearColour;
 }

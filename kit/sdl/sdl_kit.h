@@ -113,6 +113,10 @@ public:
     bool PresentsOnRefresh() const { return vsyncActive; }
     // Whether the game controller subsystem has been started (after the first presented frame).
     bool GamepadsStarted() const { return gamepads.Started(); }
+    // Spoils the renderer's textures as a driver does when it resets them: every target texture's
+    // pixels (the back buffer's, the derived pictures') become transparent black, and with device
+    // every other texture's too (pictures, text). The kit learns of it only from SDL's event.
+    void SpoilTexturesAsAReset(bool device);
 
 protected:
     SDL_Renderer* Renderer() const { return renderer; }
@@ -132,8 +136,32 @@ private:
         SDL_Rect source{};   // the part of the texture this handle draws
     };
 
+    // Where a texture's picture came from, to load it again after the device was reset.
+    struct CTextureSource {
+        std::string path;
+        std::uint32_t transparent = 0;  // the transparent colour it was keyed with
+    };
+
     const CImage* FindImage(int handle) const;
-    int AddTexture(SDL_Surface* surface);
+    int AddTexture(SDL_Surface* surface, const std::string& path);
+    // Notes that the back buffer was drawn on: a held picture kept before is out of date.
+    void Touch() {
+        frameUntouched = false;
+        heldPictureKept = false;
+    }
+    // Remakes what a reset of the renderer's targets (or, with device, of all its textures) lost:
+    // the derived textures are remade as they are next drawn, the pictures loaded again from their
+    // files, the back buffer made again holding the held picture, and the window asked to be
+    // presented again.
+    void RemakeTextures(bool device);
+    // Loads every picture's texture again from its file (after a device reset); a picture that
+    // cannot be loaded draws nothing from then on, said on standard error.
+    void ReloadPictures();
+    // Keeps a copy of the back buffer as it is shown now by PresentNow (a held picture such as the
+    // pause, which no later frame draws again), unless the copy is up to date.
+    void KeepHeldPicture();
+    // Draws the kept held picture back into the back buffer; false when none is kept.
+    bool RestoreHeldPicture();
     // The picture at path ready to become a texture: the prefetch's, or read and decoded now.
     // Null (lastLoadFailure set) when it cannot be loaded.
     CSurface PictureForTexture(const std::string& path);
@@ -199,6 +227,7 @@ private:
     SDL_Texture* upscaled = nullptr;  // Upscaled's texture, upscaledFactor times the picture
     int upscaledFactor = 0;
     std::vector<SDL_Texture*> textures;
+    std::vector<CTextureSource> textureSources;  // by texture index
     std::vector<CImage> images;  // handle h is images[h - kFirstImageHandle]
     CFramePacer pacer;
     CPresentPolicy presentPolicy;
@@ -219,6 +248,8 @@ private:
     CTextCache textCache;
     CSdlDerivedTextures derived;  // scaled pictures, fill colours, pictures blended over the clear colour
     bool frameUntouched = false;  // nothing drawn since Clear: the back buffer is all clearedWith
+    std::vector<std::uint32_t> heldPicture;  // the back buffer as PresentNow last showed it (ARGB)
+    bool heldPictureKept = false;            // ... and nothing has been drawn on it since
     std::uint32_t clearedWith = 0;  // the colour of the last Clear
     CSjisConverter sjis;
 

@@ -50,7 +50,7 @@ CTextCache::CEntry CSdlKit::RenderText(int font, const std::string& text, std::u
 
 void CSdlKit::DrawText(int x, int y, const std::string& text, std::uint32_t colour, int font,
                        std::uint32_t edgeColour) {
-    frameUntouched = false;
+    Touch();
     if (!renderer || text.empty() || !fonts.Prepare(font)) return;
     const std::string key = CTextCache::Key(font, fonts.Version(font), colour, edgeColour, text);
     const CTextCache::CEntry* entry = textCache.Find(key);

@@ -179,6 +179,7 @@ void CSdlKit::Present() {
 
 void CSdlKit::PresentNow() {
     if (!renderer || !WindowSettled()) return;  // once settled, an event has it shown again
+    KeepHeldPicture();
     CopyToWindow();
     SDL_RenderPresent(renderer);
     SDL_SetRenderTarget(renderer, backBuffer);

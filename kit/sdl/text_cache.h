@@ -10,6 +10,7 @@
 #include <list>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 class CTextCache {
 public:
@@ -38,6 +39,13 @@ public:
     // Sets how many strings the cache keeps (0 keeps none), dropping any beyond it.
     void SetCapacity(std::size_t strings);
     std::size_t Size() const { return order.size(); }
+    // Every cached texture (for tests that spoil them as a driver's reset does).
+    std::vector<SDL_Texture*> Textures() const {
+        std::vector<SDL_Texture*> all;
+        for (const CItem& item : order)
+            if (item.second.texture) all.push_back(item.second.texture);
+        return all;
+    }
 
     // Texture pixels kept at most: 8 M pixels, 32 MB.
     static constexpr std::size_t kMaxPixels = std::size_t{8} << 20;

@@ -80,3 +80,16 @@ std::string MakeUniqueFolder(const std::string& folder, const std::string& prefi
     }
     return "";
 }
+
+std::string PathForPlayer(const std::string& utf8) {
+    std::string shown = utf8;
+    for (char& c : shown)
+        if (c == '/') c = '\\';
+    return shown;
+}
+
+void MarkProgramRunning() {
+    // Held, never closed, until the program ends: the system releases it then, however it ends.
+    static const HANDLE running = CreateMutexW(nullptr, FALSE, L"TornelleGameRunning");
+    (void)running;
+}

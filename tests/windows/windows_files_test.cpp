@@ -1,6 +1,6 @@
 // What differs on Windows, run under Wine: files replaced in one step where std::rename would
 // refuse, read-only files and devices told apart, the lock between games, the player's folders
-// under %APPDATA%, and UTF-8 paths and arguments with Japanese and accented names end to end.
+// under %APPDATA% (or beside a portable program), and UTF-8 paths and arguments with Japanese and accented names end to end.
 #include <gtest/gtest.h>
 #include <windows.h>
 
@@ -108,11 +108,27 @@ TEST(WindowsFilesTest, ThePlayersFilesAreUnderAppDataAndSettingsRoundTrip) {
     CUnicodeDir dir;
     ASSERT_EQ(_wputenv_s(L"APPDATA", Widen(dir.path).c_str()), 0);
     CContentPlace place;
-    place.inWorkingDirectory = true;
-    EXPECT_EQ(ScoreFilePath(place), "score.dat") << "beside the content run from its folder";
-    place.inWorkingDirectory = false;
-    EXPECT_EQ(ScoreFilePath(place), dir.path + "/Tornelle/score.dat");
+    for (const bool inWorkingDirectory : {true, false}) {
+        place.inWorkingDirectory = inWorkingDirectory;
+        EXPECT_EQ(ScoreFilePath(place), dir.path + "/Tornelle/score.dat") << "whatever the working folder";
+    }
     EXPECT_EQ(SettingsFilePath(), dir.path + "/Tornelle/settings.ini");
+    EXPECT_EQ(ReplayFolder(), dir.path + "/Tornelle/replays");
+    const std::string programFolder = TextOf(PathOf(ProgramFile()).parent_path());
+    EXPECT_EQ(EarlierScoreFile(), programFolder + "/score.dat") << "where an earlier version kept the table";
+    {
+        // portable.txt beside the program keeps everything beside it.
+        struct CMarker {
+            std::string path;
+            ~CMarker() { std::filesystem::remove(PathOf(path)); }
+        } marker{programFolder + "/portable.txt"};
+        test::WriteFile(marker.path, std::string());
+        EXPECT_EQ(ScoreFilePath(place), programFolder + "/score.dat");
+        EXPECT_EQ(SettingsFilePath(), programFolder + "/settings.ini");
+        EXPECT_EQ(ReplayFolder(), programFolder + "/replays");
+        EXPECT_EQ(EarlierScoreFile(), "") << "the table beside the program is the player's own";
+    }
+    EXPECT_EQ(ScoreFilePath(place), dir.path + "/Tornelle/score.dat") << "the marker gone";
 
     std::vector<std::string> warnings;
     CPlayerSettings settings;

@@ -1,10 +1,12 @@
 #!/usr/bin/env bash
 # make windows-test: the Windows build proven under Wine, headless on Xvfb. The programs' kind
-# (GUI or console) and the game's icon and version; the unit tests of the portable parts and of
-# what differs on Windows; the golden replays byte for byte; the score file (two games at once, a
-# read-only file, folders named in Japanese); the checker and the packer; the real window's frames
-# against the Linux build's; a start-up failure's message box; the zip and the installer when
-# made. Prints figures as "name: value unit" lines.
+# (GUI or console), the game's icon, version and application manifest; the unit tests of the
+# portable parts and of what differs on Windows; the golden replays byte for byte; the score file
+# (two games at once, a read-only file, folders named in Japanese); where the player's files go
+# (%APPDATA%\Tornelle, or beside a portable copy); the checker and the packer; the real window's
+# frames against the Linux build's, on the software renderer and on the one players get, through
+# full screen, a resize and a minimise, and the notice of scores not saved; a start-up failure's
+# message box; the zip and the installer when made. Prints figures as "name: value unit" lines.
 #   tests/windows/windows_test.sh WINDOWS_BUILD LINUX_BUILD
 set -euo pipefail
 root=$(cd "$(dirname "$0")/../.." && pwd)
@@ -17,7 +19,8 @@ scratch=$(mktemp -d)
 # and says nothing of its own.
 export LC_ALL=C.UTF-8
 export WINEDEBUG=-all WINEDLLOVERRIDES="winemenubuilder.exe=d;mscoree,mshtml=" WINEPREFIX=$scratch/prefix
-export SDL_RENDER_DRIVER=software SDL_AUDIODRIVER=dummy
+# The renderer is SDL's default, as a player's; the window's test adds a run on the software one.
+export SDL_AUDIODRIVER=dummy
 display=91
 while [ -e "/tmp/.X11-unix/X$display" ] || [ -e "/tmp/.X$display-lock" ]; do display=$((display + 1)); done
 Xvfb ":$display" -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
@@ -61,6 +64,41 @@ if grep -q "RT_GROUP_ICON" <<<"$resources" && grep -q "VALUE \"FileVersion\", \"
   echo "ok   tornelle.exe carries the game's icon and version $version"
 else
   fail "tornelle.exe lacks the icon or the version $version in its resources"
+fi
+
+# The manifest Windows reads at start: per-monitor DPI awareness (v2), the supported versions, long
+# paths, UTF-8 as the code page and no elevation.
+x86_64-w64-mingw32-objcopy -O binary --only-section=.rsrc "$win/tornelle.exe" "$scratch/rsrc.bin"
+if manifest_problems=$(python3 - "$scratch/rsrc.bin" <<'PY'
+import re, sys
+import xml.etree.ElementTree as tree
+data = open(sys.argv[1], "rb").read()
+found = re.search(rb"<assembly .*?</assembly>", data, re.S)
+if not found:
+    sys.exit("no manifest in the resources")
+root = tree.fromstring(found.group(0))
+def text(name):
+    return [e.text.strip() for e in root.iter() if e.tag.endswith("}" + name)]
+wanted = {
+    "dpiAwareness": lambda v: v and v[0].startswith("PerMonitorV2"),
+    "dpiAware": lambda v: v == ["true/pm"],
+    "longPathAware": lambda v: v == ["true"],
+    "activeCodePage": lambda v: v == ["UTF-8"],
+}
+problems = [f"{name} is {text(name)}" for name, good in wanted.items() if not good(text(name))]
+levels = [e.get("level") for e in root.iter() if e.tag.endswith("}requestedExecutionLevel")]
+if levels != ["asInvoker"]:
+    problems.append(f"requestedExecutionLevel is {levels}")
+systems = {e.get("Id") for e in root.iter() if e.tag.endswith("}supportedOS")}
+if "{8e0f7a12-bfb3-4fe8-b9a5-48fd50a15a9a}" not in systems or len(systems) != 5:
+    problems.append(f"supportedOS lists {sorted(systems)}")
+print("; ".join(problems))
+sys.exit(1 if problems else 0)
+PY
+); then
+  echo "ok   tornelle.exe's manifest: PerMonitorV2, Vista to 11, long paths, UTF-8, asInvoker"
+else
+  fail "tornelle.exe's manifest: $manifest_problems"
 fi
 
 echo "== unit tests"
@@ -127,6 +165,31 @@ else
   fail "tornelle.exe --data 料理/Ünïcode does not find the content"
 fi
 
+echo "== where the player's files go"
+# Started from its own folder (a double-click) or elsewhere, the game keeps the scores, settings and
+# replays in %APPDATA%\Tornelle; with portable.txt beside it, beside itself.
+player=$scratch/player
+mkdir -p "$player/program" "$player/elsewhere"
+cp "$win/tornelle.exe" "$win"/*.dll "$win/file.dat" "$player/program/"
+places() { (cd "$1" && wine "$player/program/tornelle.exe" --help 2>/dev/null | tr -d '\r' | awk '$1 == "scores" || $1 == "settings" || $1 == "replays" {print $2}'); }
+# --help names them as Windows paths with '/' between names: C:/users/... and Z:/tmp/... for here.
+appdata_unix=$(wine cmd /c 'echo %APPDATA%' | tr -d '\r' | tr '\\' '/')
+for where in program elsewhere; do
+  said=$(places "$player/$where" | tr '\n' ' ')
+  if [ "$said" = "$appdata_unix/Tornelle/score.dat $appdata_unix/Tornelle/settings.ini $appdata_unix/Tornelle/replays " ]; then
+    echo "ok   started in its $where folder, the game keeps the player's files in %APPDATA%\\Tornelle"
+  else
+    fail "started in its $where folder, the game keeps the player's files in: $said"
+  fi
+done
+touch "$player/program/portable.txt"
+said=$(places "$player/elsewhere" | tr '\n' ' ')
+if [ "$said" = "Z:$player/program/score.dat Z:$player/program/settings.ini Z:$player/program/replays " ]; then
+  echo "ok   with portable.txt, the game keeps the player's files beside itself"
+else
+  fail "with portable.txt, the game keeps the player's files in: $said"
+fi
+
 echo "== the tools"
 if (cd "$scratch" && wine "$win/tornelle-check.exe" "$root/file" 2>&1) | grep -q ": no problems"; then
   echo "ok   tornelle-check.exe finds no problem in the shipped content"
@@ -172,8 +235,12 @@ else
     xdotool mousemove --window "$box" $((${size%x*} / 2)) $((${size#*x} - 16)) click 1 2>/dev/null || true
     for _ in $(seq 1 10); do [ -s "$bare/status" ] && break 2; sleep 0.1; done
   done
+  # In a player's words, with Windows paths: the files are missing, reinstall; the details after.
   if [ "$(cat "$bare/status" 2>/dev/null)" = 255 ] \
-     && grep -q "Cannot load the font file/font/font.ttf: no content folder found" "$bare/stderr"; then
+     && grep -q "The game's files are missing: there is no file.dat beside tornelle.exe in [A-Z]:\\\\" "$bare/stderr" \
+     && grep -q "^Reinstall Tornelle, or unpack the whole zip again" "$bare/stderr" \
+     && grep -q "^Details: cannot load file\\\\font\\\\font.ttf; looked in [A-Z]:\\\\" "$bare/stderr" \
+     && ! grep -q "/" "$bare/stderr"; then
     echo "ok   no content: a message box ($size) says so, and OK ends the game"
   else
     fail "no content: after the box the game ended with '$(cat "$bare/status" 2>/dev/null)', saying $(cat "$bare/stderr")"

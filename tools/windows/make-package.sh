@@ -1,9 +1,21 @@
 #!/usr/bin/env bash
 # Makes the Windows packages from a Windows build: a zip to unpack anywhere and a per-user
-# installer (NSIS), both holding the same staged folder tornelle-<version>-windows-x64/.
+# installer (NSIS), both holding the same staged folder tornelle-<version>-windows-x64/ with the
+# programs stripped, and a zip of their debug information beside them.
+#   --version V   packages as version V instead of the project's (the tests' older release)
+#   --extra FILE  ships FILE too, beside the program (the tests' file that a later version drops)
 set -euo pipefail
 
-usage="usage: tools/windows/make-package.sh BUILD_DIR OUT_DIR"
+usage="usage: tools/windows/make-package.sh [--version V] [--extra FILE] BUILD_DIR OUT_DIR"
+version=""
+extras=()
+while [ $# -gt 2 ]; do
+  case "$1" in
+    --version) version=$2; shift 2 ;;
+    --extra) extras+=("$2"); shift 2 ;;
+    *) echo "$usage" >&2; exit 2 ;;
+  esac
+done
 [ $# -eq 2 ] || { echo "$usage" >&2; exit 2; }
 script_dir=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 root=$(cd "$script_dir/../.." && pwd)
@@ -12,15 +24,20 @@ mkdir -p "$2"
 out=$(cd "$2" && pwd)
 
 die() { echo "make-package: $*" >&2; exit 1; }
-for tool in zip makensis iconv; do
-  command -v "$tool" >/dev/null || die "$tool is missing (apt-get install zip nsis libc-bin)"
+mingw=x86_64-w64-mingw32
+for tool in zip makensis iconv $mingw-strip $mingw-objcopy; do
+  command -v "$tool" >/dev/null || die "$tool is missing (apt-get install zip nsis libc-bin binutils-mingw-w64-x86-64)"
 done
 
-version=$(sed -n 's/^project(Tornelle VERSION \([0-9][0-9.]*\).*/\1/p' "$root/CMakeLists.txt")
-[ -n "$version" ] || die "no version in $root/CMakeLists.txt"
+if [ -z "$version" ]; then
+  version=$(sed -n 's/^project(Tornelle VERSION \([0-9][0-9.]*\).*/\1/p' "$root/CMakeLists.txt")
+  [ -n "$version" ] || die "no version in $root/CMakeLists.txt"
+fi
+case "$version" in *[!0-9.]* | "") die "the version '$version' is not made of digits and dots" ;; esac
 name=tornelle-$version-windows-x64
 zip_file=$out/$name.zip
 setup_file=$out/tornelle-$version-setup.exe
+debug_zip=$out/$name-debug.zip
 
 scratch=$(mktemp -d "${TMPDIR:-/tmp}/tornelle-package-XXXXXX")
 trap 'rm -rf "$scratch"' EXIT
@@ -35,6 +52,22 @@ for f in tornelle.exe SDL2.dll file.dat; do
 done
 cp "$build/tornelle.exe" "$build/file.dat" "$stage/"
 cp "$build"/*.dll "$stage/"
+for extra in ${extras[@]+"${extras[@]}"}; do
+  cp "$extra" "$stage/"
+done
+
+# The programs ship without their debug information, which goes into <name>.debug files of their
+# own (zipped beside the packages) that the programs name, so that a debugger finds them.
+debug=$scratch/debug/$name
+mkdir -p "$debug"
+unstripped_exe=$(stat -c %s "$stage/tornelle.exe")
+unstripped_sdl2=$(stat -c %s "$stage/SDL2.dll")
+for program in "$stage"/*.exe "$stage"/*.dll; do
+  base=$(basename "$program")
+  $mingw-objcopy --only-keep-debug "$program" "$debug/$base.debug"
+  $mingw-strip --strip-debug --strip-unneeded "$program"
+  (cd "$debug" && $mingw-objcopy --add-gnu-debuglink="$base.debug" "$program")
+done
 
 # The read-me, with Windows line ends.
 sed -e "s/@VERSION@/$version/g" -e 's/\r$//' -e 's/$/\r/' \
@@ -100,10 +133,18 @@ find "$stage" -type f -exec chmod 644 {} +
 chmod 755 "$stage"/*.exe "$stage"/*.dll
 find "$stage" -exec touch -h -d "@$epoch" {} +
 
-# The zip, its entries in a fixed order (zip would otherwise take the directory's order).
-rm -f "$zip_file" "$zip_file.tmp"
-(cd "$scratch" && find "$name" | LC_ALL=C sort | TZ=UTC zip -9 -X -q -@ "$zip_file.tmp")
-mv "$zip_file.tmp" "$zip_file"
+find "$debug" -exec touch -h -d "@$epoch" {} +
+chmod 644 "$debug"/*
+
+# The zips, their entries in a fixed order (zip would otherwise take the directory's order).
+make_zip() {
+  local folder=$1 target=$2
+  rm -f "$target" "$target.tmp"
+  (cd "$folder" && find "$name" | LC_ALL=C sort | TZ=UTC zip -9 -X -q -@ "$target.tmp")
+  mv "$target.tmp" "$target"
+}
+make_zip "$scratch" "$zip_file"
+make_zip "$scratch/debug" "$debug_zip"
 
 # The installer's file list, from the staged folder: what to install and, folders last and
 # deepest first, what the uninstaller removes.
@@ -138,5 +179,8 @@ rm -f "$setup_file" "$setup_file.tmp"
 makensis -V2 -WX "${defines[@]}" "$root/packaging/windows/tornelle.nsi"
 mv "$setup_file.tmp" "$setup_file"
 
+echo "windows_exe_bytes: $(stat -c %s "$stage/tornelle.exe") bytes (unstripped $unstripped_exe)"
+echo "windows_sdl2_dll_bytes: $(stat -c %s "$stage/SDL2.dll") bytes (unstripped $unstripped_sdl2)"
 echo "windows_zip_bytes: $(stat -c %s "$zip_file") bytes"
 echo "windows_installer_bytes: $(stat -c %s "$setup_file") bytes"
+echo "windows_debug_zip_bytes: $(stat -c %s "$debug_zip") bytes"

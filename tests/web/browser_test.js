@@ -3,7 +3,8 @@
 // (the same tolerance as the screenshot tests), taps and the keyboard, the pause and silence of a
 // hidden tab, the mute button, the offline copy, failed downloads and their retry, what screen
 // readers get, and a won game's score kept in the browser's storage over a reload.
-//   node tests/web/browser_test.js WEB_BUILD DESKTOP_BUILD      (make web-test)
+//   node tests/web/browser_test.js WEB_BUILD DESKTOP_BUILD [NAME]      (make web-test)
+// NAME runs only the tests whose name holds it (while working on one).
 'use strict';
 const childProcess = require('child_process');
 const fs = require('fs');
@@ -12,7 +13,7 @@ const path = require('path');
 const page = require('../../tools/web/page_driver.js');
 
 const root = path.resolve(__dirname, '..', '..');
-const [webBuild, desktopBuild] = process.argv.slice(2);
+const [webBuild, desktopBuild, only] = process.argv.slice(2);
 if (!webBuild || !desktopBuild) {
   console.error('usage: node tests/web/browser_test.js WEB_BUILD DESKTOP_BUILD');
   process.exit(2);
@@ -90,7 +91,7 @@ const tests = [
     return seen.join(', ');
   }],
 
-  ['the title and the first two story pages look as the desktop draws them', async (browser) => {
+  ['the title and the second and third story pages look as the desktop draws them', async (browser) => {
     const tab = await page.open(browser);
     await page.start(tab);
     const title = await page.captureWhen(tab, (s) => s.state === TITLE && s.frames % 60 >= 2 && s.frames % 60 < 28);
@@ -98,14 +99,17 @@ const tests = [
     const folder = gameFolder();
     results.push(await expectPicture(tab, desktopShot(folder, [], title.frames), 'title at frame ' + title.frames));
 
-    // Real clicks on the canvas: the title, then the first page (event 0) to the second.
-    for (let storyPage = 0; storyPage < 2; ++storyPage) {
+    // Real clicks on the canvas: the title, then the story's pages. The first page carries the
+    // shell's skip hint, drawn over the frame after the one a desktop shot holds: the second and
+    // third are compared.
+    for (let storyPage = 0; storyPage < 3; ++storyPage) {
       await page.clickCanvas(tab);
       const shown = await page.waitFor(tab, (s) => s.state === STORY && s.storyPage === storyPage);
+      if (storyPage === 0) continue;
       const story = await page.captureWhen(tab, (s) => s.frames >= shown.frames + 20);
       // The page's picture depends only on the page shown and the frame (the cook's animation),
       // so the desktop replay presses at any frame before that page appeared.
-      const desktopPresses = storyPage === 0 ? [2] : [2, 4];
+      const desktopPresses = [2, 4, 6].slice(0, storyPage + 1);
       results.push(await expectPicture(tab, desktopShot(folder, desktopPresses, story.frames),
                                        'story page ' + (storyPage + 1) + ' at frame ' + story.frames));
     }
@@ -369,7 +373,7 @@ const tests = [
   }],
 ];
 
-page.run(webBuild, tests).then((failed) => process.exit(failed ? 1 : 0), (error) => {
+page.run(webBuild, only ? tests.filter(([name]) => name.includes(only)) : tests).then((failed) => process.exit(failed ? 1 : 0), (error) => {
   console.error(error);
   process.exit(1);
 });

@@ -98,13 +98,15 @@ clean:
 
 # The browser version in $(WEB_BUILD)/: the libraries built for WebAssembly once and cached
 # (tools/web/build-deps.sh, 10 to 12 minutes on two cores the first time), the desktop build's
-# tornelle-pack for the content, then the game, its page and tornelle-replay.js through emcmake.
+# tornelle-pack for the content and tornelle-replay for the page's title picture, then the game,
+# its page and tornelle-replay.js through emcmake.
 web: configure
 	./tools/install-deps.sh --web
 	cmake --build $(BUILD) --target tornelle-pack tornelle-replay -j$(JOBS)
 	prefix=$$(./tools/web/build-deps.sh --print-prefix) && \
 	  $(WEB_ENV) emcmake cmake -S . -B $(WEB_BUILD) -DCMAKE_BUILD_TYPE=Release \
-	    -DTORNELLE_WEB=ON -DTORNELLE_WEB_PREFIX=$$prefix -DTORNELLE_PACK=$(CURDIR)/$(BUILD)/tornelle-pack $(CMAKE_FLAGS)
+	    -DTORNELLE_WEB=ON -DTORNELLE_WEB_PREFIX=$$prefix -DTORNELLE_PACK=$(CURDIR)/$(BUILD)/tornelle-pack \
+	    -DTORNELLE_REPLAY=$(CURDIR)/$(BUILD)/tornelle-replay $(CMAKE_FLAGS)
 	$(WEB_ENV) cmake --build $(WEB_BUILD) -j$(JOBS)
 
 serve-web: web

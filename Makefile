@@ -118,10 +118,14 @@ $(WEB_TOOLS)/node_modules/.package-lock.json: tools/web/package.json tools/web/p
 	cp tools/web/package.json tools/web/package-lock.json $(WEB_TOOLS)/
 	cd $(WEB_TOOLS) && npm ci --ignore-scripts --no-audit --no-fund
 
-# The golden replays in WebAssembly under node, then the page in headless chromium.
+# The golden replays in WebAssembly under node, then the page in headless chromium: drawn and
+# played, the player's files in two tabs, downloads and updates, the controls.
 web-test: web $(WEB_TOOLS)/node_modules/.package-lock.json
 	./tests/check_replays.sh "node --no-experimental-fetch $(CURDIR)/$(WEB_BUILD)/tornelle-replay.js" $(BUILD)
 	NODE_PATH=$(CURDIR)/$(WEB_TOOLS)/node_modules node tests/web/browser_test.js $(WEB_BUILD) $(BUILD)
+	NODE_PATH=$(CURDIR)/$(WEB_TOOLS)/node_modules node tests/web/storage_test.js $(WEB_BUILD)
+	NODE_PATH=$(CURDIR)/$(WEB_TOOLS)/node_modules node tests/web/download_test.js $(WEB_BUILD)
+	NODE_PATH=$(CURDIR)/$(WEB_TOOLS)/node_modules node tests/web/controls_test.js $(WEB_BUILD)
 
 # The page's load time, download size and frame costs in headless chromium, beside the desktop's.
 web-bench: web $(WEB_TOOLS)/node_modules/.package-lock.json

@@ -49,46 +49,76 @@ async function expectPicture(tab, png, what) {
 }
 
 const tests = [
-  ['the picture fills the room as far as 4:3 allows, crisp at whole device factors, beside its buttons', async (browser) => {
+  ['the picture fills the room as far as 4:3 allows, crisp at whole device factors, every control on screen', async (browser) => {
     // viewport width, height, device pixel ratio -> the picture's size in CSS pixels, whether
-    // it is a whole factor of device pixels, and whether the buttons are below it
+    // it is a whole factor of device pixels, and whether the controls are below it
     const cases = [
-      [390, 844, 3, 390, 292.5, false, true],       // a portrait phone: full width, buttons below
-      [844, 390, 3, 520, 390, false, false],        // the same turned: full height, buttons beside
+      [390, 844, 3, 390, 292.5, false, true],       // a portrait phone: full width, controls below
+      [844, 390, 3, 520, 390, false, false],        // the same turned: full height, controls beside
       [412, 915, 2.625, 412, 309, false, true],
+      [360, 640, 3, 360, 270, false, true],         // a small phone
+      [320, 568, 2, 320, 240, true, true],          // the smallest: 1x is a whole factor
       [1366, 768, 1, 1024, 768, false, false],      // a laptop
       [1920, 955, 1, 1273.3, 955, false, false],    // a maximised 1080p window
       [1280, 600, 1.5, 800, 600, false, false],
       [1300, 1040, 1, 1280, 960, true, true],       // 2x comes within 5 % of the room: crisp
       [700, 600, 1, 700, 525, false, true],
     ];
+    // During the story, where the most controls show (Skip and Pause among them). A phone's
+    // viewport and a laptop's differ in touch, which reloads the page: the story is reached again.
     const tab = await page.open(browser);
+    let phone = null;
     const seen = [];
     for (const [width, height, ratio, expectWidth, expectHeight, crisp, below] of cases) {
       await tab.setViewport({ width, height, deviceScaleFactor: ratio, isMobile: ratio > 2, hasTouch: ratio > 2 });
+      if (phone !== ratio > 2) {
+        phone = ratio > 2;
+        await page.waitUntilReady(tab);
+        await page.start(tab);
+        await page.clickCanvas(tab);
+        await page.waitFor(tab, (s) => s.state === STORY);
+        await tab.waitForFunction(() => !document.getElementById('skip').hidden);
+      }
       await tab.waitForFunction((w) => window.innerWidth === w, {}, width);
       await tab.evaluate(() => new Promise((resolve) => requestAnimationFrame(() => requestAnimationFrame(resolve))));
-      const shown = await tab.evaluate(() => {
-        const box = (id) => document.getElementById(id).getBoundingClientRect();
-        const picture = box('picture');
-        const bar = box('bar');
-        const buttons = [...document.querySelectorAll('#bar button')].filter((b) => !b.hidden)
-          .map((b) => b.getBoundingClientRect()).map((r) => Math.min(r.width, r.height));
-        return { width: picture.width, height: picture.height, left: picture.left, top: picture.top,
-                 right: picture.right, bottom: picture.bottom, crisp: document.getElementById('picture').classList.contains('crisp'),
-                 below: bar.top >= picture.bottom - 0.5, beside: bar.left >= picture.right - 0.5, smallestButton: Math.min(...buttons) };
+      // The controls shown, with the volume panel open, and the picture.
+      const shown = await tab.evaluate(async () => {
+        const rect = (element) => {
+          const r = element.getBoundingClientRect();
+          return { id: element.id, left: r.left, top: r.top, right: r.right, bottom: r.bottom, width: r.width, height: r.height };
+        };
+        const seenControls = () => [...document.querySelectorAll('#bar button, #volumes button')]
+          .filter((b) => !b.closest('[hidden]') && getComputedStyle(b).visibility === 'visible').map(rect);
+        document.getElementById('volume').click();
+        await new Promise((resolve) => requestAnimationFrame(resolve));
+        const controls = seenControls();
+        document.getElementById('volume').click();
+        const bar = rect(document.getElementById('bar'));
+        const picture = rect(document.getElementById('picture'));
+        return { picture, controls, crisp: document.getElementById('picture').classList.contains('crisp'),
+                 below: bar.top >= picture.bottom - 0.5, beside: bar.left >= picture.right - 0.5 };
       });
-      const what = width + 'x' + height + '@' + ratio + ': ' + JSON.stringify(shown);
-      if (Math.abs(shown.width - expectWidth) > 1 || Math.abs(shown.height - expectHeight) > 1) throw new Error(what);
+      const { picture } = shown;
+      const what = width + 'x' + height + '@' + ratio + ': ' + JSON.stringify(picture);
+      if (Math.abs(picture.width - expectWidth) > 1 || Math.abs(picture.height - expectHeight) > 1) throw new Error(what);
       if (shown.crisp !== crisp) throw new Error(what + ': crisp should be ' + crisp);
-      if (below ? !shown.below : !shown.beside) throw new Error(what + ': the buttons should be ' + (below ? 'below' : 'beside'));
-      if (shown.left < -0.5 || shown.top < -0.5 || shown.right > width + 0.5 || shown.bottom > height + 0.5)
+      if (below ? !shown.below : !shown.beside) throw new Error(what + ': the controls should be ' + (below ? 'below' : 'beside'));
+      if (picture.left < -0.5 || picture.top < -0.5 || picture.right > width + 0.5 || picture.bottom > height + 0.5)
         throw new Error(what + ': the picture leaves the screen');
-      if (shown.smallestButton < 44) throw new Error(what + ': a button is smaller than 44 px');
-      seen.push(width + 'x' + height + '@' + ratio + ' -> ' + shown.width.toFixed(1) + 'x' + shown.height.toFixed(1));
+      const ids = shown.controls.map((c) => c.id);
+      for (const id of ['skip', 'pause', 'volume', 'mute', 'flash', 'fullscreen', 'music-down', 'effects-up'])
+        if (!ids.includes(id)) throw new Error(what + ': #' + id + ' is not shown');
+      for (const c of shown.controls) {
+        if (c.left < -0.5 || c.top < -0.5 || c.right > width + 0.5 || c.bottom > height + 0.5)
+          throw new Error(what + ': #' + c.id + ' leaves the screen: ' + JSON.stringify(c));
+        if (Math.min(c.width, c.height) < 44) throw new Error(what + ': #' + c.id + ' is smaller than 44 px');
+        const overlaps = c.left < picture.right && c.right > picture.left && c.top < picture.bottom && c.bottom > picture.top;
+        if (overlaps && !c.id.includes('-')) throw new Error(what + ': #' + c.id + ' covers the picture');
+      }
+      seen.push(width + 'x' + height + '@' + ratio + ' -> ' + picture.width.toFixed(1) + 'x' + picture.height.toFixed(1));
     }
     await tab.close();
-    return seen.join(', ');
+    return seen.join(', ') + '; ' + 'every control on screen';
   }],
 
   ['the title and the second and third story pages look as the desktop draws them', async (browser) => {

@@ -127,7 +127,8 @@ web-test: web $(WEB_TOOLS)/node_modules/.package-lock.json
 	NODE_PATH=$(CURDIR)/$(WEB_TOOLS)/node_modules node tests/web/download_test.js $(WEB_BUILD)
 	NODE_PATH=$(CURDIR)/$(WEB_TOOLS)/node_modules node tests/web/controls_test.js $(WEB_BUILD)
 
-# The page's load time, download size and frame costs in headless chromium, beside the desktop's.
+# The page's load time, download size, frame costs and main-thread time (playing, paused, hidden)
+# in headless chromium, beside the desktop's frame costs.
 web-bench: web $(WEB_TOOLS)/node_modules/.package-lock.json
 	cmake --build $(BUILD) --target frame_cost_bench -j$(JOBS)
 	NODE_PATH=$(CURDIR)/$(WEB_TOOLS)/node_modules node bench/web/browser_bench.js $(WEB_BUILD) $(BUILD)

@@ -112,7 +112,9 @@ CPlayerSettings SettingsToKeep(const CPlayerSettings& file, const CPlayerSetting
     if (atEnd.fullScreen != atStart.fullScreen) keep.fullScreen = atEnd.fullScreen;
     if (atEnd.muted != atStart.muted) keep.muted = atEnd.muted;
     if (atEnd.scale != atStart.scale) keep.scale = atEnd.scale;
+    if (atEnd.scaling != atStart.scaling) keep.scaling = atEnd.scaling;
     if (atEnd.music != atStart.music) keep.music = atEnd.music;
     if (atEnd.effects != atStart.effects) keep.effects = atEnd.effects;
+    if (atEnd.flash != atStart.flash) keep.flash = atEnd.flash;
     return keep;
 }

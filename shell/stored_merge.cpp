@@ -5,6 +5,7 @@
 
 #include "game/score_file.h"
 #include "shell/replay_file.h"
+#include "shell/settings_file.h"
 #include "shell/settings_text.h"
 
 namespace {
@@ -26,16 +27,8 @@ bool Named(const std::string& path, const std::string& name) {
 }  // namespace
 
 std::string MergeSettingsText(const std::string& stored, const std::string& base, const std::string& local) {
-    const CPlayerSettings kept = SettingsOf(stored), before = SettingsOf(base), now = SettingsOf(local);
-    CPlayerSettings merged = kept;
-    if (now.fullScreen != before.fullScreen) merged.fullScreen = now.fullScreen;
-    if (now.scale != before.scale) merged.scale = now.scale;
-    if (now.scaling != before.scaling) merged.scaling = now.scaling;
-    if (now.muted != before.muted) merged.muted = now.muted;
-    if (now.music != before.music) merged.music = now.music;
-    if (now.effects != before.effects) merged.effects = now.effects;
-    if (now.flash != before.flash) merged.flash = now.flash;
-    return UpdateSettingsText(stored, kept, merged);
+    const CPlayerSettings kept = SettingsOf(stored);
+    return UpdateSettingsText(stored, kept, SettingsToKeep(kept, SettingsOf(base), SettingsOf(local)));
 }
 
 std::string MergeBestReplay(const std::string& stored, const std::string& local) {

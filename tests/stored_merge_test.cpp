@@ -10,15 +10,11 @@
 #include "shell/replay_file.h"
 #include "shell/settings_text.h"
 #include "shell/stored_merge.h"
+#include "test_support.h"
 
 namespace {
 
-std::string Record(const std::vector<std::int32_t>& scores) {
-    std::string bytes;
-    for (std::int32_t s : scores)
-        for (int b = 0; b < 4; ++b) bytes.push_back(static_cast<char>((static_cast<std::uint32_t>(s) >> (8 * b)) & 0xFF));
-    return bytes;
-}
+using test::ScoreRecord;
 
 const std::vector<std::int32_t> kBuiltIn = {50000, 40000, 20000, 5000, 1000};
 
@@ -28,24 +24,24 @@ TEST(StoredMergeTest, ScoresGainedSinceTheBaseAreEnteredIntoTheStoredTable) {
         std::string stored, base, local;
         std::vector<std::int32_t> merged;
     } cases[] = {
-        {"another tab's win stays beside this one's", Record({90000, 50000, 40000, 20000, 5000}), Record(kBuiltIn),
-         Record({60000, 50000, 40000, 20000, 5000}), {90000, 60000, 50000, 40000, 20000}},
-        {"a file this tab just made (no base) adds nothing", Record({90000, 50000, 40000, 20000, 5000}), "",
-         Record(kBuiltIn), {90000, 50000, 40000, 20000, 5000}},
-        {"the same score won in both tabs is kept twice", Record({70000, 50000, 40000, 20000, 5000}), Record(kBuiltIn),
-         Record({70000, 50000, 40000, 20000, 5000}), {70000, 70000, 50000, 40000, 20000}},
-        {"a score equal to one already in the base is still a gain", Record(kBuiltIn), Record(kBuiltIn),
-         Record({50000, 50000, 40000, 20000, 5000}), {50000, 50000, 40000, 20000, 5000}},
-        {"two wins in this tab, one pushed out again", Record({90000, 80000, 50000, 40000, 20000}), Record(kBuiltIn),
-         Record({70000, 60000, 50000, 40000, 20000}), {90000, 80000, 70000, 60000, 50000}},
-        {"nothing stored yet: this tab's table", "", Record(kBuiltIn), Record({60000, 50000, 40000, 20000, 5000}),
+        {"another tab's win stays beside this one's", ScoreRecord({90000, 50000, 40000, 20000, 5000}), ScoreRecord(kBuiltIn),
+         ScoreRecord({60000, 50000, 40000, 20000, 5000}), {90000, 60000, 50000, 40000, 20000}},
+        {"a file this tab just made (no base) adds nothing", ScoreRecord({90000, 50000, 40000, 20000, 5000}), "",
+         ScoreRecord(kBuiltIn), {90000, 50000, 40000, 20000, 5000}},
+        {"the same score won in both tabs is kept twice", ScoreRecord({70000, 50000, 40000, 20000, 5000}), ScoreRecord(kBuiltIn),
+         ScoreRecord({70000, 50000, 40000, 20000, 5000}), {70000, 70000, 50000, 40000, 20000}},
+        {"a score equal to one already in the base is still a gain", ScoreRecord(kBuiltIn), ScoreRecord(kBuiltIn),
+         ScoreRecord({50000, 50000, 40000, 20000, 5000}), {50000, 50000, 40000, 20000, 5000}},
+        {"two wins in this tab, one pushed out again", ScoreRecord({90000, 80000, 50000, 40000, 20000}), ScoreRecord(kBuiltIn),
+         ScoreRecord({70000, 60000, 50000, 40000, 20000}), {90000, 80000, 70000, 60000, 50000}},
+        {"nothing stored yet: this tab's table", "", ScoreRecord(kBuiltIn), ScoreRecord({60000, 50000, 40000, 20000, 5000}),
          {60000, 50000, 40000, 20000, 5000}},
-        {"a short stored file is read over the built-in table", Record({90000}), Record(kBuiltIn),
-         Record({60000, 50000, 40000, 20000, 5000}), {90000, 60000, 40000, 20000, 5000}},
-        {"a score lower than every stored one falls off", Record({90000, 80000, 70000, 60000, 55000}),
-         Record(kBuiltIn), Record({50000, 40000, 20000, 5000, 2000}), {90000, 80000, 70000, 60000, 55000}},
+        {"a short stored file is read over the built-in table", ScoreRecord({90000}), ScoreRecord(kBuiltIn),
+         ScoreRecord({60000, 50000, 40000, 20000, 5000}), {90000, 60000, 40000, 20000, 5000}},
+        {"a score lower than every stored one falls off", ScoreRecord({90000, 80000, 70000, 60000, 55000}),
+         ScoreRecord(kBuiltIn), ScoreRecord({50000, 40000, 20000, 5000, 2000}), {90000, 80000, 70000, 60000, 55000}},
     };
-    for (const auto& c : cases) EXPECT_EQ(MergeScoreRecords(c.stored, c.base, c.local), Record(c.merged)) << c.what;
+    for (const auto& c : cases) EXPECT_EQ(MergeScoreRecords(c.stored, c.base, c.local), ScoreRecord(c.merged)) << c.what;
 }
 
 TEST(StoredMergeTest, SettingsChangedInThisRunAreWrittenIntoTheStoredText) {
@@ -96,13 +92,13 @@ TEST(StoredMergeTest, TheBestReplayIsTheOneWithTheHigherScore) {
 }
 
 TEST(StoredMergeTest, EachFileTakesTheMergeOfItsName) {
-    const std::string stored = Record({90000, 50000, 40000, 20000, 5000});
-    const std::string local = Record({60000, 50000, 40000, 20000, 5000});
-    const std::string merged = Record({90000, 60000, 50000, 40000, 20000});
-    EXPECT_EQ(MergeStoredFile("/home/web_user/.local/share/tornelle/score.dat", stored, Record(kBuiltIn), local), merged);
-    EXPECT_EQ(MergeStoredFile("score.dat", stored, Record(kBuiltIn), local), merged);
+    const std::string stored = ScoreRecord({90000, 50000, 40000, 20000, 5000});
+    const std::string local = ScoreRecord({60000, 50000, 40000, 20000, 5000});
+    const std::string merged = ScoreRecord({90000, 60000, 50000, 40000, 20000});
+    EXPECT_EQ(MergeStoredFile("/home/web_user/.local/share/tornelle/score.dat", stored, ScoreRecord(kBuiltIn), local), merged);
+    EXPECT_EQ(MergeStoredFile("score.dat", stored, ScoreRecord(kBuiltIn), local), merged);
     // Names that only end like one of them are files of their own: this run's copy wins.
-    EXPECT_EQ(MergeStoredFile("/x/myscore.dat", stored, Record(kBuiltIn), local), local);
+    EXPECT_EQ(MergeStoredFile("/x/myscore.dat", stored, ScoreRecord(kBuiltIn), local), local);
     EXPECT_EQ(MergeStoredFile("/x/replays/last.replay", Replay(9000), Replay(1), Replay(5000)), Replay(5000));
     EXPECT_EQ(MergeStoredFile("/x/replays/best.replay", Replay(9000), Replay(1), Replay(5000)), Replay(9000));
     EXPECT_EQ(MergeStoredFile("/x/.config/tornelle/settings.ini", "mute=true\n", "", "music=1\n"),

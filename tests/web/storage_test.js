@@ -195,7 +195,4 @@ const tests = [
   }],
 ];
 
-page.run(webBuild, only ? tests.filter(([name]) => name.includes(only)) : tests).then((failed) => process.exit(failed ? 1 : 0), (error) => {
-  console.error(error);
-  process.exit(1);
-});
+page.runAndExit(webBuild, tests, only);

@@ -280,7 +280,16 @@ async function run(webBuild, tests, { quiet = false } = {}) {
   return failed;
 }
 
+// Runs the tests (only those whose name holds `only`, when given) and ends the process: 1 when
+// one failed or the browser could not be driven, else 0.
+function runAndExit(webBuild, tests, only) {
+  run(webBuild, only ? tests.filter(([name]) => name.includes(only)) : tests).then((failed) => process.exit(failed ? 1 : 0), (error) => {
+    console.error(error);
+    process.exit(1);
+  });
+}
+
 module.exports = { states, launch, open, newTab, waitUntilReady, start, bytesServed: () => bytesServed(),
                    url: () => pageUrl, status, waitFor, captureWhen, differingPixels, clickCanvas,
-                   setHidden, readReplay, run, serveBuild: serve, localFiles, storedFiles, scoresOf, listen,
+                   setHidden, readReplay, run, runAndExit, serveBuild: serve, localFiles, storedFiles, scoresOf, listen,
                    serveCopy };

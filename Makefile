@@ -98,13 +98,15 @@ clean:
 
 # The browser version in $(WEB_BUILD)/: the libraries built for WebAssembly once and cached
 # (tools/web/build-deps.sh, 10 to 12 minutes on two cores the first time), the desktop build's
-# tornelle-pack for the content, then the game, its page and tornelle-replay.js through emcmake.
+# tornelle-pack for the content and tornelle-replay for the page's title picture, then the game,
+# its page and tornelle-replay.js through emcmake.
 web: configure
 	./tools/install-deps.sh --web
 	cmake --build $(BUILD) --target tornelle-pack tornelle-replay -j$(JOBS)
 	prefix=$$(./tools/web/build-deps.sh --print-prefix) && \
 	  $(WEB_ENV) emcmake cmake -S . -B $(WEB_BUILD) -DCMAKE_BUILD_TYPE=Release \
-	    -DTORNELLE_WEB=ON -DTORNELLE_WEB_PREFIX=$$prefix -DTORNELLE_PACK=$(CURDIR)/$(BUILD)/tornelle-pack $(CMAKE_FLAGS)
+	    -DTORNELLE_WEB=ON -DTORNELLE_WEB_PREFIX=$$prefix -DTORNELLE_PACK=$(CURDIR)/$(BUILD)/tornelle-pack \
+	    -DTORNELLE_REPLAY=$(CURDIR)/$(BUILD)/tornelle-replay $(CMAKE_FLAGS)
 	$(WEB_ENV) cmake --build $(WEB_BUILD) -j$(JOBS)
 
 serve-web: web
@@ -116,12 +118,17 @@ $(WEB_TOOLS)/node_modules/.package-lock.json: tools/web/package.json tools/web/p
 	cp tools/web/package.json tools/web/package-lock.json $(WEB_TOOLS)/
 	cd $(WEB_TOOLS) && npm ci --ignore-scripts --no-audit --no-fund
 
-# The golden replays in WebAssembly under node, then the page in headless chromium.
+# The golden replays in WebAssembly under node, then the page in headless chromium: drawn and
+# played, the player's files in two tabs, downloads and updates, the controls.
 web-test: web $(WEB_TOOLS)/node_modules/.package-lock.json
 	./tests/check_replays.sh "node --no-experimental-fetch $(CURDIR)/$(WEB_BUILD)/tornelle-replay.js" $(BUILD)
 	NODE_PATH=$(CURDIR)/$(WEB_TOOLS)/node_modules node tests/web/browser_test.js $(WEB_BUILD) $(BUILD)
+	NODE_PATH=$(CURDIR)/$(WEB_TOOLS)/node_modules node tests/web/storage_test.js $(WEB_BUILD)
+	NODE_PATH=$(CURDIR)/$(WEB_TOOLS)/node_modules node tests/web/download_test.js $(WEB_BUILD)
+	NODE_PATH=$(CURDIR)/$(WEB_TOOLS)/node_modules node tests/web/controls_test.js $(WEB_BUILD)
 
-# The page's load time, download size and frame costs in headless chromium, beside the desktop's.
+# The page's load time, download size, frame costs and main-thread time (playing, paused, hidden)
+# in headless chromium, beside the desktop's frame costs.
 web-bench: web $(WEB_TOOLS)/node_modules/.package-lock.json
 	cmake --build $(BUILD) --target frame_cost_bench -j$(JOBS)
 	NODE_PATH=$(CURDIR)/$(WEB_TOOLS)/node_modules node bench/web/browser_bench.js $(WEB_BUILD) $(BUILD)

@@ -2,7 +2,8 @@
 // looked at without ever blocking, replaced only while it is a regular file that can be read and
 // written, and entered into under a lock waited for a bounded time, so two games finishing at
 // once both keep their score. When it cannot be written, the run keeps its scores in memory and
-// says why once.
+// says why once. Two copies of it merge as entering a score does (game/score_file.h).
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <cstdio>
@@ -13,6 +14,7 @@
 #include "kit/file_lock.h"
 #include "kit/small_file.h"
 #include "game/game_main.h"
+#include "game/score_file.h"
 #include "game/score_record.h"
 #include "kit/kit.h"
 
@@ -64,6 +66,29 @@ public:
 private:
     std::optional<CFileLock> lock;
 };
+
+// Enters a score into a table, best first: equal scores keep their order, so a new score never
+// passes an equal old one, and the table keeps its first kHighScores.
+void EnterInto(std::vector<std::int32_t>& table, std::int32_t score) {
+    table.push_back(score);
+    // Bubble sort, highest first.
+    const std::size_t n = table.size();
+    for (std::size_t pass = 0; pass < n; ++pass)
+        for (std::size_t i = 0; i + 1 < n; ++i)
+            if (table[i] < table[i + 1]) std::swap(table[i], table[i + 1]);
+    table.resize(static_cast<std::size_t>(kHighScores), 0);
+}
+
+// The table a copy of the file holds, read as ReadDisk reads it: the built-in table with the
+// copy's first bytes over it.
+CScoreTable ScoresOf(const std::string& bytes) {
+    CScoreRecord record;
+    EncodeScores(kDefaultHighScores, record);
+    std::memcpy(record.data(), bytes.data(), std::min(bytes.size(), record.size()));
+    CScoreTable scores;
+    DecodeScores(record, scores);
+    return scores;
+}
 
 // "cannot be written (reason)" for an errno.
 std::string CannotWrite(int error) { return "cannot be written (" + std::string(std::strerror(error)) + ")"; }
@@ -151,13 +176,28 @@ void CGameMain::EnterScore() {
         DecodeScores(disk.record, scores);
         highScores.assign(scores.begin(), scores.end());
     }
-    highScores.push_back(score);
-    // Bubble sort, highest first; equal scores keep their order, so a new score never passes
-    // an equal old one.
-    const std::size_t n = highScores.size();
-    for (std::size_t pass = 0; pass < n; ++pass)
-        for (std::size_t i = 0; i + 1 < n; ++i)
-            if (highScores[i] < highScores[i + 1]) std::swap(highScores[i], highScores[i + 1]);
-    highScores.resize(static_cast<std::size_t>(kHighScores), 0);
+    EnterInto(highScores, score);
     if (onDisk) WriteScores(disk.why);  // the file as it was just read, under the same lock
+}
+
+std::string MergeScoreRecords(const std::string& stored, const std::string& base, const std::string& local) {
+    if (stored.empty()) return local;
+    // The scores this copy gained since base: its table less base's, equal scores counted.
+    std::vector<std::int32_t> gained;
+    const CScoreTable before = ScoresOf(base);
+    std::vector<bool> matched(before.size(), false);
+    for (std::int32_t score : ScoresOf(local)) {
+        std::size_t i = 0;
+        while (i < before.size() && (matched[i] || before[i] != score)) ++i;
+        if (i < before.size()) matched[i] = true;
+        else gained.push_back(score);
+    }
+    const CScoreTable kept = ScoresOf(stored);
+    std::vector<std::int32_t> table(kept.begin(), kept.end());
+    for (std::int32_t score : gained) EnterInto(table, score);
+    CScoreTable scores;
+    std::copy(table.begin(), table.end(), scores.begin());
+    CScoreRecord record;
+    EncodeScores(scores, record);
+    return std::string(record.begin(), record.end());
 }

@@ -14,6 +14,8 @@ public:
     // The mouse buttons of a frame (from 1): kMouseLeft in a scripted frame, else none.
     int ButtonsAt(int frame) const;
     bool Empty() const { return frames.empty(); }
+    // The last scripted frame, 0 when there is none.
+    int LastFrame() const { return frames.empty() ? 0 : *frames.rbegin(); }
     // The scripted frames, rising.
     const std::vector<int>& Frames() const { return frames; }
 

@@ -113,7 +113,7 @@ CPlayerSettings SettingsToKeep(const CPlayerSettings& file, const CPlayerSetting
     CPlayerSettings keep = file;
     for (const CSettingRow& row : SettingRows()) {
         const std::string value = row.write(atEnd);
-        if (row.keptFromPlay && value != row.write(atStart)) row.read(value, keep);
+        if (value != row.write(atStart)) row.read(value, keep);
     }
     return keep;
 }

@@ -39,7 +39,9 @@ CSettingsFile LoadSettingsFile(const std::string& path, CPlayerSettings& setting
 // reason), leaving any old file whole.
 std::string SaveSettingsFile(CSettingsFile& file, const CPlayerSettings& from, const CPlayerSettings& to);
 
-// The settings to keep after a run: those of the file, with what the player changed during the
-// run (full screen, mute, the window's size) between the start of the run and its end. Options
-// of the command line stay out, unless the player changed that setting.
+// The settings to keep after a run: those of the file, with each setting the player changed
+// during the run (full screen, mute, the volumes, the window's size; the scaling and the flash
+// once something changes them) between the start of the run and its end. Options of the
+// command line stay out, unless the player changed that setting. The same merges two copies of
+// the file: the stored one as file, with what changed between base and local.
 CPlayerSettings SettingsToKeep(const CPlayerSettings& file, const CPlayerSettings& atStart, const CPlayerSettings& atEnd);

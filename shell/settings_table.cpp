@@ -21,11 +21,11 @@ bool ParseBool(const std::string& text, bool& value) {
 std::string WriteBool(bool value) { return value ? "true" : "false"; }
 
 const std::vector<CSettingRow> kRows = {
-    {"fullscreen", true,
+    {"fullscreen",
      [](const std::string& v, CPlayerSettings& s) { return ParseBool(v, s.fullScreen) ? "" : std::string("takes true or false"); },
      [](const CPlayerSettings& s) { return WriteBool(s.fullScreen); },
      {{"--fullscreen", "true", nullptr, "play full screen"}, {"--windowed", "false", nullptr, "play in a window"}}},
-    {"scale", true,
+    {"scale",
      [](const std::string& v, CPlayerSettings& s) {
          if (v == "auto") {
              s.scale = 0;
@@ -35,29 +35,29 @@ const std::vector<CSettingRow> kRows = {
      },
      [](const CPlayerSettings& s) { return s.scale >= 1 ? std::to_string(s.scale) : std::string("auto"); },
      {{"--scale", nullptr, "N", "open the window at N times 640 x 480 (1 to 8, or auto)"}, {}}},
-    {"scaling", false,
+    {"scaling",
      [](const std::string& v, CPlayerSettings& s) { return ParseScaling(v, s.scaling) ? "" : std::string("takes integer or fit"); },
      [](const CPlayerSettings& s) { return std::string(ScalingName(s.scaling)); },
      {{"--scaling", nullptr, "integer|fit",
        "fill a larger window by whole factors (crisp, with bars) or as far as 4:3 allows"},
       {}}},
-    {"mute", true,
+    {"mute",
      [](const std::string& v, CPlayerSettings& s) { return ParseBool(v, s.muted) ? "" : std::string("takes true or false"); },
      [](const CPlayerSettings& s) { return WriteBool(s.muted); },
      {{"--mute", "true", nullptr, "start with all sound and music muted"}, {}}},
-    {"music", true,
+    {"music",
      [](const std::string& v, CPlayerSettings& s) {
          return ParseVolume(v, s.music) ? "" : std::string("takes a whole number from 0 to 10");
      },
      [](const CPlayerSettings& s) { return std::to_string(s.music); },
      {{"--music", nullptr, "N", "the music's volume, 0 (silent) to 10 (full, the default)"}, {}}},
-    {"effects", true,
+    {"effects",
      [](const std::string& v, CPlayerSettings& s) {
          return ParseVolume(v, s.effects) ? "" : std::string("takes a whole number from 0 to 10");
      },
      [](const CPlayerSettings& s) { return std::to_string(s.effects); },
      {{"--effects", nullptr, "N", "the sound effects' volume, 0 (silent) to 10 (full, the default)"}, {}}},
-    {"flash", false,
+    {"flash",
      [](const std::string& v, CPlayerSettings& s) { return ParseFlash(v, s.flash) ? "" : std::string("takes full, soft or off"); },
      [](const CPlayerSettings& s) { return std::string(FlashName(s.flash)); },
      {{"--flash", nullptr, "full|soft|off", "the stop flash: full, about a third as strong, or none"}, {}}},

@@ -1,6 +1,5 @@
 // The player's settings in one table: each row is one setting as the settings file names and
-// writes it, as the command line gives it and --help explains it, and whether a change the
-// player makes while playing is written back. The file, the options, the usage and the page's
+// writes it, and as the command line gives it and --help explains it. The file, the options, the usage and the page's
 // address all read this table; a new setting is one row (and its member of CPlayerSettings).
 #pragma once
 
@@ -19,8 +18,7 @@ struct CSettingOption {
 };
 
 struct CSettingRow {
-    const char* key;    // the settings file's key
-    bool keptFromPlay;  // the player changes it while playing (keys, the window): written back
+    const char* key;  // the settings file's key
     // Reads a value into settings: "" when it is one, else what the setting takes ("takes a
     // whole number from 0 to 10"), settings then unchanged.
     std::string (*read)(const std::string& value, CPlayerSettings& settings);

@@ -3,7 +3,9 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
 #include <functional>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -15,32 +17,56 @@
 #include "shell/announcer.h"
 #include "shell/frame_loop.h"
 #include "shell/press_script.h"
+#include "shell/player_settings.h"
 #include "shell/program.h"
+#include "shell/stored_merge.h"
 
 namespace {
 // Where the page puts the content (file.dat) before the program starts.
 const char kContentFolder[] = "/content";
+// Where the page puts the copies of a player's file to merge (tools/web/tornelle-storage.js).
+const char kMergeFolder[] = "/tmp/tornelle-merge/";
 
 std::unique_ptr<CHostKit> kit;
 std::unique_ptr<CProgram> program;
 CRefreshLoop loop;
-CPressScript script;  // a scripted game's presses; the mouse plays when there are none
+CPressScript script;  // a scripted game's presses; the mouse plays when there are none, and after them
 CAnnouncer announcer;  // what the page's live region says
 std::unique_ptr<CSjisConverter> sjis;
 
+bool scoresStoredElsewhere = false;  // another tab stored the high scores: shown at the next title
+
 // The runner's scene, or null before the game has started.
-const CGameMain* Game() { return program && program->Runner() ? program->Runner()->Game() : nullptr; }
+CGameMain* Game() { return program && program->Runner() ? program->Runner()->Game() : nullptr; }
+
+// After each frame, what the page changes outside the game's own keys: the stop flash at once,
+// and the high-score table read again from the file, where another tab's scores are, once the
+// title shows (before the title's table is announced).
+void FollowPage() {
+    CGameMain* game = Game();
+    if (!game) return;
+    const int flash = TakePageFlash();
+    if (flash >= 0 && flash <= static_cast<int>(FlashMode::Off))
+        game->flashOpacity = FlashOpacity(static_cast<FlashMode>(flash));
+    scoresStoredElsewhere |= TakeStoredScoresChanged();
+    if (scoresStoredElsewhere && game->state == Title) {
+        scoresStoredElsewhere = false;
+        game->highScores.clear();
+        game->ReadScoreFile();
+    }
+}
 
 // One animation frame of the page: nothing until the player has clicked to start, then the game
-// frames due, each a frame of the program.
-bool Refresh(double now) {
-    if (!PageStarted()) {
-        loop.Restart();
-        return true;
-    }
+// frames due, each a frame of the program. After a wait (the paused game), the schedule starts
+// again rather than count the wait as frames owed.
+bool Refresh(double now, bool afterWait) {
+    if (!PageStarted() || afterWait) loop.Restart();
+    if (!PageStarted()) return true;
     const bool running = loop.Refresh(now, [] {
-        if (!script.Empty()) kit->OverrideMouse(script.ButtonsAt(program->Runner()->Frames() + 1));
+        const int next = program->Runner()->Frames() + 1;
+        if (!script.Empty()) kit->OverrideMouse(next <= script.LastFrame() + 1 ? script.ButtonsAt(next) : -1);
         if (!program->Step()) return false;
+        FollowPage();
         const std::string news = announcer.AfterFrame(*Game(), *sjis);
         if (!news.empty()) AnnounceOnPage(news);
         return true;
@@ -60,6 +86,28 @@ extern "C" int tornelle_frames() { return program && program->Runner() ? program
 extern "C" int tornelle_state() { return Game() ? Game()->state : -1; }
 extern "C" int tornelle_story_page() { return storyPage; }
 extern "C" int tornelle_paused() { return program && program->Runner() && program->Runner()->Paused() ? 1 : 0; }
+// The stop flash's opacity in the game now (255 full, 85 soft, 0 off), -1 before it has started.
+extern "C" int tornelle_flash() { return Game() ? Game()->flashOpacity : -1; }
+
+namespace {
+std::string ReadWhole(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+}  // namespace
+
+// Called by the page's storage while it holds the stored copy of the player's file at path: the
+// copies it put in kMergeFolder (stored, base: as this tab last read or stored it, local: as the
+// program left it; a missing one absent) merged into kMergeFolder/merged. Returns 1, or 0 when
+// the merged file could not be written.
+extern "C" int tornelle_merge_stored(const char* path) {
+    const std::string folder = kMergeFolder;
+    const std::string merged = MergeStoredFile(path, ReadWhole(folder + "stored"), ReadWhole(folder + "base"),
+                                               ReadWhole(folder + "local"));
+    std::ofstream out(folder + "merged", std::ios::binary | std::ios::trunc);
+    out.write(merged.data(), static_cast<std::streamsize>(merged.size()));
+    return out.good() ? 1 : 0;
+}
 
 // The page passes the options of its address: the program's own, and --seed N with --press LIST
 // for a scripted game (the same input every time, as tornelle-replay gives it).
@@ -82,10 +130,14 @@ int main(int argc, char** argv) {
         }
     }
     kit->SeedRandom(seed);
-    // A player's games are seeded from the clock and kept as replays in the page's storage; a
-    // scripted game keeps its seed and leaves no replay.
-    const bool scripted = seedGiven || !script.Empty();
-    program = std::make_unique<CProgram>(*kit, scripted ? std::function<std::uint64_t()>() : clock);
+    // Every game is kept as a replay in the page's storage, a scripted one too: the first game
+    // takes the seed given (--seed), every other one the clock.
+    bool seedUsed = !seedGiven;
+    program = std::make_unique<CProgram>(*kit, [clock, seed, seedUsed]() mutable {
+        if (seedUsed) return clock();
+        seedUsed = true;
+        return seed;
+    });
     const int code = program->Begin(arguments);
     if (code != CProgram::kRunning) {
         TellPageEnded(code);

@@ -73,21 +73,24 @@ TEST(ReplayTest, TheSameGameFromAnArchive) {
     CheckReplay("won_game", dir.path);
 }
 
-TEST(ReplayTest, TheShippedContentIsWonByTheBrowserTestsGame) {
-    // The browser test plays tests/web/won_game.replay in the page to have a score written
-    // there; remade by tools/web/make_won_replay.py when the content or the rules change.
-    const CReplay replay = ReadReplayFile(test::SourcePath("tests/web/won_game.replay"));
-    ASSERT_FALSE(replay.score.empty());
-    test::CScratchDir dir;
-    std::filesystem::create_directory_symlink(test::SourcePath("file"), dir.File("file"));
-    std::vector<std::string> trace;
-    ASSERT_NO_FATAL_FAILURE(RunReplay(replay, dir.path, trace));
-    ASSERT_FALSE(trace.empty());
-    std::istringstream last(trace.back());
-    int frame = 0, state = 0, stage = 0, cursor = 0, life = 0, combo = 0, points = 0;
-    last >> frame >> state >> stage >> cursor >> life >> combo >> points;
-    EXPECT_EQ(state, static_cast<int>(AllClear)) << "the game is not won at frame " << frame;
-    EXPECT_EQ(std::to_string(points), replay.score);
+TEST(ReplayTest, TheShippedContentIsWonByTheBrowserTestsGames) {
+    // The browser tests play these in the page to have scores written there; remade by
+    // tools/web/make_won_replay.py when the content or the rules change.
+    for (const char* name : {"tests/web/won_game.replay", "tests/web/won_lower.replay"}) {
+        SCOPED_TRACE(name);
+        const CReplay replay = ReadReplayFile(test::SourcePath(name));
+        ASSERT_FALSE(replay.score.empty());
+        test::CScratchDir dir;
+        std::filesystem::create_directory_symlink(test::SourcePath("file"), dir.File("file"));
+        std::vector<std::string> trace;
+        ASSERT_NO_FATAL_FAILURE(RunReplay(replay, dir.path, trace));
+        ASSERT_FALSE(trace.empty());
+        std::istringstream last(trace.back());
+        int frame = 0, state = 0, stage = 0, cursor = 0, life = 0, combo = 0, points = 0;
+        last >> frame >> state >> stage >> cursor >> life >> combo >> points;
+        EXPECT_EQ(state, static_cast<int>(AllClear)) << "the game is not won at frame " << frame;
+        EXPECT_EQ(std::to_string(points), replay.score);
+    }
 }
 
 TEST(ReplayTest, BadStopsAndACookedDishAfterACombo) {

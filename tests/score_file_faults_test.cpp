@@ -22,12 +22,7 @@
 
 namespace {
 
-std::string Record(const std::vector<std::int32_t>& scores) {
-    std::string bytes;
-    for (std::int32_t s : scores)
-        for (int b = 0; b < 4; ++b) bytes.push_back(static_cast<char>((static_cast<std::uint32_t>(s) >> (8 * b)) & 0xFF));
-    return bytes;
-}
+using test::ScoreRecord;
 
 std::vector<std::int32_t> Table(const std::string& bytes) {
     std::vector<std::int32_t> scores;
@@ -77,7 +72,7 @@ COutcome RunGame(const std::string& dir, void (*make)(const std::string& dir), A
             std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - started).count());
         std::fflush(stderr);
         std::ofstream report(results.path + "/report", std::ios::binary);
-        report << ms << "\n" << Record(game.highScores) << "\n"
+        report << ms << "\n" << ScoreRecord(game.highScores) << "\n"
                << (std::filesystem::is_regular_file("score.dat") ? test::ReadFile("score.dat") : "missing");
         report.close();  // _exit runs no destructor
         _exit(report.good() ? 0 : 93);
@@ -107,7 +102,7 @@ const std::vector<std::int32_t> kOld{9, 8, 7, 6, 5};
 const std::vector<std::int32_t> kWon{60000, 9, 8, 7, 6};
 
 void OldTable(const std::string& dir) {
-    test::WriteFile(dir + "/score.dat", Record(kOld));
+    test::WriteFile(dir + "/score.dat", ScoreRecord(kOld));
     chmod((dir + "/score.dat").c_str(), 0666);
 }
 
@@ -193,7 +188,7 @@ TEST(ScoreFileFaultsTest, EveryFileSituationKeepsTheWonScoreAndSaysWhyItIsNotSav
         }
         const std::vector<std::int32_t> inMemory = c.disk.empty() ? std::vector<std::int32_t>{60000, 50000, 40000, 20000, 5000} : kWon;
         EXPECT_EQ(outcome.memory, inMemory) << c.what << ": the run keeps the won score";
-        EXPECT_EQ(outcome.disk, c.disk.empty() ? "missing" : Record(c.disk)) << c.what;
+        EXPECT_EQ(outcome.disk, c.disk.empty() ? "missing" : ScoreRecord(c.disk)) << c.what;
         if (*c.said) {
             const std::string line = std::string(c.said) + kept;
             EXPECT_NE(outcome.said.find(line), std::string::npos) << c.what << ": " << outcome.said;

@@ -26,12 +26,7 @@ protected:
     CRecordingKit& kit = installed.kit;
 };
 
-std::string Record(std::vector<std::int32_t> scores) {
-    std::string bytes;
-    for (std::int32_t s : scores)
-        for (int b = 0; b < 4; ++b) bytes.push_back(static_cast<char>((static_cast<std::uint32_t>(s) >> (8 * b)) & 0xFF));
-    return bytes;
-}
+using test::ScoreRecord;
 
 // The names in a folder, sorted.
 std::vector<std::string> Names(const std::string& folder) {
@@ -83,10 +78,10 @@ TEST_F(ScoreFileTest, ReadsWhatIsThere) {
         std::string file;
         std::vector<std::int32_t> scores;
     } cases[] = {
-        {"ascending taken as it is", Record({100, 200, 300, 400, 500}), {100, 200, 300, 400, 500}},
-        {"4 bytes replace the first score", Record({7}), {7, 40000, 20000, 5000, 1000}},
-        {"longer file gives its first 20 bytes", Record({1, 2, 3, 4, 5, 6}), {1, 2, 3, 4, 5}},
-        {"negative values survive", Record({-1, 0, 0, 0, 0}), {-1, 0, 0, 0, 0}},
+        {"ascending taken as it is", ScoreRecord({100, 200, 300, 400, 500}), {100, 200, 300, 400, 500}},
+        {"4 bytes replace the first score", ScoreRecord({7}), {7, 40000, 20000, 5000, 1000}},
+        {"longer file gives its first 20 bytes", ScoreRecord({1, 2, 3, 4, 5, 6}), {1, 2, 3, 4, 5}},
+        {"negative values survive", ScoreRecord({-1, 0, 0, 0, 0}), {-1, 0, 0, 0, 0}},
         {"empty file keeps the defaults", "", {50000, 40000, 20000, 5000, 1000}},
         // 50000 is 0x0000C350: a single byte 0x07 takes the place of its lowest, 0x50.
         {"one byte replaces the first score's lowest", "\x07", {0xC307, 40000, 20000, 5000, 1000}},
@@ -108,7 +103,7 @@ TEST_F(ScoreFileTest, FirstRunCreatesTheDefaults) {
     CGameMain game;
     EXPECT_TRUE(game.ReadScoreFile());
     EXPECT_EQ(game.highScores, (std::vector<std::int32_t>{50000, 40000, 20000, 5000, 1000}));
-    EXPECT_EQ(test::ReadFile("score.dat"), Record({50000, 40000, 20000, 5000, 1000}));
+    EXPECT_EQ(test::ReadFile("score.dat"), ScoreRecord({50000, 40000, 20000, 5000, 1000}));
 }
 
 TEST_F(ScoreFileTest, UnreadableFileIsLeftAlone) {
@@ -140,7 +135,7 @@ TEST_F(ScoreFileTest, NeitherReadableNorCreatableFails) {
 TEST_F(ScoreFileTest, WithoutAScoreFileTheTableIsKeptInMemory) {
     test::CScratchDir dir;
     test::CWorkingDir cwd(dir.path);
-    test::WriteFile(dir.File("score.dat"), Record({9, 9, 9, 9, 9}));  // not this game's file
+    test::WriteFile(dir.File("score.dat"), ScoreRecord({9, 9, 9, 9, 9}));  // not this game's file
     CGameMain game;
     game.scoreFile.clear();
     EXPECT_TRUE(game.ReadScoreFile());
@@ -155,25 +150,25 @@ TEST_F(ScoreFileTest, WithoutAScoreFileTheTableIsKeptInMemory) {
     EXPECT_EQ(fcntl(0, F_GETFD) != -1, inputOpen) << "no descriptor closed that was never opened";
 #endif
     EXPECT_EQ(game.highScores, (std::vector<std::int32_t>{50000, 45000, 40000, 20000, 5000}));
-    EXPECT_EQ(test::ReadFile("score.dat"), Record({9, 9, 9, 9, 9}));
+    EXPECT_EQ(test::ReadFile("score.dat"), ScoreRecord({9, 9, 9, 9, 9}));
     EXPECT_EQ(Names(dir.path), (std::vector<std::string>{"score.dat"})) << "no lock or temporary file";
 }
 
 TEST_F(ScoreFileTest, WriteReplacesTheWholeFile) {
     test::CScratchDir dir;
     test::CWorkingDir cwd(dir.path);
-    test::WriteFile(dir.File("score.dat"), Record({1, 2, 3, 4, 5, 6, 7}));
+    test::WriteFile(dir.File("score.dat"), ScoreRecord({1, 2, 3, 4, 5, 6, 7}));
     CGameMain game;
     game.highScores = {50000, 45000, 40000, 20000, 5000};
     game.WriteScoreFile();
-    EXPECT_EQ(test::ReadFile("score.dat"), Record({50000, 45000, 40000, 20000, 5000}));
+    EXPECT_EQ(test::ReadFile("score.dat"), ScoreRecord({50000, 45000, 40000, 20000, 5000}));
     EXPECT_EQ(Names(dir.path), (std::vector<std::string>{"score.dat"})) << "no temporary file is left";
     game.highScores = {3, 2, 1};  // a short table fills the file's other places with 0
     game.WriteScoreFile();
-    EXPECT_EQ(test::ReadFile("score.dat"), Record({3, 2, 1, 0, 0}));
+    EXPECT_EQ(test::ReadFile("score.dat"), ScoreRecord({3, 2, 1, 0, 0}));
     game.highScores = {6, 5, 4, 3, 2, 1};  // a long one gives its first five
     game.WriteScoreFile();
-    EXPECT_EQ(test::ReadFile("score.dat"), Record({6, 5, 4, 3, 2}));
+    EXPECT_EQ(test::ReadFile("score.dat"), ScoreRecord({6, 5, 4, 3, 2}));
 }
 
 #ifndef _WIN32
@@ -201,12 +196,12 @@ long FailingWrite(int, const void*, std::size_t size) { return size > 8 ? 8 : -1
 int FailingRename(const char*, const char*) { return -1; }
 
 TEST_F(ScoreFileTest, FailedReplacementKeepsTheOldFile) {
-    const std::string old = Record({9, 8, 7, 6, 5});
+    const std::string old = ScoreRecord({9, 8, 7, 6, 5});
     const CFileOps failures[] = {{FailingWrite, SystemFileOps().rename}, {SystemFileOps().write, FailingRename}};
     for (const CFileOps& ops : failures) {
         test::CScratchDir dir;
         test::WriteFile(dir.File("score.dat"), old);
-        const std::string fresh = Record({1, 1, 1, 1, 1});
+        const std::string fresh = ScoreRecord({1, 1, 1, 1, 1});
         EXPECT_FALSE(ReplaceFileAtomically(dir.File("score.dat"), fresh.data(), fresh.size(), ops));
         EXPECT_EQ(test::ReadFile(dir.File("score.dat")), old);
         EXPECT_EQ(Names(dir.path), (std::vector<std::string>{"score.dat"})) << "no temporary file is left";
@@ -215,7 +210,7 @@ TEST_F(ScoreFileTest, FailedReplacementKeepsTheOldFile) {
 
 // Another writer's whole replacement run in the middle of this one's: after this one has
 // opened its temporary file (in write) and after it has written it (in rename).
-const std::string kOther = Record({7, 7, 7, 7, 7});
+const std::string kOther = ScoreRecord({7, 7, 7, 7, 7});
 std::string otherPath;
 long WriteAfterOther(int fd, const void* data, std::size_t size) {
     EXPECT_TRUE(ReplaceFileAtomically(otherPath, kOther.data(), kOther.size()));
@@ -231,7 +226,7 @@ TEST_F(ScoreFileTest, InterleavedWritersEachReplaceTheWholeFile) {
     for (const CFileOps& ops : interleaved) {
         test::CScratchDir dir;
         otherPath = dir.File("score.dat");
-        const std::string mine = Record({1, 2, 3, 4, 5});
+        const std::string mine = ScoreRecord({1, 2, 3, 4, 5});
         EXPECT_TRUE(ReplaceFileAtomically(otherPath, mine.data(), mine.size(), ops));
         EXPECT_EQ(test::ReadFile(otherPath), mine) << "the last rename wins, whole";
         EXPECT_EQ(Names(dir.path), (std::vector<std::string>{"score.dat"}));
@@ -257,7 +252,7 @@ TEST_F(ScoreFileTest, AnythingAtTheOldTemporaryNameIsLeftAlone) {
         ASSERT_TRUE(game.ReadScoreFile()) << c.name;
         game.score = 77777;
         game.EnterScore();
-        EXPECT_EQ(test::ReadFile("score.dat"), Record({77777, 50000, 40000, 20000, 5000})) << c.name;
+        EXPECT_EQ(test::ReadFile("score.dat"), ScoreRecord({77777, 50000, 40000, 20000, 5000})) << c.name;
         EXPECT_EQ(test::ReadFile("victim"), "precious") << c.name;
         EXPECT_TRUE(std::filesystem::exists(std::filesystem::symlink_status("score.dat.tmp"))) << c.name;
         EXPECT_EQ(Names(dir.path), (std::vector<std::string>{"score.dat", "score.dat.lock", "score.dat.tmp", "victim"}))
@@ -301,7 +296,7 @@ TEST_F(ScoreFileTest, AFileThatCannotBeReadOrWrittenIsNeverReplaced) {
         {"a folder", [] { std::filesystem::create_directory("score.dat"); }, defaults, "is not a regular file"},
         {"a read-only file",
          [] {
-             test::WriteFile("score.dat", Record({9, 8, 7, 6, 5}));
+             test::WriteFile("score.dat", ScoreRecord({9, 8, 7, 6, 5}));
              chmod("score.dat", 0444);
          },
          {60000, 9, 8, 7, 6}, "is read-only"},
@@ -336,7 +331,7 @@ TEST_F(ScoreFileTest, AFileThatCannotBeReadOrWrittenIsNeverReplaced) {
 TEST_F(ScoreFileTest, AFileMadeReadOnlyDuringTheRunIsLeftAloneAndSaidSo) {
     test::CScratchDir dir;
     test::CWorkingDir cwd(dir.path);
-    test::WriteFile("score.dat", Record({9, 8, 7, 6, 5}));
+    test::WriteFile("score.dat", ScoreRecord({9, 8, 7, 6, 5}));
     CGameMain game;
     ASSERT_TRUE(game.ReadScoreFile());
     chmod("score.dat", 0444);
@@ -344,7 +339,7 @@ TEST_F(ScoreFileTest, AFileMadeReadOnlyDuringTheRunIsLeftAloneAndSaidSo) {
     game.score = 60000;
     game.EnterScore();
     EXPECT_EQ(Count(testing::internal::GetCapturedStderr(), "score.dat is read-only"), 1);
-    EXPECT_EQ(test::ReadFile("score.dat"), Record({9, 8, 7, 6, 5}));
+    EXPECT_EQ(test::ReadFile("score.dat"), ScoreRecord({9, 8, 7, 6, 5}));
 }
 
 TEST_F(ScoreFileTest, ALockHeldElsewhereIsWaitedForBrieflyAndLeavesNoDescriptorOpen) {
@@ -418,7 +413,7 @@ int AsNobody(const std::string& folder, int (*body)()) {
 TEST_F(ScoreFileTest, AFileThePlayerCannotReadIsNeverReplaced) {
     test::CScratchDir dir;
     test::CWorkingDir cwd(dir.path);
-    test::WriteFile("score.dat", Record({9, 8, 7, 6, 5}));
+    test::WriteFile("score.dat", ScoreRecord({9, 8, 7, 6, 5}));
     chmod("score.dat", 0000);
     const int run = [&] {
         if (geteuid() != 0) {
@@ -437,7 +432,7 @@ TEST_F(ScoreFileTest, AFileThePlayerCannotReadIsNeverReplaced) {
     }();
     EXPECT_EQ(run, 0);
     chmod("score.dat", 0644);
-    EXPECT_EQ(test::ReadFile("score.dat"), Record({9, 8, 7, 6, 5}));
+    EXPECT_EQ(test::ReadFile("score.dat"), ScoreRecord({9, 8, 7, 6, 5}));
 }
 
 // A score file that is a symbolic link is written through: the link stays, its target gets the
@@ -445,14 +440,14 @@ TEST_F(ScoreFileTest, AFileThePlayerCannotReadIsNeverReplaced) {
 TEST_F(ScoreFileTest, ALinkedScoreFileIsWrittenAtItsTarget) {
     test::CScratchDir dir, elsewhere;
     test::CWorkingDir cwd(dir.path);
-    test::WriteFile(elsewhere.File("scores/table.dat"), Record({7000, 6000, 5000, 4000, 3000}));
+    test::WriteFile(elsewhere.File("scores/table.dat"), ScoreRecord({7000, 6000, 5000, 4000, 3000}));
     std::filesystem::create_symlink(PathOf(elsewhere.File("scores/table.dat")), "score.dat");
     CGameMain game;
     ASSERT_TRUE(game.ReadScoreFile());
     game.score = 6500;
     game.EnterScore();
     EXPECT_TRUE(std::filesystem::is_symlink(std::filesystem::symlink_status("score.dat")));
-    EXPECT_EQ(test::ReadFile(elsewhere.File("scores/table.dat")), Record({7000, 6500, 6000, 5000, 4000}));
+    EXPECT_EQ(test::ReadFile(elsewhere.File("scores/table.dat")), ScoreRecord({7000, 6500, 6000, 5000, 4000}));
     EXPECT_EQ(Names(elsewhere.File("scores")), std::vector<std::string>{"table.dat"}) << "no temporary file stays";
     // A link that leads round in a circle is never replaced.
     std::filesystem::remove("score.dat");
@@ -478,7 +473,7 @@ TEST_F(ScoreFileTest, EnteringAScoreKeepsOneAnotherGameWroteMeanwhile) {
     first.EnterScore();
     const std::vector<std::int32_t> both{60000, 50000, 45000, 40000, 20000};
     EXPECT_EQ(first.highScores, both);
-    EXPECT_EQ(test::ReadFile("score.dat"), Record(both));
+    EXPECT_EQ(test::ReadFile("score.dat"), ScoreRecord(both));
 }
 
 }  // namespace

@@ -86,6 +86,14 @@ inline std::vector<std::string> Lines(const std::string& text) {
     return lines;
 }
 
+// A score file's bytes for a table: four little-endian bytes a score.
+inline std::string ScoreRecord(const std::vector<std::int32_t>& scores) {
+    std::string bytes;
+    for (std::int32_t s : scores)
+        for (int b = 0; b < 4; ++b) bytes.push_back(static_cast<char>((static_cast<std::uint32_t>(s) >> (8 * b)) & 0xFF));
+    return bytes;
+}
+
 // A text's bytes, as the file layer and the parsers take them.
 inline std::vector<std::uint8_t> ToBytes(const std::string& text) { return std::vector<std::uint8_t>(text.begin(), text.end()); }
 

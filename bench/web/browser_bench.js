@@ -1,8 +1,9 @@
 // Benchmark of the browser build in Debian's chromium, headless, served with gzip from
 // 127.0.0.1: the time from loading the page to the game asking for the click and to its first
-// frame (clicking at once), what the page downloads, and the cost of a frame on the title and in
-// a spinning stage, beside the desktop build's frame costs measured in the same run. Prints
-// "name: value unit" lines.
+// frame (clicking at once), what a first visit downloads, the cost of a frame on the title and in
+// a spinning stage beside the desktop build's frame costs measured in the same run, and the
+// page's main-thread time while the game plays, while it is paused and while the page is hidden.
+// Prints "name: value unit" lines.
 //   node bench/web/browser_bench.js WEB_BUILD DESKTOP_BUILD      (make web-bench)
 'use strict';
 const childProcess = require('child_process');
@@ -50,12 +51,15 @@ async function downloadSize(browser) {
   const context = await browser.createBrowserContext();
   const tab = await context.newPage();
   await tab.setViewport({ width: 1300, height: 1040 });
+  const firstBefore = page.bytesServed();
   await tab.goto(page.url());
   await page.waitUntilReady(tab);
   const entries = await tab.evaluate(() => performance.getEntriesByType('navigation').concat(performance.getEntriesByType('resource'))
     .filter((e) => !e.name.startsWith('blob:'))
     .map((e) => ({ name: new URL(e.name).pathname.slice(1) || 'index.html', sent: e.encodedBodySize, size: e.decodedBodySize })));
   await tab.evaluate(() => navigator.serviceWorker.ready);
+  // Everything the server sent for the first visit, the service worker's copies included.
+  print('web_first_visit_from_server', page.bytesServed() - firstBefore, 'bytes');
   const before = page.bytesServed();
   await tab.goto('about:blank');
   await tab.goto(page.url());
@@ -104,6 +108,33 @@ async function frameCosts(browser, name, hash, state) {
   print('web_frame_cost_' + name + '_p99', percentile(costs, 99).toFixed(3), 'ms');
 }
 
+// The page's main-thread time (Chromium's task time) as a share of one core over kIdleSeconds:
+// while the game plays its title, while it is paused (P), and while the page is hidden behind
+// another tab of its window.
+const kIdleSeconds = 5;
+async function mainThreadTimes(browser) {
+  const context = await browser.createBrowserContext();
+  const tab = await page.open(context);
+  await page.start(tab);
+  await page.waitFor(tab, (s) => s.state === TITLE);
+  const share = async () => {
+    const before = (await tab.metrics()).TaskDuration;
+    await new Promise((resolve) => setTimeout(resolve, kIdleSeconds * 1000));
+    return ((100 * ((await tab.metrics()).TaskDuration - before)) / kIdleSeconds).toFixed(2);
+  };
+  print('web_main_thread_playing', await share(), '% of a core');
+  await tab.keyboard.press('KeyP');
+  await page.waitFor(tab, (s) => s.paused);
+  print('web_main_thread_paused', await share(), '% of a core');
+  await tab.keyboard.press('KeyP');
+  await page.waitFor(tab, (s) => !s.paused);
+  const front = await context.newPage();
+  await tab.waitForFunction(() => document.hidden, { polling: 100 });
+  print('web_main_thread_hidden', await share(), '% of a core');
+  await front.close();
+  await context.close();
+}
+
 // The desktop build's figures for the same states, from its own frame cost benchmark.
 function desktopFrameCosts() {
   for (const [scenario, name] of [['title', 'title'], ['spinning_with_dialogue', 'spinning']]) {
@@ -128,6 +159,7 @@ const runs = [
   ['download', downloadSize],
   ['title', (browser) => frameCosts(browser, 'title', '', TITLE)],
   ['spinning', (browser) => frameCosts(browser, 'spinning', spinningStage, SPINNING)],
+  ['main thread', mainThreadTimes],
   ['desktop', () => desktopFrameCosts()],
 ];
 

@@ -1,4 +1,4 @@
-// The web kit: the SDL kit with the page's full screen, buttons and storage.
+// The web kit: the SDL kit with the page's full screen, controls, waits and storage.
 #include "kit/web/web_kit.h"
 
 #include "kit/web/web_page.h"
@@ -15,6 +15,7 @@ int CWebKit::Start() {
     SDL_SetHint(SDL_HINT_EMSCRIPTEN_KEYBOARD_ELEMENT, "#canvas");
     if (CSdlKit::Start() != 0) return -1;
     ShowMutedOnPage(Muted());
+    ShowVolumesOnPage(MusicVolume(), EffectsVolume());
     return 0;
 }
 
@@ -40,6 +41,27 @@ CKitEvents CWebKit::ReadEvents() {
     events.focusGained = false;
     events.Merge(TakePageEvents());
     return events;
+}
+
+bool CWebKit::WaitForEvent(int timeoutMs) {
+    // The refresh loop starts its schedule again after the wait (shell/web_main.cpp).
+    WaitOnPage(timeoutMs);
+    return true;
+}
+
+void CWebKit::Present() {
+    CSdlKit::Present();
+    NotePresented();
+}
+
+void CWebKit::PresentNow() {
+    CSdlKit::PresentNow();
+    NotePresented();
+}
+
+void CWebKit::SetVolumes(int music, int effects) {
+    CSdlKit::SetVolumes(music, effects);
+    ShowVolumesOnPage(MusicVolume(), EffectsVolume());
 }
 
 void CWebKit::SetMuted(bool on) {

@@ -1,6 +1,6 @@
 // The browser build's kit: the SDL kit drawing into the page's canvas, with the page standing in
 // for the desktop's window where the platform differs: full screen through the page, the page's
-// buttons, and files kept in the browser's storage.
+// controls, waiting for events without blocking, and files kept in the browser's storage.
 #pragma once
 
 #include "kit/sdl/sdl_kit.h"
@@ -28,13 +28,16 @@ public:
     // SDL's events, then the page's presses of the game's button (taps and clicks anywhere on
     // the page but its controls) as one more source of the left button.
     int ProcessMessages() override;
-    // Never blocks: the page's animation frames run the game, and a wait would freeze the tab.
-    bool WaitForEvent(int timeoutMs) override {
-        (void)timeoutMs;
-        return false;
-    }
-    // Mutes as the SDL kit does and shows it on the page's mute button.
+    // Never blocks, which would freeze the tab: the page runs the next frame only after
+    // timeoutMs or at its next event, whichever comes first (WaitOnPage). Returns true.
+    bool WaitForEvent(int timeoutMs) override;
+    // Present as the SDL kit does, each counted for the page, which copies only new frames.
+    void Present() override;
+    void PresentNow() override;
+    // Mutes as the SDL kit does and shows it on the page's mute control.
     void SetMuted(bool on) override;
+    // Sets the volumes as the SDL kit does and shows them on the page's volume controls.
+    void SetVolumes(int music, int effects) override;
     // Saves the player's files into the browser's storage.
     void FilesWritten() override;
 };

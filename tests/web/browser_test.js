@@ -3,7 +3,8 @@
 // (the same tolerance as the screenshot tests), taps and the keyboard, the pause and silence of a
 // hidden tab, the mute button, the offline copy, failed downloads and their retry, what screen
 // readers get, and a won game's score kept in the browser's storage over a reload.
-//   node tests/web/browser_test.js WEB_BUILD DESKTOP_BUILD      (make web-test)
+//   node tests/web/browser_test.js WEB_BUILD DESKTOP_BUILD [NAME]      (make web-test)
+// NAME runs only the tests whose name holds it (while working on one).
 'use strict';
 const childProcess = require('child_process');
 const fs = require('fs');
@@ -12,7 +13,7 @@ const path = require('path');
 const page = require('../../tools/web/page_driver.js');
 
 const root = path.resolve(__dirname, '..', '..');
-const [webBuild, desktopBuild] = process.argv.slice(2);
+const [webBuild, desktopBuild, only] = process.argv.slice(2);
 if (!webBuild || !desktopBuild) {
   console.error('usage: node tests/web/browser_test.js WEB_BUILD DESKTOP_BUILD');
   process.exit(2);
@@ -48,49 +49,79 @@ async function expectPicture(tab, png, what) {
 }
 
 const tests = [
-  ['the picture fills the room as far as 4:3 allows, crisp at whole device factors, beside its buttons', async (browser) => {
+  ['the picture fills the room as far as 4:3 allows, crisp at whole device factors, every control on screen', async (browser) => {
     // viewport width, height, device pixel ratio -> the picture's size in CSS pixels, whether
-    // it is a whole factor of device pixels, and whether the buttons are below it
+    // it is a whole factor of device pixels, and whether the controls are below it
     const cases = [
-      [390, 844, 3, 390, 292.5, false, true],       // a portrait phone: full width, buttons below
-      [844, 390, 3, 520, 390, false, false],        // the same turned: full height, buttons beside
+      [390, 844, 3, 390, 292.5, false, true],       // a portrait phone: full width, controls below
+      [844, 390, 3, 520, 390, false, false],        // the same turned: full height, controls beside
       [412, 915, 2.625, 412, 309, false, true],
+      [360, 640, 3, 360, 270, false, true],         // a small phone
+      [320, 568, 2, 320, 240, true, true],          // the smallest: 1x is a whole factor
       [1366, 768, 1, 1024, 768, false, false],      // a laptop
       [1920, 955, 1, 1273.3, 955, false, false],    // a maximised 1080p window
       [1280, 600, 1.5, 800, 600, false, false],
       [1300, 1040, 1, 1280, 960, true, true],       // 2x comes within 5 % of the room: crisp
       [700, 600, 1, 700, 525, false, true],
     ];
+    // During the story, where the most controls show (Skip and Pause among them). A phone's
+    // viewport and a laptop's differ in touch, which reloads the page: the story is reached again.
     const tab = await page.open(browser);
+    let phone = null;
     const seen = [];
     for (const [width, height, ratio, expectWidth, expectHeight, crisp, below] of cases) {
       await tab.setViewport({ width, height, deviceScaleFactor: ratio, isMobile: ratio > 2, hasTouch: ratio > 2 });
+      if (phone !== ratio > 2) {
+        phone = ratio > 2;
+        await page.waitUntilReady(tab);
+        await page.start(tab);
+        await page.clickCanvas(tab);
+        await page.waitFor(tab, (s) => s.state === STORY);
+        await tab.waitForFunction(() => !document.getElementById('skip').hidden);
+      }
       await tab.waitForFunction((w) => window.innerWidth === w, {}, width);
       await tab.evaluate(() => new Promise((resolve) => requestAnimationFrame(() => requestAnimationFrame(resolve))));
-      const shown = await tab.evaluate(() => {
-        const box = (id) => document.getElementById(id).getBoundingClientRect();
-        const picture = box('picture');
-        const bar = box('bar');
-        const buttons = [...document.querySelectorAll('#bar button')].filter((b) => !b.hidden)
-          .map((b) => b.getBoundingClientRect()).map((r) => Math.min(r.width, r.height));
-        return { width: picture.width, height: picture.height, left: picture.left, top: picture.top,
-                 right: picture.right, bottom: picture.bottom, crisp: document.getElementById('picture').classList.contains('crisp'),
-                 below: bar.top >= picture.bottom - 0.5, beside: bar.left >= picture.right - 0.5, smallestButton: Math.min(...buttons) };
+      // The controls shown, with the volume panel open, and the picture.
+      const shown = await tab.evaluate(async () => {
+        const rect = (element) => {
+          const r = element.getBoundingClientRect();
+          return { id: element.id, left: r.left, top: r.top, right: r.right, bottom: r.bottom, width: r.width, height: r.height };
+        };
+        const seenControls = () => [...document.querySelectorAll('#bar button, #volumes button')]
+          .filter((b) => !b.closest('[hidden]') && getComputedStyle(b).visibility === 'visible').map(rect);
+        document.getElementById('volume').click();
+        await new Promise((resolve) => requestAnimationFrame(resolve));
+        const controls = seenControls();
+        document.getElementById('volume').click();
+        const bar = rect(document.getElementById('bar'));
+        const picture = rect(document.getElementById('picture'));
+        return { picture, controls, crisp: document.getElementById('picture').classList.contains('crisp'),
+                 below: bar.top >= picture.bottom - 0.5, beside: bar.left >= picture.right - 0.5 };
       });
-      const what = width + 'x' + height + '@' + ratio + ': ' + JSON.stringify(shown);
-      if (Math.abs(shown.width - expectWidth) > 1 || Math.abs(shown.height - expectHeight) > 1) throw new Error(what);
+      const { picture } = shown;
+      const what = width + 'x' + height + '@' + ratio + ': ' + JSON.stringify(picture);
+      if (Math.abs(picture.width - expectWidth) > 1 || Math.abs(picture.height - expectHeight) > 1) throw new Error(what);
       if (shown.crisp !== crisp) throw new Error(what + ': crisp should be ' + crisp);
-      if (below ? !shown.below : !shown.beside) throw new Error(what + ': the buttons should be ' + (below ? 'below' : 'beside'));
-      if (shown.left < -0.5 || shown.top < -0.5 || shown.right > width + 0.5 || shown.bottom > height + 0.5)
+      if (below ? !shown.below : !shown.beside) throw new Error(what + ': the controls should be ' + (below ? 'below' : 'beside'));
+      if (picture.left < -0.5 || picture.top < -0.5 || picture.right > width + 0.5 || picture.bottom > height + 0.5)
         throw new Error(what + ': the picture leaves the screen');
-      if (shown.smallestButton < 44) throw new Error(what + ': a button is smaller than 44 px');
-      seen.push(width + 'x' + height + '@' + ratio + ' -> ' + shown.width.toFixed(1) + 'x' + shown.height.toFixed(1));
+      const ids = shown.controls.map((c) => c.id);
+      for (const id of ['skip', 'pause', 'volume', 'mute', 'flash', 'fullscreen', 'music-down', 'effects-up'])
+        if (!ids.includes(id)) throw new Error(what + ': #' + id + ' is not shown');
+      for (const c of shown.controls) {
+        if (c.left < -0.5 || c.top < -0.5 || c.right > width + 0.5 || c.bottom > height + 0.5)
+          throw new Error(what + ': #' + c.id + ' leaves the screen: ' + JSON.stringify(c));
+        if (Math.min(c.width, c.height) < 44) throw new Error(what + ': #' + c.id + ' is smaller than 44 px');
+        const overlaps = c.left < picture.right && c.right > picture.left && c.top < picture.bottom && c.bottom > picture.top;
+        if (overlaps && !c.id.includes('-')) throw new Error(what + ': #' + c.id + ' covers the picture');
+      }
+      seen.push(width + 'x' + height + '@' + ratio + ' -> ' + picture.width.toFixed(1) + 'x' + picture.height.toFixed(1));
     }
     await tab.close();
-    return seen.join(', ');
+    return seen.join(', ') + '; ' + 'every control on screen';
   }],
 
-  ['the title and the first two story pages look as the desktop draws them', async (browser) => {
+  ['the title and the second and third story pages look as the desktop draws them', async (browser) => {
     const tab = await page.open(browser);
     await page.start(tab);
     const title = await page.captureWhen(tab, (s) => s.state === TITLE && s.frames % 60 >= 2 && s.frames % 60 < 28);
@@ -98,14 +129,17 @@ const tests = [
     const folder = gameFolder();
     results.push(await expectPicture(tab, desktopShot(folder, [], title.frames), 'title at frame ' + title.frames));
 
-    // Real clicks on the canvas: the title, then the first page (event 0) to the second.
-    for (let storyPage = 0; storyPage < 2; ++storyPage) {
+    // Real clicks on the canvas: the title, then the story's pages. The first page carries the
+    // shell's skip hint, drawn over the frame after the one a desktop shot holds: the second and
+    // third are compared.
+    for (let storyPage = 0; storyPage < 3; ++storyPage) {
       await page.clickCanvas(tab);
       const shown = await page.waitFor(tab, (s) => s.state === STORY && s.storyPage === storyPage);
+      if (storyPage === 0) continue;
       const story = await page.captureWhen(tab, (s) => s.frames >= shown.frames + 20);
       // The page's picture depends only on the page shown and the frame (the cook's animation),
       // so the desktop replay presses at any frame before that page appeared.
-      const desktopPresses = storyPage === 0 ? [2] : [2, 4];
+      const desktopPresses = [2, 4, 6].slice(0, storyPage + 1);
       results.push(await expectPicture(tab, desktopShot(folder, desktopPresses, story.frames),
                                        'story page ' + (storyPage + 1) + ' at frame ' + story.frames));
     }
@@ -369,7 +403,4 @@ const tests = [
   }],
 ];
 
-page.run(webBuild, tests).then((failed) => process.exit(failed ? 1 : 0), (error) => {
-  console.error(error);
-  process.exit(1);
-});
+page.runAndExit(webBuild, tests, only);

@@ -3,6 +3,7 @@
 // through the functions the program exports, frames captured with the frame they show, and
 // pictures compared in the page.
 'use strict';
+const childProcess = require('child_process');
 const fs = require('fs');
 const os = require('os');
 const path = require('path');
@@ -32,23 +33,30 @@ async function launch() {
   return browser;
 }
 
-// Loads the page (in a new tab, or again in the one given) at a large enough viewport for 2x,
-// and waits until the game has loaded and asks for the click.
-async function open(browser, hash = '', tab = null) {
-  if (!tab) {
-    tab = await browser.newPage();
-    tab.errors = [];
-    tab.on('pageerror', (error) => tab.errors.push(error.message));
-    tab.on('console', (message) => {
-      if (message.type() === 'error') tab.errors.push(message.text());
-    });
-    await tab.setViewport({ width: 1300, height: 1040 });
-    await tab.evaluateOnNewDocument(installStatus);
-  } else {
-    await tab.goto('about:blank');  // a new document, not a jump within the old one
-  }
-  await tab.goto(pageUrl + hash);
+// Loads the page (in a new tab of the browser or of a browser context, or again in the tab
+// given) at a large enough viewport for 2x, and waits until the game has loaded and asks for the
+// click. At another address (url) when given.
+async function open(browser, hash = '', tab = null, url = pageUrl) {
+  if (!tab) tab = await newTab(browser);
+  else await tab.goto('about:blank');  // a new document, not a jump within the old one
+  await tab.goto(url + hash);
   await waitUntilReady(tab);
+  return tab;
+}
+
+// A new tab of the browser or of a browser context, at a large enough viewport for 2x, that
+// gathers the page's errors and can read the game's status. Tabs of one window hide each other
+// (only the front one runs its animation frames): { type: 'window' } opens one in a window of
+// its own.
+async function newTab(browser, options = {}) {
+  const tab = await browser.newPage(options);
+  tab.errors = [];
+  tab.on('pageerror', (error) => tab.errors.push(error.message));
+  tab.on('console', (message) => {
+    if (message.type() === 'error') tab.errors.push(message.text());
+  });
+  await tab.setViewport({ width: 1300, height: 1040 });
+  await tab.evaluateOnNewDocument(installStatus);
   return tab;
 }
 
@@ -70,7 +78,10 @@ function installStatus() {
     state: Module._tornelle_state(),
     storyPage: Module._tornelle_story_page(),
     paused: Module._tornelle_paused() !== 0,
+    flash: Module._tornelle_flash(),
+    presents: Module._tornelle_presents(),
     saves: Module.tornellePage.storage.saves,
+    failures: Module.tornellePage.storage.failures,
   });
 }
 
@@ -141,6 +152,85 @@ async function setHidden(tab, hidden) {
   }, hidden);
 }
 
+// The player's files in the tab's file system (its copy), path -> text (latin1, so that bytes
+// survive), under the home folder.
+async function localFiles(tab) {
+  return tab.evaluate(() => {
+    const found = {};
+    const walk = (folder) => {
+      for (const name of Module.FS.readdir(folder)) {
+        if (name === '.' || name === '..') continue;
+        const path = folder + '/' + name;
+        if (Module.FS.isDir(Module.FS.stat(path).mode)) walk(path);
+        else found[path.slice('/home/web_user/'.length)] = String.fromCharCode(...Module.FS.readFile(path));
+      }
+    };
+    walk('/home/web_user');
+    return found;
+  });
+}
+
+// The player's files as the browser's storage holds them, path -> text (latin1).
+async function storedFiles(tab) {
+  return tab.evaluate(() => new Promise((resolve, reject) => {
+    const request = indexedDB.open('/home/web_user');
+    request.onerror = () => reject(request.error);
+    request.onsuccess = () => {
+      const found = {};
+      const cursor = request.result.transaction('FILE_DATA').objectStore('FILE_DATA').openCursor();
+      cursor.onsuccess = () => {
+        const at = cursor.result;
+        if (!at) {
+          request.result.close();
+          resolve(found);
+          return;
+        }
+        if (at.value.contents) found[at.key.slice('/home/web_user/'.length)] = String.fromCharCode(...new Uint8Array(at.value.contents));
+        at.continue();
+      };
+    };
+  }));
+}
+
+// The five scores of a score.dat's bytes (latin1 text).
+function scoresOf(text) {
+  const bytes = Buffer.from(text || '', 'latin1');
+  const scores = [];
+  for (let at = 0; at + 4 <= bytes.length && scores.length < 5; at += 4) scores.push(bytes.readInt32LE(at));
+  return scores;
+}
+
+// What the page's live region says from now on, gathered in the returned list.
+async function listen(tab) {
+  const heard = [];
+  await tab.exposeFunction('tornelleHeard', (text) => heard.push(text));
+  await tab.evaluate(() => {
+    const live = document.getElementById('announcer');
+    new MutationObserver(() => window.tornelleHeard(live.textContent)).observe(live, { childList: true, characterData: true, subtree: true });
+  });
+  return heard;
+}
+
+// Serves a copy of the built page from a scratch folder (to change its files as a new build or a
+// damaged server would), counting the files asked for. remake() writes its list and worker again
+// after a change (tools/web/make_offline.py).
+async function serveCopy(webBuild) {
+  const folder = fs.mkdtempSync(path.join(os.tmpdir(), 'tornelle-page-copy-'));
+  const listing = JSON.parse(fs.readFileSync(path.join(webBuild, 'tornelle-files.json'), 'utf8'));
+  const names = Object.keys(listing.files);
+  for (const name of names.concat(['tornelle-files.json', 'sw.js'])) fs.copyFileSync(path.join(webBuild, name), path.join(folder, name));
+  const { url, server } = await serve(folder);
+  const requests = [];
+  server.on('request', (request) => requests.push(new URL(request.url, url).pathname.slice(1) || 'index.html'));
+  const remake = () => childProcess.execFileSync('/usr/bin/python3', [path.join(__dirname, 'make_offline.py'), folder,
+                                                                      path.join(__dirname, 'sw.js.in'), ...names]);
+  const close = () => {
+    server.close();
+    fs.rmSync(folder, { recursive: true, force: true });
+  };
+  return { url, folder, requests, remake, close };
+}
+
 // A replay file's seed, presses, frames (and score, when it says one).
 function readReplay(file) {
   const replay = {};
@@ -190,6 +280,16 @@ async function run(webBuild, tests, { quiet = false } = {}) {
   return failed;
 }
 
-module.exports = { states, launch, open, waitUntilReady, start, bytesServed: () => bytesServed(),
+// Runs the tests (only those whose name holds `only`, when given) and ends the process: 1 when
+// one failed or the browser could not be driven, else 0.
+function runAndExit(webBuild, tests, only) {
+  run(webBuild, only ? tests.filter(([name]) => name.includes(only)) : tests).then((failed) => process.exit(failed ? 1 : 0), (error) => {
+    console.error(error);
+    process.exit(1);
+  });
+}
+
+module.exports = { states, launch, open, newTab, waitUntilReady, start, bytesServed: () => bytesServed(),
                    url: () => pageUrl, status, waitFor, captureWhen, differingPixels, clickCanvas,
-                   setHidden, readReplay, run, serveBuild: serve };
+                   setHidden, readReplay, run, runAndExit, serveBuild: serve, localFiles, storedFiles, scoresOf, listen,
+                   serveCopy };

@@ -1,12 +1,13 @@
 #!/usr/bin/python3
 """Cuts the game's font down to the characters the browser build can draw, for a smaller page:
-every character of the given Shift-JIS texts (the story script, the stage table), and whole
-blocks for the text the game and its kit make themselves (digits and scores, the pause caption)
+every character of the given Shift-JIS texts (the story script, the stage table) and of the
+string literals of the given C++ sources (the help card, the story's skip hint, the pause
+caption), and whole blocks for the text the game and its kit make themselves (digits and scores)
 or may make: ASCII and Latin-1, general punctuation, CJK punctuation, kana and the full-width and
 half-width forms. Every glyph kept is checked to be the original's, outline, hinting and
 advance alike, and every family name stays.
 
-    /usr/bin/python3 tools/web/subset_font.py FONT.ttf OUT.ttf TEXT.sjis..."""
+    /usr/bin/python3 tools/web/subset_font.py FONT.ttf OUT.ttf TEXT.sjis... SOURCE.cpp..."""
 import sys
 from pathlib import Path
 
@@ -15,6 +16,7 @@ from fontTools.ttLib import TTFont
 
 sys.path.insert(0, str(Path(__file__).resolve().parent.parent / "sjis"))
 import glibc_cp932  # noqa: E402
+import source_texts  # noqa: E402
 
 BLOCKS = [
     (0x0020, 0x007E),  # ASCII
@@ -34,7 +36,10 @@ def wanted_characters(texts):
     for first, last in BLOCKS:
         chars.update(range(first, last + 1))
     for text in texts:
-        chars.update(ord(c) for c in glibc_cp932.decode(Path(text).read_bytes()) if c not in "\r\n\t")
+        data = Path(text).read_bytes()
+        parts = source_texts.string_literals(data) if text.endswith(".cpp") else [data]
+        for part in parts:
+            chars.update(ord(c) for c in glibc_cp932.decode(part) if c not in "\r\n\t\0")
     return chars
 
 

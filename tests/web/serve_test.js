@@ -7,6 +7,7 @@
 'use strict';
 const assert = require('assert');
 const { spawn, execFileSync } = require('child_process');
+const crypto = require('crypto');
 const fs = require('fs');
 const http = require('http');
 const os = require('os');
@@ -14,6 +15,7 @@ const path = require('path');
 const zlib = require('zlib');
 
 const serveScript = path.join(__dirname, '..', '..', 'tools', 'web', 'serve.js');
+const { serve: serveFolder } = require(serveScript);
 
 // The user the server runs as: "nobody" when this runs as root, else this user; null for root
 // on a system without "nobody" (the unreadable-file cases are then skipped).
@@ -115,6 +117,33 @@ function slowClients(port, address, count) {
     sent.on('error', reject);
     sent.end();
   })));
+}
+
+// The gzipped files the server keeps stay within their bound, the least recently sent dropped
+// first and one larger than the bound never kept, every response still whole: served in this
+// process, with a bound of 200 000 bytes.
+async function gzipCacheStaysBounded(scratch) {
+  const folder = path.join(scratch, 'many');
+  fs.mkdirSync(folder);
+  // Text gzip shrinks to about three quarters: 80 000 letters of it keep some 60 000 bytes.
+  const texts = [0, 1, 2, 3, 4].map(() => crypto.randomBytes(60000).toString('base64'));
+  texts.forEach((text, i) => fs.writeFileSync(path.join(folder, 'f' + i + '.js'), text));
+  fs.writeFileSync(path.join(folder, 'huge.js'), crypto.randomBytes(300000).toString('base64'));
+  const bound = 200000;
+  const { server, url, gzipCacheBytes } = await serveFolder(folder, 0, { gzipCacheBytes: bound });
+  const port = Number(new URL(url).port);
+  try {
+    for (const name of ['f0.js', 'f1.js', 'f2.js', 'f3.js', 'f4.js', 'f0.js', 'huge.js']) {
+      const answer = await request(port, '/' + name, { headers: { 'Accept-Encoding': 'gzip' } });
+      assert.strictEqual(answer.headers['content-encoding'], 'gzip', name);
+      const text = fs.readFileSync(path.join(folder, name), 'utf8');
+      assert.strictEqual(zlib.gunzipSync(answer.body).toString(), text, name);
+      assert.ok(gzipCacheBytes() <= bound, 'kept ' + gzipCacheBytes() + ' bytes after ' + name);
+    }
+    assert.ok(gzipCacheBytes() > 0, 'the latest files are kept');
+  } finally {
+    server.close();
+  }
 }
 
 async function main() {
@@ -228,6 +257,7 @@ async function main() {
       assert.strictEqual((await request(port, '/index.html')).status, 200, 'the home page after the slow clients');
     }
     assert.strictEqual(child.exitCode, null, 'the server is still running');
+    await gzipCacheStaysBounded(scratch);
     console.log('serve.js: every check passed');
   } finally {
     if (child) child.kill();

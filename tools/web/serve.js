@@ -56,37 +56,62 @@ function closeQuietly(fd) {
   fs.close(fd, () => {});
 }
 
-// Serves a folder; resolves to { url, server } once listening.
-function serve(folder, port = 0) {
+// The most bytes of gzipped files kept for later responses; the least recently sent go first.
+const kGzipCacheBytes = 64 * 1024 * 1024;
+
+// Serves a folder; resolves to { url, server, gzipCacheBytes() } once listening. gzipCacheBytes
+// (the bound on the kept gzipped files, kGzipCacheBytes unless given) keeps the server's memory
+// bounded whatever it serves.
+function serve(folder, port = 0, { gzipCacheBytes = kGzipCacheBytes } = {}) {
   let root;
   try {
     root = fs.realpathSync(path.resolve(folder));
   } catch (error) {
     return Promise.reject(error);
   }
-  const gzipped = new Map(); // real path -> { mtimeMs, size, bytes: a promise of the gzipped file }
+  // real path -> { mtimeMs, size, bytes: a promise of the gzipped file, length once made }, the
+  // most recently sent last.
+  const gzipped = new Map();
+  let keptBytes = 0;
+
+  function forget(file, entry) {
+    if (gzipped.get(file) !== entry) return;
+    gzipped.delete(file);
+    keptBytes -= entry.length;
+  }
 
   // The gzipped bytes of a file, made once for each version of it (its modification time and
-  // size) and shared by every response. Takes fd and closes it.
+  // size) and shared by every response while kept. Takes fd and closes it.
   function gzipOf(file, fd, stat) {
-    let cached = gzipped.get(file);
+    const cached = gzipped.get(file);
     if (cached && cached.mtimeMs === stat.mtimeMs && cached.size === stat.size) {
       closeQuietly(fd);
+      gzipped.delete(file);  // sent again: the most recent now
+      gzipped.set(file, cached);
       return cached.bytes;
     }
-    const bytes = new Promise((resolve, reject) => {
+    if (cached) forget(file, cached);
+    const entry = { mtimeMs: stat.mtimeMs, size: stat.size, length: 0 };
+    entry.bytes = new Promise((resolve, reject) => {
       fs.readFile(fd, (error, plain) => {
         closeQuietly(fd);
         if (error) reject(error);
         else zlib.gzip(plain, { level: 9 }, (failure, packed) => (failure ? reject(failure) : resolve(packed)));
       });
     });
-    cached = { mtimeMs: stat.mtimeMs, size: stat.size, bytes };
-    gzipped.set(file, cached);
-    bytes.catch(() => {
-      if (gzipped.get(file) === cached) gzipped.delete(file);
-    });
-    return bytes;
+    gzipped.set(file, entry);
+    entry.bytes.then((packed) => {
+      if (gzipped.get(file) !== entry) return;
+      if (packed.length > gzipCacheBytes) return forget(file, entry);  // too large to keep at all
+      entry.length = packed.length;
+      keptBytes += packed.length;
+      // The least recently sent go until the rest fit.
+      for (const [oldest, kept] of gzipped) {
+        if (keptBytes <= gzipCacheBytes) break;
+        if (kept !== entry) forget(oldest, kept);
+      }
+    }, () => forget(file, entry));
+    return entry.bytes;
   }
 
   // Answers with an opened regular file. Takes fd and closes it.
@@ -157,7 +182,7 @@ function serve(folder, port = 0) {
   return new Promise((resolve, reject) => {
     server.once('error', reject);
     server.listen(port, '127.0.0.1', () => {
-      resolve({ url: 'http://127.0.0.1:' + server.address().port + '/', server });
+      resolve({ url: 'http://127.0.0.1:' + server.address().port + '/', server, gzipCacheBytes: () => keptBytes });
     });
   });
 }

@@ -69,3 +69,19 @@ TEST(AnnouncerTest, AWonGameIsToldStageByStageToAllClear) {
     EXPECT_EQ(Count(said, "Game over"), 0u);
     EXPECT_EQ(said.back().rfind("Tornelle. High scores: 1125000, ", 0), 0u) << "the new game's title: " << said.back();
 }
+
+TEST(AnnouncerTest, AMessageOfSeveralRowsIsOneSentenceWithSpacesBetween) {
+    CGameMain game;
+    CEvent event;
+    CMessageData message;
+    message.rows = {"A small kitchen", "at the edge of town."};
+    event.messages.push_back(std::move(message));
+    game.messageWindow.events.push_back(std::move(event));
+    game.messageWindow.currentEvent = 0;
+    game.messageWindow.currentMessage = 0;
+    game.state = Story;
+    CSjisConverter sjis;
+    CAnnouncer announcer;
+    EXPECT_EQ(announcer.AfterFrame(game, sjis), "A small kitchen at the edge of town.");
+    EXPECT_EQ(announcer.AfterFrame(game, sjis), "") << "said once";
+}

@@ -102,6 +102,8 @@ TEST(OptionsTest, BadCommandLines) {
         {{"--flash"}, "needs a value"},
         {{"--mute=yes"}, "takes no value"},
         {{"--mute", "extra"}, "unknown option"},
+        {{"--data="}, "--data takes a folder"},
+        {{"--watch", ""}, "--watch takes a replay file"},
     };
     for (const CCase& c : cases) {
         COptions options;

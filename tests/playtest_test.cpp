@@ -98,6 +98,28 @@ TEST(PlaytestBot, AimsSoThatEveryDelayLandsOnTheRun) {
     }
 }
 
+TEST(PlaytestBot, OfEqualPressesItTakesTheEarliest) {
+    // Two runs of flour as long as each other: many presses land every delay on flour, and the
+    // bot waits for none it need not.
+    std::vector<std::int32_t> ring(28, 3);
+    for (std::int32_t s : {4, 5, 6, 7, 8, 9, 18, 19, 20, 21, 22, 23}) ring[static_cast<std::size_t>(s)] = 1;
+    test::CGameHarness h;
+    h.game.currentStage = test::MakeStage({1}, ring);
+    h.game.frameCount = 1;
+    const CPlaytestBot bot(0);
+    for (std::int32_t cursor : {0, 10, 25}) {
+        h.game.cursor = cursor;
+        int earliest = -1;
+        for (int ahead = 1; earliest < 0; ++ahead) {
+            bool sure = true;
+            for (int delay = 1; delay <= 5; ++delay)
+                sure = sure && ring[static_cast<std::size_t>(CursorAhead(cursor, 1, ahead + delay))] == 1;
+            if (sure) earliest = ahead;
+        }
+        EXPECT_EQ(bot.AimAhead(h.game, 1), earliest) << "cursor " << cursor;
+    }
+}
+
 TEST(Playtest, EveryBotWinsWhenEveryStopCanSucceed) {
     CPlaytestContent content("every_stop_succeeds.csv");
     for (int skill = 0; skill < kSkillCount; ++skill) {

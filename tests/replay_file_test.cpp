@@ -68,6 +68,7 @@ TEST(ReplayFileTest, WhatCannotPlayIsRefusedNamingTheLine) {
         {"seed 99999999999999999999\nframes 10\n", "line 1: seed takes"},
         {"seed 1\nframes 100000001\n", "line 2: frames takes"},
         {"seed 1\nframes 10\nstage 11\n", "line 3: stage takes a number from 1 to 10"},
+        {"seed 1\nframes 10\nstage 0\n", "line 3: stage takes a number from 1 to 10"},
         {"seed 1\nframes 10\nresult drawn\n", "line 3: result takes won or lost"},
         {"seed 1\nframes 10\nstages 0123\n", "line 3: stages takes 16 hex digits"},
         {"seed 1\nframes 10\nscript 0123456789ABCDEF\n", "line 3: script takes 16 hex digits"},
@@ -134,13 +135,24 @@ TEST(ReplayFileTest, EveryGameIsTheLastAndOnlyAHigherScoreTheBest) {
         CReplayRecord record;
         return ReadReplayFile(folder + "/" + name, record).empty() ? record.score : -2;
     };
+    auto dateIn = [&](const char* name) {
+        CReplayRecord record;
+        return ReadReplayFile(folder + "/" + name, record).empty() ? record.date : std::string();
+    };
+    // Each game played at its own time: an equal score later does not take the best's place.
     const struct {
         std::int32_t score, last, best;
-    } games[] = {{500, 500, 500}, {300, 300, 500}, {500, 500, 500}, {800, 800, 800}, {0, 0, 800}};
+        const char* date;
+        const char* bestDate;
+    } games[] = {{500, 500, 500, "1", "1"}, {300, 300, 500, "2", "1"}, {500, 500, 500, "3", "1"},
+                 {800, 800, 800, "4", "4"}, {0, 0, 800, "5", "4"}};
     for (const auto& game : games) {
-        ASSERT_EQ(KeepReplay(folder, Sample(game.score)), "") << "the folders are made";
+        CReplayRecord record = Sample(game.score);
+        record.date = game.date;
+        ASSERT_EQ(KeepReplay(folder, record), "") << "the folders are made";
         EXPECT_EQ(scoreIn("last.replay"), game.last) << game.score;
         EXPECT_EQ(scoreIn("best.replay"), game.best) << game.score;
+        EXPECT_EQ(dateIn("best.replay"), game.bestDate) << game.score;
     }
     // A best.replay that cannot be read is replaced; a folder that cannot be made is said.
     test::WriteFile(folder + "/best.replay", "garbage");

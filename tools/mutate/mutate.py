@@ -1,5 +1,6 @@
 #!/usr/bin/env python3
-# `make mutate`: mutation testing of the game's rule folders. Each mutant is built and tested in
+# `make mutate`: mutation testing of the game's rule folders, the shell's file and option readers
+# and the announcer, and the playtest bot. Each mutant is built and tested in
 # turn; the survivors (mutants the tests do not notice) are printed, then a summary.
 import argparse
 import glob
@@ -21,6 +22,11 @@ from suite_filter import gtest_filters  # noqa: E402
 
 PROJECT_ROOT = os.path.dirname(os.path.dirname(HERE))
 RULE_FOLDERS = ("board", "game", "content", "dialogue")
+# Beyond the rule folders: what reads the player's files and options, what screen readers are
+# told, the content's identity, and the playtest's bot and games.
+MORE_FILES = ("shell/replay_file.cpp", "shell/settings_text.cpp", "shell/settings_table.cpp", "shell/options.cpp",
+              "shell/announcer.cpp", "shell/content_identity.cpp", "tools/playtest/playtest_bot.cpp",
+              "tools/playtest/playtest_session.cpp", "tools/playtest/playtest_summary.cpp")
 DEFAULT_BUILD = "cmake --build {build} --target tornelle_tests -j2"
 DEFAULT_TEST = "{build}/tests/tornelle_tests --gtest_filter={filter} --gtest_fail_fast"
 # Builds get this long before a mutant counts as stillborn (a compiler that never ends).
@@ -31,13 +37,14 @@ def parse_arguments(argv: List[str]) -> argparse.Namespace:
     operator_help = "\n".join(f"  {name}: {what}" for name, what in OPERATORS.items())
     parser = argparse.ArgumentParser(
         prog="mutate.py", formatter_class=argparse.RawDescriptionHelpFormatter,
-        description="Mutation testing of the rule folders (" + ", ".join(RULE_FOLDERS) + "): each mutant is "
+        description="Mutation testing of the rule folders (" + ", ".join(RULE_FOLDERS) + ") and of " +
+                    ", ".join(MORE_FILES) + ": each mutant is "
                     "written into its file, built and tested, and the file is written back.",
         epilog="operators:\n" + operator_help + "\n\noutcomes: killed (the tests fail; a timeout counts as "
                "killed), survived (the tests pass), stillborn (it does not build), equivalent (listed in the "
                "equivalents file; not run)")
     parser.add_argument("files", nargs="*", help="files, folders or globs relative to the project root "
-                        "(default: the .cpp files of the rule folders)")
+                        "(default: the .cpp files of the rule folders and the files above)")
     parser.add_argument("--operators", default=",".join(OPERATORS),
                         help="comma-separated operators to apply (default: all)")
     parser.add_argument("--build-dir", default="build", help="the CMake build folder (default: build)")
@@ -65,7 +72,7 @@ def parse_arguments(argv: List[str]) -> argparse.Namespace:
 def select_files(root: str, patterns: List[str]) -> List[str]:
     """Paths relative to root: named files as they are, folders and globs by their .cpp files."""
     if not patterns:
-        patterns = [folder + "/*.cpp" for folder in RULE_FOLDERS]
+        patterns = [folder + "/*.cpp" for folder in RULE_FOLDERS] + list(MORE_FILES)
     chosen: List[str] = []
     for pattern in patterns:
         absolute = pattern if os.path.isabs(pattern) else os.path.join(root, pattern)

@@ -31,8 +31,16 @@ all: build
 deps:
 	./tools/install-deps.sh
 
+# The development build uses Ninja and lld where they are installed (tools/install-deps.sh installs
+# both): a change relinks in a fraction of the time. A build folder keeps the generator it was made
+# with; the release build (install, package) keeps CMake's defaults.
+FAST_BUILD = $(shell if [ -f $(BUILD)/CMakeCache.txt ]; then \
+  grep -q '^CMAKE_GENERATOR:INTERNAL=Ninja$$' $(BUILD)/CMakeCache.txt && echo ninja; \
+  elif command -v ninja >/dev/null 2>&1; then echo ninja; fi)
+FAST_LINK = $(shell command -v ld.lld >/dev/null 2>&1 && echo -DCMAKE_EXE_LINKER_FLAGS=-fuse-ld=lld)
+
 configure: deps
-	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=Release $(CMAKE_FLAGS)
+	cmake -S . -B $(BUILD) $(if $(FAST_BUILD),-G Ninja) $(FAST_LINK) -DCMAKE_BUILD_TYPE=Release $(CMAKE_FLAGS)
 
 build: configure
 	cmake --build $(BUILD) -j$(JOBS)

@@ -25,7 +25,7 @@ WEB_ENV := env -u EM_CACHE NODE_PATH=/usr/share/nodejs
 # stays in the build folder.
 HEADLESS := XDG_CACHE_HOME=$(CURDIR)/$(BUILD)/cache
 
-.PHONY: all deps configure build run test bench fuzz mutate release install uninstall package screenshots clean web serve-web web-test web-bench windows windows-test windows-package
+.PHONY: all deps configure build run test lint format bench fuzz mutate release install uninstall package screenshots clean web serve-web web-test web-bench windows windows-test windows-package
 all: build
 
 deps:
@@ -77,6 +77,17 @@ package: release
 
 test: build
 	cd $(BUILD) && ctest --output-on-failure -j$(JOBS)
+
+# The gates CI runs: layout, clang-tidy, shellcheck and pyflakes (tools/lint.sh), on the sources
+# the build folder compiles. make format lays the C++ out as .clang-format says.
+lint: configure
+	./tools/install-deps.sh --lint
+	cmake -S . -B $(BUILD) -DCMAKE_EXPORT_COMPILE_COMMANDS=ON >/dev/null
+	./tools/lint.sh $(BUILD)
+
+format:
+	./tools/install-deps.sh --lint
+	git ls-files '*.cpp' '*.h' | xargs clang-format -i
 
 bench: build
 	@for b in $(BUILD)/bench/*_bench; do echo "# $$(basename $$b)"; $(HEADLESS) $$b || exit 1; done

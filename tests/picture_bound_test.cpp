@@ -28,7 +28,7 @@ std::vector<CPictureCase> Cases() {
         {"a header claiming width 0", test::MakePng(0, 5, true), LoadFailure::NotAPicture},
         {"a header claiming 2^32 - 1", test::MakePng(0xFFFFFFFFu, 5, true), LoadFailure::NotAPicture},
         {"a header with nothing after it", test::MakePng(64, 64, true), LoadFailure::NotAPicture},
-        {"not a PNG", "GIF89a\x01\x00\x01\x00", LoadFailure::NotAPicture},
+        {"not a PNG", std::string("GIF89a\x01\x00\x01\x00", 10), LoadFailure::NotAPicture},
         {"a file that ends inside a chunk (the decoder would read past the end for ever)",
          test::ReadFile(test::SourcePath("fuzz/corpus/picture/ends-inside-a-chunk.png")), LoadFailure::NotAPicture},
         {"a small picture cut before its end chunk", test::MakePng(3, 5).substr(0, test::MakePng(3, 5).size() - 12),

@@ -37,6 +37,8 @@ for option in "$@"; do
     # browser build's development server (ctest skips it where node is missing).
     --ci) packages+=(clang libclang-rt-14-dev nodejs "${packaging[@]}") ;;
     --package) packages+=("${packaging[@]}") ;;
+    # make lint and make format: the C++ layout and checks, shell scripts and the tools' Python.
+    --lint) packages+=(clang-format clang-tidy shellcheck python3-pyflakes) ;;
     # make mutate rebuilds once a mutant: Ninja and lld make that about three times quicker.
     --mutate) packages+=(ninja-build lld python3) ;;
     # The content generator, run with Debian's /usr/bin/python3: Pillow, numpy and the lame MP3
@@ -48,7 +50,7 @@ for option in "$@"; do
       command -v npm >/dev/null 2>&1 || packages+=(npm)
       ;;
     --windows) packages+=("${windows[@]}") ;;
-    *) echo "usage: $0 [--ci] [--package] [--assets] [--web] [--windows] [--no-tests]" >&2; exit 2 ;;
+    *) echo "usage: $0 [--ci] [--package] [--lint] [--assets] [--web] [--windows] [--no-tests]" >&2; exit 2 ;;
   esac
 done
 if [ "$withTests" = 1 ]; then

@@ -95,7 +95,16 @@ wine_game_stop() {
 }
 
 # The bytes a program's code and data sections hold (what stripping must not change).
-sections() { $mingw-objcopy -O binary --only-section=.text --only-section=.data --only-section=.rdata "$1" /dev/stdout | sha256sum; }
+# (objcopy writes a file it can seek in, not a pipe.)
+sections() {
+  $mingw-objcopy -O binary --only-section=.text --only-section=.data --only-section=.rdata "$1" "$scratch/sections.bin" &&
+    sha256sum <"$scratch/sections.bin"
+}
+# The name of the debug file a program's .gnu_debuglink section holds.
+debug_link() {
+  $mingw-objcopy -O binary --only-section=.gnu_debuglink "$1" "$scratch/debuglink.bin" &&
+    tr -d '\000' <"$scratch/debuglink.bin" | head -c 200
+}
 # No .debug section is left in a program.
 stripped() { ! $mingw-objdump -h "$1" | grep -q ' \.debug'; }
 same_code() { [ "$(sections "$1")" = "$(sections "$2")" ]; }
@@ -122,7 +131,7 @@ unzip -q "$debug_zip" -d "$scratch/debug"
 for f in tornelle.exe SDL2.dll; do
   check "debug zip: $f.debug holds the build's debug information" \
     grep -q ' \.debug_info' <($mingw-objdump -h "$scratch/debug/tornelle-$version-windows-x64/$f.debug")
-  check "zip: $f names its debug file" grep -q "$f.debug" <($mingw-objdump -s -j .gnu_debuglink "$game/$f")
+  check "zip: $f names its debug file" grep -qa "$f.debug" <(debug_link "$game/$f")
 done
 check "zip: README.txt has CRLF line ends" has_crlf_lines "$game/README.txt"
 check "zip: README.txt names version $version" grep -q "Tornelle $version" "$game/README.txt"

@@ -2,7 +2,7 @@
 # with curtains, a tiled backsplash and wooden cabinets. Kept calm and low in contrast.
 import numpy as np
 
-from pixel import Layer, OUT, RAMP, WHITE
+from pixel import Layer, RAMP, WHITE
 
 WALL = [(226, 204, 174), (236, 218, 190), (242, 228, 204)]
 TILE = [(206, 214, 210), (224, 230, 224), (238, 240, 232)]

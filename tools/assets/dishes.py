@@ -1,6 +1,6 @@
 # The five finished dishes, 64x64 each (shown at 3x): bread, cookies,
 # hotcakes, cake and pudding, each on a plate or board with transparent surroundings.
-from pixel import Layer, OUT, RAMP, SHINE, WHITE, shift
+from pixel import Layer, RAMP, SHINE, shift
 
 
 def stack(*layers):

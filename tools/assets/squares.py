@@ -1,6 +1,5 @@
 # The six 64x64 ring squares (cooking spot and five ingredients) and the trash
 # can. Each square is an object on a bevelled tile with its own hue.
-import numpy as np
 
 from pixel import Layer, OUT, RAMP, SHINE, WHITE, shift
 

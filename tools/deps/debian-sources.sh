@@ -6,6 +6,9 @@
 #
 # The sourcing script sets DEPS_NAME (message prefix), cache_root, and defines key_text (the text
 # whose hash names the prefix) before calling set_key.
+# Linted on its own, this file reads variables its caller sets (cache_root, the CMake command
+# lists) and sets ones its caller reads (the libraries' option lists):
+# shellcheck disable=SC2154,SC2034
 
 DEBIAN_MIRROR=${TORNELLE_DEBIAN_MIRROR:-http://deb.debian.org/debian}
 DEBIAN_SECURITY=${TORNELLE_DEBIAN_SECURITY:-http://deb.debian.org/debian-security}

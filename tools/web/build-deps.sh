@@ -24,7 +24,7 @@ EOF
 
 script_dir=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 cache_root=${XDG_CACHE_HOME:-$HOME/.cache}/tornelle-web
-DEPS_NAME=build-deps
+DEPS_NAME="build-deps"
 # shellcheck source=../deps/debian-sources.sh
 source "$script_dir/../deps/debian-sources.sh"
 

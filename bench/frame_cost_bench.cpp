@@ -39,7 +39,10 @@ int main(int argc, char** argv) {
     game.Init();
 
     const CScenario scenarios[] = {
-        {"title", [](CGameMain& g, int i) { if (i == 0) g.state = StageSetup; }},
+        {"title",
+         [](CGameMain& g, int i) {
+             if (i == 0) g.state = StageSetup;
+         }},
         {"story",
          [](CGameMain& g, int i) {
              if (i > 0) return;

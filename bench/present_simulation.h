@@ -8,22 +8,22 @@
 
 struct CSimulatedDisplay {
     const char* name;
-    double hz;              // the true mean refresh rate
-    double declaredHz;      // what the display mode says (whole Hz, as SDL gives it); 0 = nothing
-    double periodJitter;    // each true interval varies by up to this fraction of the period
-    double wakeDelay;       // the program sees each refresh up to this many seconds late
-    double missedShare;     // the share of refreshes the program misses (it was busy)
+    double hz;            // the true mean refresh rate
+    double declaredHz;    // what the display mode says (whole Hz, as SDL gives it); 0 = nothing
+    double periodJitter;  // each true interval varies by up to this fraction of the period
+    double wakeDelay;     // the program sees each refresh up to this many seconds late
+    double missedShare;   // the share of refreshes the program misses (it was busy)
 };
 
 struct CPacingFigures {
-    double seconds = 0.0;            // simulated time
+    double seconds = 0.0;  // simulated time
     long refreshes = 0;
     long gameFrames = 0;
     double gameFramesPerSecond = 0.0;
-    long framesShownTwice = 0;       // game frames on screen for two refreshes or more
-    long framesNeverShown = 0;       // game frames replaced before any refresh showed them
-    double worstGapMs = 0.0;         // the longest time between two refreshes showing new frames
-    bool lockedAtEnd = false;        // whether the policy was locking frames to refreshes
+    long framesShownTwice = 0;  // game frames on screen for two refreshes or more
+    long framesNeverShown = 0;  // game frames replaced before any refresh showed them
+    double worstGapMs = 0.0;    // the longest time between two refreshes showing new frames
+    bool lockedAtEnd = false;   // whether the policy was locking frames to refreshes
 };
 
 // The displays the policy is checked against: 59.94, 60, 75, 120, 144, 165 and 240 Hz, a jittery

@@ -14,8 +14,7 @@
 namespace {
 // The median milliseconds per frame of drawing the strings, over a number of frames (the median
 // keeps out frames that other processes on the machine slowed down).
-double TimeFrames(CSdlKit& kit, const std::vector<std::string>& strings, int messageFont, int numberFont,
-                  int frames) {
+double TimeFrames(CSdlKit& kit, const std::vector<std::string>& strings, int messageFont, int numberFont, int frames) {
     using Clock = std::chrono::steady_clock;
     std::vector<double> times;
     for (int frame = 0; frame < frames; ++frame) {
@@ -50,7 +49,12 @@ int main() {
         "\x8D\xDE\x97\xBF\x82\xF0\x8F\x57\x82\xDF\x82\xC4\x81\x41\x83\x4C\x83\x62\x83\x60\x83\x93\x82\xD6",  // 材料を集めて、キッチンへ
         "\x83\x4E\x83\x8A\x83\x62\x83\x4E\x82\xC5\x83\x4A\x81\x5B\x83\x5C\x83\x8B\x82\xF0\x8E\x7E\x82\xDF\x82\xE9",  // クリックでカーソルを止める
         "\x82\xC7\x82\xA4\x82\xA9\x82\xA8\x82\xA2\x82\xB5\x82\xAD\x82\xC5\x82\xAB\x82\xDC\x82\xB7\x82\xE6\x82\xA4\x82\xC9",  // どうかおいしくできますように
-        "125000", "98000", "76000", "54000", "32000", "10000"};
+        "125000",
+        "98000",
+        "76000",
+        "54000",
+        "32000",
+        "10000"};
     constexpr int kFrames = 300;
 
     TimeFrames(kit, strings, messageFont, numberFont, 30);  // warm-up: fonts open, glyphs cached

@@ -53,8 +53,8 @@ bool CurtainSettled(std::int32_t frameCount) {
 void DrawFinalScore(std::int32_t score, std::int32_t stage, int font) {
     char line[96];
     // "スコア %d ・ ステージ %d"
-    std::snprintf(line, sizeof line, "\x83\x58\x83\x52\x83\x41 %d \x81\x45 \x83\x58\x83\x65\x81\x5B\x83\x57 %d",
-                  score, stage);
+    std::snprintf(line, sizeof line, "\x83\x58\x83\x52\x83\x41 %d \x81\x45 \x83\x58\x83\x65\x81\x5B\x83\x57 %d", score,
+                  stage);
     DrawCentred(320, 296, kFinalScoreColour, font, line);
     std::snprintf(line, sizeof line, "Score %d \x81\x45 Stage %d", score, stage);
     DrawCentred(320, 330, kFinalScoreColour, font, line);
@@ -74,8 +74,7 @@ void CGameMain::DrawOverlays() {
     const std::uint32_t white = CKit::Colour(255, 255, 255);
     const std::uint32_t black = CKit::Colour(0, 0, 0);
 
-    if ((state == StopPause || state == StageClear) && frameCount <= 5)
-        FillScreen(white, (5 - frameCount) * 51);
+    if ((state == StopPause || state == StageClear) && frameCount <= 5) FillScreen(white, (5 - frameCount) * 51);
 
     if (state == StageClear) {
         FillScreen(black, 150);
@@ -83,7 +82,8 @@ void CGameMain::DrawOverlays() {
         const bool known = stageIndex >= 0 && stageIndex < kStages && dishOfStage[stageIndex] >= 0 &&
                            dishOfStage[stageIndex] < kDishes;
         if (known)
-            kit.DrawImageRotated(320 + dish.offset, 200, 3.0, dish.angle, imgDish[dishOfStage[stageIndex]], true, false);
+            kit.DrawImageRotated(320 + dish.offset, 200, 3.0, dish.angle, imgDish[dishOfStage[stageIndex]], true,
+                                 false);
         kit.DrawImageRotated(320, 300, 1.0, std::min(frameCount, 30) * 2 * kPi / 15, imgNiceCooking, true, false);
     }
 

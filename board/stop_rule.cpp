@@ -64,10 +64,14 @@ bool CGameMain::EvaluateStop() {
     const std::int32_t scoreBefore = score, lifeBefore = life;
     ScoreStop(rated);
     lastStop = {rated.rating, rated.cooked, score - scoreBefore, lifeBefore - life};
-    if (rated.cooked) ++stops.dishes;
-    else if (rated.rating == Great) ++stops.greats;
-    else if (rated.rating == Miss) ++stops.misses;
-    else ++stops.bads;
+    if (rated.cooked)
+        ++stops.dishes;
+    else if (rated.rating == Great)
+        ++stops.greats;
+    else if (rated.rating == Miss)
+        ++stops.misses;
+    else
+        ++stops.bads;
     stops.longestCombo = std::max(stops.longestCombo, combo);
     if (rated.cooked) {
         messageWindow.ShowBlank();

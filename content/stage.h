@@ -12,7 +12,7 @@ struct CPanel {
 
 // One stage: its ring and its recipe.
 struct CStage {
-    std::vector<CPanel> panels;         // square 0 first
-    std::vector<std::int32_t> recipe;   // the ingredient kinds the dish needs
-    std::vector<bool> collected;        // one flag per recipe entry
+    std::vector<CPanel> panels;        // square 0 first
+    std::vector<std::int32_t> recipe;  // the ingredient kinds the dish needs
+    std::vector<bool> collected;       // one flag per recipe entry
 };

@@ -79,7 +79,8 @@ std::string StageCount(std::int32_t count, bool found) {
 
 }  // namespace
 
-std::vector<CStageFault> StageTableFaults(const std::vector<CStage>& stages, const std::vector<std::int32_t>& fileLines) {
+std::vector<CStageFault> StageTableFaults(const std::vector<CStage>& stages,
+                                          const std::vector<std::int32_t>& fileLines) {
     std::vector<CStageFault> faults;
     if (stages.size() < static_cast<std::size_t>(kStages)) {
         faults.push_back(CStageFault{-1, 0, StageCount(static_cast<std::int32_t>(stages.size()), false)});

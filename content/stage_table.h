@@ -37,7 +37,8 @@ struct CStageFault {
 // at); for each of stages 0 to 9 a square count other than 28, squares of kinds outside 0 to 5,
 // recipe entries outside 1 to 5 and an empty recipe, which leaves nothing to collect, so the
 // dish can never be cooked. fileLines holds the file line of each stage.
-std::vector<CStageFault> StageTableFaults(const std::vector<CStage>& stages, const std::vector<std::int32_t>& fileLines);
+std::vector<CStageFault> StageTableFaults(const std::vector<CStage>& stages,
+                                          const std::vector<std::int32_t>& fileLines);
 
 // Checks stages 0 to 9 of a loaded table (StageTableFaults). Returns the first fault as one
 // message naming the file, the stage and its line, or "" when the table can be played. When the

@@ -28,9 +28,12 @@ void LineAndColumn(const std::vector<std::uint8_t>& bytes, std::size_t offset, s
 std::size_t Utf8Sequence(const std::vector<std::uint8_t>& bytes, std::size_t i) {
     const std::uint8_t first = bytes[i];
     std::size_t length = 0;
-    if (first >= 0xC2 && first <= 0xDF) length = 2;
-    else if (first >= 0xE0 && first <= 0xEF) length = 3;
-    else if (first >= 0xF0 && first <= 0xF4) length = 4;
+    if (first >= 0xC2 && first <= 0xDF)
+        length = 2;
+    else if (first >= 0xE0 && first <= 0xEF)
+        length = 3;
+    else if (first >= 0xF0 && first <= 0xF4)
+        length = 4;
     if (length == 0 || i + length > bytes.size()) return 0;
     for (std::size_t k = 1; k < length; ++k)
         if ((bytes[i + k] & 0xC0) != 0x80) return 0;
@@ -74,9 +77,12 @@ CLineEndSurvey SurveyLineEnds(const std::vector<std::uint8_t>& bytes) {
         }
         (bytes[i] == kLf ? lfs : crs) += 1;
     }
-    if (pairs > 0) survey.ends = lfs + crs > 0 ? LineEnds::Mixed : LineEnds::CrLf;
-    else if (lfs > 0) survey.ends = crs > 0 ? LineEnds::Mixed : LineEnds::LfOnly;
-    else if (crs > 0) survey.ends = LineEnds::CrOnly;
+    if (pairs > 0)
+        survey.ends = lfs + crs > 0 ? LineEnds::Mixed : LineEnds::CrLf;
+    else if (lfs > 0)
+        survey.ends = crs > 0 ? LineEnds::Mixed : LineEnds::LfOnly;
+    else if (crs > 0)
+        survey.ends = LineEnds::CrOnly;
     if (survey.ends != LineEnds::Mixed) survey.strayLine = 0;
     return survey;
 }

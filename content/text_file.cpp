@@ -15,7 +15,7 @@ std::string TextFileSizeProblem(const std::string& path) {
 
 void ForEachLine(const std::string& path, int bufferSize,
                  const std::function<void(const std::string& line, std::int32_t fileLine)>& take) {
-    if (bufferSize < 2) return;  // no room for a byte and its terminating zero
+    if (bufferSize < 2) return;                      // no room for a byte and its terminating zero
     if (!TextFileSizeProblem(path).empty()) return;  // refused before it is read
     CFileLayer& files = Kit().Files();
     const int handle = files.Open(path);

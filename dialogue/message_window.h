@@ -10,12 +10,12 @@
 
 // A translucent filled rectangle with a frame of one-pixel outlines drawn inward.
 struct CWindowBox {
-    std::int32_t x = 0, y = 0;           // top-left corner, screen pixels
+    std::int32_t x = 0, y = 0;  // top-left corner, screen pixels
     std::int32_t width = 0, height = 0;
-    std::uint32_t fillColour = 0;        // kit colour value
-    std::int32_t fillAlpha = 0;          // opacity of the fill, 0-255
-    std::uint32_t frameColour = 0;       // kit colour value
-    std::int32_t frameThickness = 0;     // number of outlines
+    std::uint32_t fillColour = 0;     // kit colour value
+    std::int32_t fillAlpha = 0;       // opacity of the fill, 0-255
+    std::uint32_t frameColour = 0;    // kit colour value
+    std::int32_t frameThickness = 0;  // number of outlines
     // Draws the fill at fillAlpha, then the outlines without blending.
     void Draw() const;
 };
@@ -32,9 +32,9 @@ struct CMessageData {
     CWindowBox* box = nullptr;      // the window's messageBox, or ownBox after a "<w>" line
     std::unique_ptr<CWindowBox> ownBox;
     std::vector<std::unique_ptr<CGraphic>> graphics;
-    std::int32_t background = -1;   // -1 keep, 0 none; nothing else exists in this game
-    std::int32_t optionBox = -1;    // -1 none
-    std::int32_t line = 0;          // the script's file line of its "<face>" line
+    std::int32_t background = -1;        // -1 keep, 0 none; nothing else exists in this game
+    std::int32_t optionBox = -1;         // -1 none
+    std::int32_t line = 0;               // the script's file line of its "<face>" line
     std::vector<std::int32_t> rowLines;  // the file line each row was written on
 };
 
@@ -42,7 +42,7 @@ struct CMessageData {
 struct CEvent {
     std::int32_t number = 0;  // as written in the script; events are addressed by position
     std::vector<CMessageData> messages;
-    std::int32_t line = 0;    // the script's file line of its "<event>" line
+    std::int32_t line = 0;  // the script's file line of its "<event>" line
 };
 
 class CMessageWindow {

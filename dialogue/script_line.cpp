@@ -9,9 +9,8 @@ struct CTag {
 };
 
 const CTag kTags[] = {
-    {"<event>", ScriptLineKind::Event}, {"<face>", ScriptLineKind::Face},
-    {"<w>", ScriptLineKind::Box},       {"<g>", ScriptLineKind::Graphic},
-    {"<bg>", ScriptLineKind::Background}, {"<option>", ScriptLineKind::Option},
+    {"<event>", ScriptLineKind::Event}, {"<face>", ScriptLineKind::Face},     {"<w>", ScriptLineKind::Box},
+    {"<g>", ScriptLineKind::Graphic},   {"<bg>", ScriptLineKind::Background}, {"<option>", ScriptLineKind::Option},
 };
 
 }  // namespace

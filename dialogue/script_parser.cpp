@@ -25,9 +25,8 @@ void ApplyBox(CMessageData& message, const std::vector<std::string>& fields) {
     if (fields.size() < 6) return;
     const std::int32_t colour = ToInt32(fields[4]);
     const std::int32_t alpha = ToInt32(fields[5]);
-    auto box = std::make_unique<CWindowBox>(
-        BlackBox(ToInt32(fields[0]), ToInt32(fields[1]), ToInt32(fields[2]), ToInt32(fields[3]),
-                 alpha == -1 ? kDefaultAlpha : alpha));
+    auto box = std::make_unique<CWindowBox>(BlackBox(ToInt32(fields[0]), ToInt32(fields[1]), ToInt32(fields[2]),
+                                                     ToInt32(fields[3]), alpha == -1 ? kDefaultAlpha : alpha));
     if (colour != -1) box->fillColour = static_cast<std::uint32_t>(colour);
     message.ownBox = std::move(box);
     message.box = message.ownBox.get();
@@ -46,8 +45,7 @@ void ApplyGraphic(CMessageData& message, const std::vector<std::string>& fields)
 void AddRows(CMessageData& message, const std::string& line, std::int32_t fileLine) {
     const std::string rowBreak = kRowBreak;
     std::size_t start = 0;
-    for (std::size_t found; (found = line.find(rowBreak, start)) != std::string::npos;
-         start = found + rowBreak.size())
+    for (std::size_t found; (found = line.find(rowBreak, start)) != std::string::npos; start = found + rowBreak.size())
         message.rows.push_back(line.substr(start, found - start));
     message.rows.push_back(line.substr(start));
     message.rowLines.resize(message.rows.size(), fileLine);

@@ -66,8 +66,9 @@ struct CPiece {
 
 std::vector<CPiece> Pieces(const std::string& path, int bufferSize) {
     std::vector<CPiece> pieces;
-    ForEachLine(path, bufferSize,
-                [&pieces](const std::string& line, std::int32_t fileLine) { pieces.push_back({line, fileLine}); });
+    ForEachLine(path, bufferSize, [&pieces](const std::string& line, std::int32_t fileLine) {
+        pieces.push_back({line, fileLine});
+    });
     return pieces;
 }
 
@@ -209,8 +210,10 @@ std::string FuzzStageTable(const std::uint8_t* data, std::size_t size) {
 
     const std::string message = CheckStageTable(game.stages, game.stageLines, path);
     if (message.empty() != Playable(game.stages))
-        return message.empty() ? "the check passed an unplayable table" : "the check refused a playable table: " + message;
-    if (!message.empty() && message.compare(0, path.size(), path) != 0) return "the check's message does not name the file";
+        return message.empty() ? "the check passed an unplayable table"
+                               : "the check refused a playable table: " + message;
+    if (!message.empty() && message.compare(0, path.size(), path) != 0)
+        return "the check's message does not name the file";
     if (Kit().Files().OpenCount() != 0) return "a file handle was left open";
     return "";
 }
@@ -231,7 +234,8 @@ std::string FuzzScript(const std::uint8_t* data, std::size_t size) {
             if (message.box != &window.messageBox && (message.box == nullptr || message.box != message.ownBox.get()))
                 return "a message's box is neither the window's nor its own";
             for (const auto& graphic : message.graphics)
-                if (!graphic || graphic->image != -1 || graphic->alpha != 255) return "a picture entry is not the clearing entry";
+                if (!graphic || graphic->image != -1 || graphic->alpha != 255)
+                    return "a picture entry is not the clearing entry";
             rows += message.rows.size();
             for (const std::string& row : message.rows) rowBytes += row.size();
         }
@@ -296,7 +300,8 @@ std::string FuzzReplay(const std::uint8_t* data, std::size_t size) {
             if (frame < 1 || frame > kMaxReplayFrames) return "a frame outside 1 to the most";
             if (i > 0 && frame <= (*frames)[i - 1]) return "frames that do not rise";
         }
-    const int last = std::max(record.presses.empty() ? 0 : record.presses.back(), record.skips.empty() ? 0 : record.skips.back());
+    const int last =
+        std::max(record.presses.empty() ? 0 : record.presses.back(), record.skips.empty() ? 0 : record.skips.back());
     if (record.frames < 0 || record.frames - last > kFramesPastLastPress) return "frames beyond the game's reach";
     if (record.stage != -1 && (record.stage < 1 || record.stage > kStages)) return "a stage outside the game's";
     CReplayRecord again;
@@ -307,13 +312,8 @@ std::string FuzzReplay(const std::uint8_t* data, std::size_t size) {
 }
 
 const CFuzzTarget kFuzzTargets[7] = {
-    {"line_reader", FuzzLineReader},
-    {"split", FuzzSplit},
-    {"stage_table", FuzzStageTable},
-    {"script", FuzzScript},
-    {"archive", FuzzArchive},
-    {"picture", FuzzPicture},
-    {"replay", FuzzReplay},
+    {"line_reader", FuzzLineReader}, {"split", FuzzSplit},     {"stage_table", FuzzStageTable}, {"script", FuzzScript},
+    {"archive", FuzzArchive},        {"picture", FuzzPicture}, {"replay", FuzzReplay},
 };
 
 int RunFuzzEntry(FuzzEntry entry, const std::uint8_t* data, std::size_t size) {

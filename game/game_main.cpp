@@ -42,18 +42,14 @@ void CGameMain::Update() {
             StepStartPrompt();
             advance = false;
             break;
-        case Spinning:
-            advance = StepSpinning();
-            break;
+        case Spinning: advance = StepSpinning(); break;
         case StopPause:
             if (frameCount == 30) {
                 state = Spinning;
                 frameCount = 0;
             }
             break;
-        case StageClear:
-            StepStageClear();
-            break;
+        case StageClear: StepStageClear(); break;
         case GameOver:
             if (StepGameOver()) return;  // restarted: nothing moves or is drawn this frame
             break;

@@ -16,7 +16,6 @@
 #include "game/game_object.h"
 #include "content/rules.h"
 
-
 // The values of CGameMain::state.
 enum SceneState : std::int32_t {
     StageSetup = 0,
@@ -235,7 +234,6 @@ enum SpriteSlot : std::int32_t {
     SpriteCook = 7,   // the cook, 2 tiles
     kSpriteSlots = 8,
 };
-
 
 // The index of the first inactive object of a list, 0 when all are active or the list is empty.
 std::int32_t FirstFreeIndex(const std::vector<CGameMain::CObject>& objects);

@@ -50,17 +50,17 @@ public:
     void Init() override {}
     void Update() override {}
 
-    float x = 0;            // centre, pixels from the screen's left edge
-    float y = 0;            // centre, pixels from the screen's top edge (y grows downward)
-    float vx = 0;           // pixels per frame
-    float vy = 0;           // pixels per frame, positive downward
-    float size = 0;         // nominal size in pixels; nothing reads it
-    bool active = false;    // alive: moved and drawn; an inactive effect is a free pool slot
-    std::int32_t timer = 0; // frames left: retired by the Animate that finds it at 0; -1 = no limit
-    std::int32_t frame = 0; // tile of sprite to draw
+    float x = 0;                       // centre, pixels from the screen's left edge
+    float y = 0;                       // centre, pixels from the screen's top edge (y grows downward)
+    float vx = 0;                      // pixels per frame
+    float vy = 0;                      // pixels per frame, positive downward
+    float size = 0;                    // nominal size in pixels; nothing reads it
+    bool active = false;               // alive: moved and drawn; an inactive effect is a free pool slot
+    std::int32_t timer = 0;            // frames left: retired by the Animate that finds it at 0; -1 = no limit
+    std::int32_t frame = 0;            // tile of sprite to draw
     struct CSprite* sprite = nullptr;  // not owned
     std::vector<HitCircle> hitCircles;
     std::int32_t motion = Plain;  // a MotionKind
-    float angle = 0;        // radians, clockwise on screen
-    float scale = 1;        // 1.0 = natural size
+    float angle = 0;              // radians, clockwise on screen
+    float scale = 1;              // 1.0 = natural size
 };

@@ -33,11 +33,8 @@ void CGameMain::CObject::Animate() {
             angle = static_cast<float>(t * 0.3141592653589793);
             scale = static_cast<float>(t / 60.0 + 0.1);
             break;
-        case Fall:
-            vy = static_cast<float>(vy + 0.6);
-            break;
-        default:
-            break;
+        case Fall: vy = static_cast<float>(vy + 0.6); break;
+        default: break;
     }
     if (t != INT_MIN) timer = t - 1;  // an unlimited timer counts down for years without overflow
     x += vx;

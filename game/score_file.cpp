@@ -22,8 +22,8 @@ namespace {
 // What is on disk at the score file's path.
 struct CDiskTable {
     enum class State { Missing, Readable, ReadOnly, Unreadable } state = State::Missing;
-    CScoreRecord record;                 // the defaults, with the file's first bytes over them
-    std::string why;                     // only for ReadOnly and Unreadable: why it is never replaced
+    CScoreRecord record;  // the defaults, with the file's first bytes over them
+    std::string why;      // only for ReadOnly and Unreadable: why it is never replaced
 };
 
 // Reads the file without ever blocking: not a byte is read unless it is a regular file.
@@ -32,8 +32,7 @@ CDiskTable ReadDisk(const std::string& path) {
     EncodeScores(kDefaultHighScores, disk.record);
     const CSmallFile file = ReadSmallFile(path, kScoreRecordBytes);
     switch (file.state) {
-        case CSmallFile::State::Missing:
-            return disk;
+        case CSmallFile::State::Missing: return disk;
         case CSmallFile::State::NotRegular:
             disk.state = CDiskTable::State::Unreadable;
             disk.why = "is not a regular file";
@@ -42,8 +41,7 @@ CDiskTable ReadDisk(const std::string& path) {
             disk.state = CDiskTable::State::Unreadable;
             disk.why = std::string("cannot be read (") + std::strerror(file.error) + ")";
             return disk;
-        case CSmallFile::State::Read:
-            break;
+        case CSmallFile::State::Read: break;
     }
     // A short file replaces only the leading scores; a long one gives its first 20 bytes.
     std::memcpy(disk.record.data(), file.bytes.data(), file.bytes.size());
@@ -189,8 +187,10 @@ std::string MergeScoreRecords(const std::string& stored, const std::string& base
     for (std::int32_t score : ScoresOf(local)) {
         std::size_t i = 0;
         while (i < before.size() && (matched[i] || before[i] != score)) ++i;
-        if (i < before.size()) matched[i] = true;
-        else gained.push_back(score);
+        if (i < before.size())
+            matched[i] = true;
+        else
+            gained.push_back(score);
     }
     const CScoreTable kept = ScoresOf(stored);
     std::vector<std::int32_t> table(kept.begin(), kept.end());

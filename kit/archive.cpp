@@ -56,8 +56,10 @@ bool StartPhysfs() {
     const std::string kept = home ? home : "";
     setenv("HOME", "/", 1);
     const bool started = PHYSFS_init("/") != 0;
-    if (home) setenv("HOME", kept.c_str(), 1);
-    else unsetenv("HOME");
+    if (home)
+        setenv("HOME", kept.c_str(), 1);
+    else
+        unsetenv("HOME");
     return started;
 #endif
 }

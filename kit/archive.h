@@ -45,8 +45,8 @@ public:
     static constexpr std::uint64_t kMaxEntries = 4096;
 
 private:
-    std::vector<std::uint8_t> bytes;  // the unscrambled archive, mounted from memory
+    std::vector<std::uint8_t> bytes;   // the unscrambled archive, mounted from memory
     std::uint64_t claimedEntries = 0;  // what its end records claim
-    std::string mountName;            // the name PhysicsFS knows the mount by; empty when unmounted
-    std::string mountPoint;           // where its entries appear in PhysicsFS's tree
+    std::string mountName;             // the name PhysicsFS knows the mount by; empty when unmounted
+    std::string mountPoint;            // where its entries appear in PhysicsFS's tree
 };

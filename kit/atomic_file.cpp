@@ -25,7 +25,8 @@ int SystemRename(const char* from, const char* to) { return std::rename(from, to
 // 0777) would leave a file the game then takes for read-only.
 mode_t ReplacementMode(const std::string& path) {
     struct stat old {};
-    if (::lstat(path.c_str(), &old) == 0 && S_ISREG(old.st_mode)) return static_cast<mode_t>((old.st_mode & 07777) | 0600);
+    if (::lstat(path.c_str(), &old) == 0 && S_ISREG(old.st_mode))
+        return static_cast<mode_t>((old.st_mode & 07777) | 0600);
     const mode_t mask = ::umask(0);
     ::umask(mask);
     return static_cast<mode_t>((0644 & ~mask) | 0600);

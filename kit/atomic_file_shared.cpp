@@ -52,8 +52,10 @@ int WriteWhole(const CFileOps& ops, int fd, const void* data, std::size_t size) 
     while (written < size) {
         errno = 0;
         const long n = ops.write(fd, bytes + written, size - written);
-        if (n > 0) written += static_cast<std::size_t>(n);
-        else if (!(n < 0 && errno == EINTR)) return errno != 0 ? errno : EIO;
+        if (n > 0)
+            written += static_cast<std::size_t>(n);
+        else if (!(n < 0 && errno == EINTR))
+            return errno != 0 ? errno : EIO;
     }
     return 0;
 }

@@ -21,8 +21,9 @@ CFileLock::CFileLock(const std::string& lockFile, const std::string& folder, std
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(waitMs);
     while (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
         if ((errno != EWOULDBLOCK && errno != EINTR) || std::chrono::steady_clock::now() >= deadline) {
-            reason = errno == EWOULDBLOCK || errno == EINTR ? HeldByAnother(lockFile, waitMs)
-                                                            : "cannot be locked (" + std::string(std::strerror(errno)) + ")";
+            reason = errno == EWOULDBLOCK || errno == EINTR
+                         ? HeldByAnother(lockFile, waitMs)
+                         : "cannot be locked (" + std::string(std::strerror(errno)) + ")";
             ::close(fd);
             return;
         }

@@ -69,9 +69,8 @@ bool CFileLayer::ReadAll(const std::string& path, std::vector<std::uint8_t>& byt
     bytes.clear();
     if (!CArchive::IsContentPath(path)) return false;
     if (ReadPlainFile(Located(path), bytes)) return true;
-    return ForEachArchive(path, [&](const CArchive& archive, const std::string& entry) {
-        return archive.Read(entry, bytes);
-    });
+    return ForEachArchive(
+        path, [&](const CArchive& archive, const std::string& entry) { return archive.Read(entry, bytes); });
 }
 
 template <typename F>
@@ -97,8 +96,9 @@ const CArchive& CFileLayer::ArchiveOf(const std::string& folder) const {
         if (!read && std::filesystem::exists(PathOf(file), error))
             archiveProblems[file] = file + ": cannot be read";
         else if (read && archive->ClaimedEntries() > CArchive::kMaxEntries)
-            archiveProblems[file] = file + ": " + std::to_string(archive->ClaimedEntries()) + " entries, more than the " +
-                                    std::to_string(CArchive::kMaxEntries) + " an archive of the game may hold";
+            archiveProblems[file] = file + ": " + std::to_string(archive->ClaimedEntries()) +
+                                    " entries, more than the " + std::to_string(CArchive::kMaxEntries) +
+                                    " an archive of the game may hold";
         else if (read && !archive->Mounted())
             archiveProblems[file] = file + ": not a valid archive (truncated?)";
     }
@@ -161,8 +161,8 @@ int CFileLayer::ReadLine(char* buffer, int size, int handle) {
     const std::uint8_t* bytes = file.bytes.data() + file.position;
     const bool moreFollows = chunk < left;
 
-    std::size_t length = chunk;   // bytes that form the line
-    std::size_t consumed = chunk; // bytes the position moves past
+    std::size_t length = chunk;    // bytes that form the line
+    std::size_t consumed = chunk;  // bytes the position moves past
     for (std::size_t i = 0; i < chunk; ++i) {
         if (IsLeadByte(bytes[i])) {
             // A lead byte cut off from its second byte waits for the next read, unless it opens
@@ -192,6 +192,4 @@ int CFileLayer::Eof(int handle) const {
     return it->second.position >= it->second.bytes.size() ? 1 : 0;
 }
 
-int CFileLayer::Close(int handle) {
-    return open.erase(handle) == 1 ? 0 : -1;
-}
+int CFileLayer::Close(int handle) { return open.erase(handle) == 1 ? 0 : -1; }

@@ -91,7 +91,7 @@ private:
     std::string archiveKey;
     mutable std::mutex archivesLock;  // guards the two maps below, which reads fill as they go
     mutable std::map<std::string, std::unique_ptr<CArchive>> archives;  // by archive file path
-    mutable std::map<std::string, std::string> archiveProblems;        // by archive file path
+    mutable std::map<std::string, std::string> archiveProblems;         // by archive file path
     std::map<int, COpenFile> open;
     int nextHandle = 1;
 };

@@ -77,7 +77,11 @@ public:
     // colour see-through. Returns 0, or -1 (no icon) when the file is missing or not a picture
     // or the part lies outside it.
     virtual int SetWindowIcon(const std::string& path, int x, int y, int w, int h) {
-        (void)path; (void)x; (void)y; (void)w; (void)h;
+        (void)path;
+        (void)x;
+        (void)y;
+        (void)w;
+        (void)h;
         return -1;
     }
     // Sets the window title (UTF-8 or ASCII); may be called before or after Start.
@@ -87,7 +91,8 @@ public:
     // overlapped with the window's opening. Only before Start; pictures are keyed with the
     // transparent colour set now. A kit without a second thread loads as it goes (the default).
     virtual void PrefetchAssets(const std::vector<std::string>& pictures, const std::vector<std::string>& sounds) {
-        (void)pictures; (void)sounds;
+        (void)pictures;
+        (void)sounds;
     }
     // Starts the kit and opens the window. Returns 0 on success, -1 when no window can be opened.
     virtual int Start() = 0;
@@ -119,7 +124,10 @@ public:
     // ProcessMessages, ReadEvents and MouseButtons report it). Returns true when the kit waited,
     // false at once where it never blocks (no window; a browser's page): the caller then paces
     // its frames by presenting them.
-    virtual bool WaitForEvent(int timeoutMs) { (void)timeoutMs; return false; }
+    virtual bool WaitForEvent(int timeoutMs) {
+        (void)timeoutMs;
+        return false;
+    }
     // Switches frame pacing on (the default: Present holds 60 frames a second) or off.
     virtual void SetPacing(bool on) = 0;
     // Closes the window from the program's side: ProcessMessages answers -1 from now on.
@@ -155,9 +163,15 @@ public:
     // --- Replays and tests ------------------------------------------------------------------
     // Copies the back buffer as drawn so far into pixels (0xRRGGBB, row by row, 640 x 480).
     // Returns false when the kit draws nothing real (the recording kit) or the read fails.
-    virtual bool ReadBackBuffer(std::vector<std::uint32_t>& pixels) { pixels.clear(); return false; }
+    virtual bool ReadBackBuffer(std::vector<std::uint32_t>& pixels) {
+        pixels.clear();
+        return false;
+    }
     // Writes the back buffer as drawn so far to a PNG file. Returns false when it cannot.
-    virtual bool SaveBackBuffer(const std::string& path) { (void)path; return false; }
+    virtual bool SaveBackBuffer(const std::string& path) {
+        (void)path;
+        return false;
+    }
     // Makes MouseButtons answer these buttons instead of the mouse, for replays; -1 gives the
     // real mouse back.
     void OverrideMouse(int buttons) { mouseOverride = buttons; }

@@ -42,7 +42,6 @@ constexpr int kKeySpace = 57;
 constexpr int kScreenWidth = 640;
 constexpr int kScreenHeight = 480;
 
-
 // The size of the buffer that formatted text is written into, terminating zero included.
 constexpr int kFormatBufferSize = 2048;
 
@@ -83,8 +82,8 @@ public:
     virtual void DrawImageStretched(int x1, int y1, int x2, int y2, int handle, bool transparent) = 0;
     // Draws an image centred at (cx, cy), scaled (1.0 = natural size) and turned by angle
     // radians (positive = clockwise on screen), mirrored left-right when mirror is set.
-    virtual void DrawImageRotated(int cx, int cy, double scale, double angle, int handle,
-                                  bool transparent, bool mirror) = 0;
+    virtual void DrawImageRotated(int cx, int cy, double scale, double angle, int handle, bool transparent,
+                                  bool mirror) = 0;
     // Draws a rectangle from (x1, y1) to (x2, y2), the second corner exclusive: (0,0)-(2,2) is
     // 2 x 2 pixels. filled = false draws only its one-pixel outline.
     virtual void DrawRect(int x1, int y1, int x2, int y2, std::uint32_t colour, bool filled) = 0;
@@ -125,15 +124,31 @@ public:
     // overlaps itself at most that many times. Returns its handle, -1 when the file is missing,
     // not a sound or over kMaxSoundFileBytes. Where the machine has no sound device, a readable
     // file gives a silent handle.
-    virtual int LoadSound(const std::string& path, int buffers) { (void)path; (void)buffers; return -1; }
+    virtual int LoadSound(const std::string& path, int buffers) {
+        (void)path;
+        (void)buffers;
+        return -1;
+    }
     // Sets a sound's volume from 0 (silent) to 255 (full); the attenuation is 10 log10(v/255) dB.
     // Returns 0, or -1 for a bad handle.
-    virtual int SetSoundVolume(int volume, int handle) { (void)volume; (void)handle; return -1; }
+    virtual int SetSoundVolume(int volume, int handle) {
+        (void)volume;
+        (void)handle;
+        return -1;
+    }
     // Plays a sound as kPlayNormal, kPlayBack or kPlayLoop, from its start or (fromStart false)
     // from where its next buffer stopped. Returns 0, or -1 for a bad handle (nothing plays).
-    virtual int PlaySound(int handle, int playType, bool fromStart) { (void)handle; (void)playType; (void)fromStart; return -1; }
+    virtual int PlaySound(int handle, int playType, bool fromStart) {
+        (void)handle;
+        (void)playType;
+        (void)fromStart;
+        return -1;
+    }
     // Stops every buffer of a sound. Returns 0, or -1 for a bad handle.
-    virtual int StopSound(int handle) { (void)handle; return -1; }
+    virtual int StopSound(int handle) {
+        (void)handle;
+        return -1;
+    }
 
     // --- Fonts and text ---------------------------------------------------------------------
     // Creates a font: face name as Shift-JIS bytes (empty = the default face), size in pixels
@@ -142,35 +157,64 @@ public:
     // -1 for a size out of range. A face that cannot be found is looked for again at drawing.
     virtual int CreateFont(const std::string& face, int size, int thickness, int type, int charset, int edgeSize,
                            bool italic) {
-        (void)face; (void)size; (void)thickness; (void)type; (void)charset; (void)edgeSize; (void)italic;
+        (void)face;
+        (void)size;
+        (void)thickness;
+        (void)type;
+        (void)charset;
+        (void)edgeSize;
+        (void)italic;
         return -1;
     }
     // Makes a face (Shift-JIS name) the default for fonts created later. Returns 0, -1 on failure.
-    virtual int SetDefaultFontFace(const std::string& face) { (void)face; return -1; }
+    virtual int SetDefaultFontFace(const std::string& face) {
+        (void)face;
+        return -1;
+    }
     // Registers font bytes for this process only; the kit keeps its own copy. Returns the number
     // of fonts added, 0 when the bytes are not a font.
-    virtual int RegisterFontMemory(const void* bytes, std::size_t count) { (void)bytes; (void)count; return 0; }
+    virtual int RegisterFontMemory(const void* bytes, std::size_t count) {
+        (void)bytes;
+        (void)count;
+        return 0;
+    }
     // Draws Shift-JIS text with its top-left corner at (x, y) in a colour; fonts with an edge
     // draw an outline in edgeColour beneath. A bad font handle draws nothing.
     virtual void DrawText(int x, int y, const std::string& text, std::uint32_t colour, int font,
                           std::uint32_t edgeColour) {
-        (void)x; (void)y; (void)text; (void)colour; (void)font; (void)edgeColour;
+        (void)x;
+        (void)y;
+        (void)text;
+        (void)colour;
+        (void)font;
+        (void)edgeColour;
     }
     // True when the font can draw every character of the Shift-JIS text: its face has an outline
     // for each (spaces excepted). False for a bad font handle or a face with glyphs missing.
-    virtual bool FontCanDraw(int font, const std::string& text) { (void)font; (void)text; return false; }
+    virtual bool FontCanDraw(int font, const std::string& text) {
+        (void)font;
+        (void)text;
+        return false;
+    }
     // Formats printf-style into at most kFormatBufferSize - 1 bytes (longer output is cut) and
     // draws it as DrawText does, with edge colour 0.
     void DrawFormat(int x, int y, std::uint32_t colour, int font, const char* format, ...)
         __attribute__((format(printf, 6, 7)));
     // The advance width in pixels of the text in a font (its edge not counted), -1 for a bad
     // font handle.
-    virtual int TextWidth(const std::string& text, int font) { (void)text; (void)font; return -1; }
+    virtual int TextWidth(const std::string& text, int font) {
+        (void)text;
+        (void)font;
+        return -1;
+    }
 
     // --- Message box ------------------------------------------------------------------------
     // Shows text and caption (Shift-JIS) in a box with one OK button and returns once it is
     // closed (at once where no display exists). Also writes them to standard error.
-    virtual void ShowMessageBox(const std::string& text, const std::string& caption) { (void)text; (void)caption; }
+    virtual void ShowMessageBox(const std::string& text, const std::string& caption) {
+        (void)text;
+        (void)caption;
+    }
 
     // --- Files (shared by every kit) --------------------------------------------------------
     // The file layer every content file is read through (kit/files.h): plain files, or entries

@@ -61,9 +61,7 @@ std::string COutputFile::Close() {
     return Error();
 }
 
-std::string COutputFile::Error() const {
-    return failure == 0 ? std::string() : path + ": " + std::strerror(failure);
-}
+std::string COutputFile::Error() const { return failure == 0 ? std::string() : path + ": " + std::strerror(failure); }
 
 std::string FlushStandardOutput() {
     errno = 0;

@@ -4,21 +4,23 @@
 
 #include <algorithm>
 
-CPictureFit FitPicture(int outputWidth, int outputHeight, int pictureWidth, int pictureHeight,
-                       PictureScaling scaling) {
+CPictureFit FitPicture(int outputWidth, int outputHeight, int pictureWidth, int pictureHeight, PictureScaling scaling) {
     CPictureFit fit;
     if (outputWidth <= 0 || outputHeight <= 0 || pictureWidth <= 0 || pictureHeight <= 0) return fit;
     fit.factor = std::min(outputWidth / pictureWidth, outputHeight / pictureHeight);
     if (fit.factor >= 1 && scaling == PictureScaling::Integer) {
         fit.width = pictureWidth * fit.factor;
         fit.height = pictureHeight * fit.factor;
-    } else if (static_cast<long long>(outputWidth) * pictureHeight <= static_cast<long long>(outputHeight) * pictureWidth) {
+    } else if (static_cast<long long>(outputWidth) * pictureHeight <=
+               static_cast<long long>(outputHeight) * pictureWidth) {
         // The width limits: full width, the height in proportion (rounded to the nearest pixel).
         fit.width = outputWidth;
-        fit.height = static_cast<int>((static_cast<long long>(outputWidth) * pictureHeight + pictureWidth / 2) / pictureWidth);
+        fit.height =
+            static_cast<int>((static_cast<long long>(outputWidth) * pictureHeight + pictureWidth / 2) / pictureWidth);
     } else {
         fit.height = outputHeight;
-        fit.width = static_cast<int>((static_cast<long long>(outputHeight) * pictureWidth + pictureHeight / 2) / pictureHeight);
+        fit.width =
+            static_cast<int>((static_cast<long long>(outputHeight) * pictureWidth + pictureHeight / 2) / pictureHeight);
     }
     fit.width = std::max(1, std::min(fit.width, outputWidth));
     fit.height = std::max(1, std::min(fit.height, outputHeight));

@@ -7,7 +7,7 @@
 enum class PictureScaling { Integer, Fit };
 
 struct CPictureFit {
-    int factor = 0;  // the whole scale factor, 0 when the picture is scaled down to fit
+    int factor = 0;                           // the whole scale factor, 0 when the picture is scaled down to fit
     int x = 0, y = 0, width = 0, height = 0;  // the destination rectangle in output pixels
 };
 

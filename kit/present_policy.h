@@ -39,14 +39,14 @@ private:
 
     double gamePeriod;
     double declaredPeriod = 0.0;
-    double period = 0.0;       // the refresh period in use, seconds; 0 = unknown
-    bool steady = false;       // the refreshes come at a steady period
+    double period = 0.0;  // the refresh period in use, seconds; 0 = unknown
+    bool steady = false;  // the refreshes come at a steady period
     bool locked = false;
     bool started = false;
-    double lastRefresh = 0.0;  // the time of the previous refresh, as measured
-    double grid = 0.0;         // the smoothed time of the previous refresh
-    double nextFrame = 0.0;    // when the next game frame falls due, on the smoothed clock
+    double lastRefresh = 0.0;       // the time of the previous refresh, as measured
+    double grid = 0.0;              // the smoothed time of the previous refresh
+    double nextFrame = 0.0;         // when the next game frame falls due, on the smoothed clock
     std::vector<double> intervals;  // the latest refresh intervals, oldest overwritten first
     std::size_t nextInterval = 0;
-    std::vector<double> sorted;     // scratch space for the median
+    std::vector<double> sorted;  // scratch space for the median
 };

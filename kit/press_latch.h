@@ -27,6 +27,6 @@ public:
 private:
     // More presses between reads than this are taken as this many.
     static constexpr int kMostPending = 3;
-    int pending = 0;         // presses not reported yet
-    bool reported = false;   // what the last read answered
+    int pending = 0;        // presses not reported yet
+    bool reported = false;  // what the last read answered
 };

@@ -48,7 +48,8 @@ std::string CAnnouncer::AfterFrame(const CGameMain& game, const CSjisConverter& 
                 break;
             case StageClear: said = "Nice cooking! " + Stage(game) + " cleared, " + Score(game) + "."; break;
             case GameOver:
-                said = (before == Spinning ? NewRating(game) + "! " : std::string()) + "Game over, " + Score(game) + ".";
+                said =
+                    (before == Spinning ? NewRating(game) + "! " : std::string()) + "Game over, " + Score(game) + ".";
                 break;
             case AllClear: said = "All clear! " + Score(game) + "."; break;
             default: break;

@@ -17,6 +17,6 @@ public:
 
 private:
     std::int32_t state = -1;
-    std::int32_t event = -1;    // the message window's event and message last said
+    std::int32_t event = -1;  // the message window's event and message last said
     std::int32_t message = -1;
 };

@@ -11,15 +11,15 @@ struct CContentSearch {
     std::string dataOption;       // --data DIR; "" when not given
     std::string dataEnvironment;  // TORNELLE_DATA; "" when unset
     std::string workingDirectory;
-    std::string programPath;      // the program file itself ("" when unknown)
-    std::string installedData;    // the data folder chosen when the game was built
+    std::string programPath;    // the program file itself ("" when unknown)
+    std::string installedData;  // the data folder chosen when the game was built
 };
 
 // Where the content was found, and everywhere that was looked.
 struct CContentPlace {
-    std::string folder;                // absolute; "" when no folder holds content
-    bool inWorkingDirectory = false;   // the folder is the working directory
-    std::vector<std::string> tried;    // every folder looked in, in order, each once
+    std::string folder;               // absolute; "" when no folder holds content
+    bool inWorkingDirectory = false;  // the folder is the working directory
+    std::vector<std::string> tried;   // every folder looked in, in order, each once
 };
 
 // Whether a folder holds the game's content: a "file" folder or a "file.dat" archive.

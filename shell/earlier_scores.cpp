@@ -23,12 +23,9 @@ std::string ReadTable(const std::string& path, bool mustWrite, CScoreTable& tabl
     EncodeScores(kDefaultHighScores, record);
     const CSmallFile file = ReadSmallFile(path, kScoreRecordBytes);
     switch (file.state) {
-        case CSmallFile::State::Missing:
-            break;
-        case CSmallFile::State::NotRegular:
-            return path + " is not a regular file";
-        case CSmallFile::State::Failed:
-            return path + " cannot be read (" + std::strerror(file.error) + ")";
+        case CSmallFile::State::Missing: break;
+        case CSmallFile::State::NotRegular: return path + " is not a regular file";
+        case CSmallFile::State::Failed: return path + " cannot be read (" + std::strerror(file.error) + ")";
         case CSmallFile::State::Read:
             if (mustWrite && !file.writable) return path + " is read-only";
             std::memcpy(record.data(), file.bytes.data(), file.bytes.size());

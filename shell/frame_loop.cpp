@@ -67,7 +67,8 @@ CGameRunner::CGameRunner(CHostKit& kit, CFrameObserver observer, const CPlayerSe
 
 CGameRunner::~CGameRunner() { Finish(); }
 
-void CGameRunner::RecordReplays(std::function<std::uint64_t()> seedSource, std::function<void(const CReplayRecord&)> keep) {
+void CGameRunner::RecordReplays(std::function<std::uint64_t()> seedSource,
+                                std::function<void(const CReplayRecord&)> keep) {
     recorder = std::make_unique<CReplayRecorder>(std::move(seedSource), std::move(keep));
 }
 
@@ -92,8 +93,10 @@ int CGameRunner::Start() {
     helpFont = kit.CreateFont("", kHelpFontSize, 0, kFontAntialias, -1, -1, false);
     kit.SetWindowIcon(kIconPath, 0, 0, kIconSize, kIconSize);  // without the picture, no icon
     game->Init();
-    if (watched) kit.SeedRandom(watched->seed);
-    else if (recorder) recorder->BeginRun(kit);
+    if (watched)
+        kit.SeedRandom(watched->seed);
+    else if (recorder)
+        recorder->BeginRun(kit);
     running = true;
     windowedScale = kit.WindowScale();  // in full screen, the size the window is to have
     return 0;
@@ -136,16 +139,17 @@ void CGameRunner::RunSceneFrame(const CKitEvents& events, bool present) {
         if (recorder) recorder->NoteSkip(next);
     }
     const int stateBefore = game->state;
-    RunFrame(kit, *game, observer, ++frame,
-             [this] {
-                 storyHint.Draw(kit, helpFont, game->state == Story && storyPage == 0);
-                 soundIndicator.Draw(kit, game->font);
-                 // The score file failed at start (over the title) or at the end of a game.
-                 if (game->scoresNotSaved != scoresNotSavedSeen) saveNotice.Show(CSaveNotice::kScores);
-                 scoresNotSavedSeen = game->scoresNotSaved;
-                 saveNotice.Draw(kit, helpFont);
-             },
-             present);
+    RunFrame(
+        kit, *game, observer, ++frame,
+        [this] {
+            storyHint.Draw(kit, helpFont, game->state == Story && storyPage == 0);
+            soundIndicator.Draw(kit, game->font);
+            // The score file failed at start (over the title) or at the end of a game.
+            if (game->scoresNotSaved != scoresNotSavedSeen) saveNotice.Show(CSaveNotice::kScores);
+            scoresNotSavedSeen = game->scoresNotSaved;
+            saveNotice.Draw(kit, helpFont);
+        },
+        present);
     if (recorder) recorder->AfterFrame(frame, stateBefore, *game, kit);
 }
 
@@ -186,8 +190,7 @@ void CGameRunner::Finish() {
 int RunGame(CHostKit& kit, const CFrameObserver& observer) {
     CGameRunner runner(kit, observer);
     if (runner.Start() == -1) return -1;
-    while (runner.Step()) {
-    }
+    while (runner.Step()) {}
     runner.Finish();
     return 0;
 }

@@ -25,14 +25,14 @@ struct CControlRow {
 
 const CControlRow kControls[] = {
     {"Click / Space / Enter", "\x8E\x7E\x82\xDF\x82\xE9\x81\x45\x90\x69\x82\xDE", "stop, go on"},  // 止める・進む
-    {"Right click / S", "\x82\xA8\x98\x62\x82\xF0\x82\xC6\x82\xCE\x82\xB7", "skip the story"},       // お話をとばす
-    {"P", "\x88\xEA\x8E\x9E\x92\xE2\x8E\x7E", "pause"},                                             // 一時停止
-    {"M", "\x8F\xC1\x89\xB9", "mute"},                                                              // 消音
-    {"-  =", "\x8C\xF8\x89\xCA\x89\xB9\x82\xCC\x89\xB9\x97\xCA", "effects volume"},                 // 効果音の音量
-    {"[  ]", "\x89\xB9\x8A\x79\x82\xCC\x89\xB9\x97\xCA", "music volume"},                           // 音楽の音量
-    {"F11 / Alt+Enter", "\x91\x53\x89\xE6\x96\xCA", "full screen"},                                 // 全画面
-    {"Ctrl+Q", "\x8F\x49\x97\xB9", "quit"},                                                         // 終了
-    {"F1 / H", "\x82\xB1\x82\xCC\x90\xE0\x96\xBE", "this help"},                                    // この説明
+    {"Right click / S", "\x82\xA8\x98\x62\x82\xF0\x82\xC6\x82\xCE\x82\xB7", "skip the story"},     // お話をとばす
+    {"P", "\x88\xEA\x8E\x9E\x92\xE2\x8E\x7E", "pause"},                                            // 一時停止
+    {"M", "\x8F\xC1\x89\xB9", "mute"},                                                             // 消音
+    {"-  =", "\x8C\xF8\x89\xCA\x89\xB9\x82\xCC\x89\xB9\x97\xCA", "effects volume"},                // 効果音の音量
+    {"[  ]", "\x89\xB9\x8A\x79\x82\xCC\x89\xB9\x97\xCA", "music volume"},                          // 音楽の音量
+    {"F11 / Alt+Enter", "\x91\x53\x89\xE6\x96\xCA", "full screen"},                                // 全画面
+    {"Ctrl+Q", "\x8F\x49\x97\xB9", "quit"},                                                        // 終了
+    {"F1 / H", "\x82\xB1\x82\xCC\x90\xE0\x96\xBE", "this help"},                                   // この説明
 };
 
 // "あそびかた", "How to play"; the rule; how to close the card.

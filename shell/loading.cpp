@@ -38,9 +38,7 @@ void LoadAsset(CGameMain& game, const CAsset& asset) {
                                             sprite->handles.data());
             break;
         }
-        case AssetKind::Image:
-            handle = asset.handle(game) = kit.LoadImage(asset.path);
-            break;
+        case AssetKind::Image: handle = asset.handle(game) = kit.LoadImage(asset.path); break;
         case AssetKind::Sound:
         case AssetKind::Music:
             handle = asset.handle(game) = kit.LoadSound(asset.path, asset.buffers);

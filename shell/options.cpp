@@ -77,7 +77,8 @@ std::string ParseOptions(const std::vector<std::string>& arguments, COptions& op
 }
 
 std::string UsageText() {
-    return "usage: tornelle [OPTION]...\nA cooking game played with the left mouse button.\n\n" + OptionLines(Options()) +
+    return "usage: tornelle [OPTION]...\nA cooking game played with the left mouse button.\n\n" +
+           OptionLines(Options()) +
            "\nKeys:\n"
            "  click, Space, Enter, pad A     the game's button: stop the cursor, turn pages\n"
            "  right click, S, pad B          skip the story\n"

@@ -43,7 +43,6 @@ bool ParseScaling(const std::string& text, PictureScaling& scaling) {
     return false;
 }
 
-
 static_assert(CPlayerSettings().music == kVolumeSteps && CPlayerSettings().effects == kVolumeSteps,
               "the volumes start at the game's own");
 

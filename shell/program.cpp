@@ -21,9 +21,12 @@ std::string WhereText(const CContentPlace& place, const std::string& scoreFile, 
     std::string text = "\nThis run:\n  content   ";
     text += place.folder.empty() ? "not found (looked in " + JoinPlaces(place.tried) + ")" : place.folder;
     text += "\n  scores    ";
-    if (scoreFile.empty()) text += std::string("score.dat in the working directory (") + kNoDataPlace + ")";
-    else text += scoreFile == "score.dat" ? place.folder + "/score.dat" : scoreFile;
-    text += "\n  settings  " + (settingsFile.empty() ? std::string("not kept (") + kNoSettingsPlace + ")" : settingsFile);
+    if (scoreFile.empty())
+        text += std::string("score.dat in the working directory (") + kNoDataPlace + ")";
+    else
+        text += scoreFile == "score.dat" ? place.folder + "/score.dat" : scoreFile;
+    text +=
+        "\n  settings  " + (settingsFile.empty() ? std::string("not kept (") + kNoSettingsPlace + ")" : settingsFile);
     const std::string replays = ReplayFolder();
     text += "\n  replays   " + (replays.empty() ? std::string("not kept (") + kNoDataPlace + ")" : replays);
     return text + "\n";
@@ -49,7 +52,8 @@ int CProgram::Begin(const std::vector<std::string>& arguments) {
     const std::string scoreFile = ScoreFilePath(place);
     settingsPath = SettingsFilePath();
     if (options.help || options.version) {
-        std::fputs((options.help ? UsageText() + WhereText(place, scoreFile, settingsPath) : VersionText()).c_str(), stdout);
+        std::fputs((options.help ? UsageText() + WhereText(place, scoreFile, settingsPath) : VersionText()).c_str(),
+                   stdout);
         return 0;
     }
     // A folder named for the content that holds none is the player's mistake, told before any
@@ -179,7 +183,6 @@ int RunProgram(const std::vector<std::string>& arguments, CHostKit& kit, std::fu
     CProgram program(kit, std::move(seedSource));
     const int code = program.Begin(arguments);
     if (code != CProgram::kRunning) return code;
-    while (program.Step()) {
-    }
+    while (program.Step()) {}
     return program.Finish();
 }

@@ -64,7 +64,7 @@ private:
     std::unique_ptr<CGameRunner> runner;
     bool replaysNotKeptTold = false;
     std::string settingsPath;
-    CSettingsFile settingsFile;    // as it was read or last written
+    CSettingsFile settingsFile;  // as it was read or last written
     bool settingsNotKeptTold = false;
     CPlayerSettings fileSettings;  // as the settings file holds them
     CPlayerSettings baseline;      // as the game started with them, or as they were last kept

@@ -22,9 +22,8 @@ std::string JoinFrames(const std::vector<int>& frames) {
 }
 
 bool IsHash(const std::string& text) {
-    return text.size() == 16 && std::all_of(text.begin(), text.end(), [](char c) {
-               return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f');
-           });
+    return text.size() == 16 && std::all_of(text.begin(), text.end(),
+                                            [](char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'); });
 }
 
 // Reads one "key value" line into record; "" or why not.
@@ -39,7 +38,8 @@ std::string ApplyLine(const std::string& key, const std::string& value, CReplayR
     } else if (key == "score") {
         if (!ParseWholeNumber(value, 0, INT32_MAX, record.score)) return "score takes a whole number";
     } else if (key == "stage") {
-        if (!ParseWholeNumber(value, 1, kStages, record.stage)) return "stage takes a number from 1 to " + std::to_string(kStages);
+        if (!ParseWholeNumber(value, 1, kStages, record.stage))
+            return "stage takes a number from 1 to " + std::to_string(kStages);
     } else if (key == "result") {
         if (value != "won" && value != "lost") return "result takes won or lost";
         record.result = value;
@@ -98,7 +98,8 @@ std::string ParseReplay(const std::string& text, CReplayRecord& record) {
         frames |= key == "frames";
     }
     if (!seed || !frames) return !seed ? "it gives no seed" : "it gives no frames";
-    const int last = std::max(read.presses.empty() ? 0 : read.presses.back(), read.skips.empty() ? 0 : read.skips.back());
+    const int last =
+        std::max(read.presses.empty() ? 0 : read.presses.back(), read.skips.empty() ? 0 : read.skips.back());
     if (read.frames - last > kFramesPastLastPress)
         return "it asks for " + std::to_string(read.frames) + " frames, but a game ends within " +
                std::to_string(kFramesPastLastPress) + " frames of its last press (frame " + std::to_string(last) +

@@ -10,8 +10,8 @@
 #include "shell/help.h"
 
 namespace {
-constexpr int kMargin = 4;        // from the screen's edges
-constexpr int kPadding = 8;       // inside the ground
+constexpr int kMargin = 4;   // from the screen's edges
+constexpr int kPadding = 8;  // inside the ground
 constexpr int kRow = kHelpFontSize + 4;
 constexpr int kGroundOpacity = 192;
 
@@ -27,7 +27,8 @@ struct CNoticeRows {
 
 const CNoticeRows kRows[] = {
     // スコアをほぞんできません
-    {CSaveNotice::kScores, "\x83\x58\x83\x52\x83\x41\x82\xF0\x82\xD9\x82\xBC\x82\xF1\x82\xC5\x82\xAB\x82\xDC\x82\xB9\x82\xF1",
+    {CSaveNotice::kScores,
+     "\x83\x58\x83\x52\x83\x41\x82\xF0\x82\xD9\x82\xBC\x82\xF1\x82\xC5\x82\xAB\x82\xDC\x82\xB9\x82\xF1",
      "Scores cannot be saved"},
     // せっていをほぞんできません
     {CSaveNotice::kSettings,
@@ -57,8 +58,7 @@ void CSaveNotice::Draw(CHostKit& kit, int font) {
     }
     const int x = kMargin, y = kMargin;
     kit.SetBlend(kBlendAlpha, kGroundOpacity);
-    kit.DrawRect(x, y, x + width + 2 * kPadding, y + rows * kRow + 2 * kPadding - (kRow - kHelpFontSize), kBlack,
-                 true);
+    kit.DrawRect(x, y, x + width + 2 * kPadding, y + rows * kRow + 2 * kPadding - (kRow - kHelpFontSize), kBlack, true);
     kit.SetBlend(kBlendNone, 0);
     int top = y + kPadding;
     for (const CNoticeRows& row : kRows) {

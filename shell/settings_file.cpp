@@ -109,7 +109,8 @@ std::string SaveSettingsFile(CSettingsFile& file, const CPlayerSettings& from, c
     return "";
 }
 
-CPlayerSettings SettingsToKeep(const CPlayerSettings& file, const CPlayerSettings& atStart, const CPlayerSettings& atEnd) {
+CPlayerSettings SettingsToKeep(const CPlayerSettings& file, const CPlayerSettings& atStart,
+                               const CPlayerSettings& atEnd) {
     CPlayerSettings keep = file;
     for (const CSettingRow& row : SettingRows()) {
         const std::string value = row.write(atEnd);

@@ -44,4 +44,5 @@ std::string SaveSettingsFile(CSettingsFile& file, const CPlayerSettings& from, c
 // once something changes them) between the start of the run and its end. Options of the
 // command line stay out, unless the player changed that setting. The same merges two copies of
 // the file: the stored one as file, with what changed between base and local.
-CPlayerSettings SettingsToKeep(const CPlayerSettings& file, const CPlayerSettings& atStart, const CPlayerSettings& atEnd);
+CPlayerSettings SettingsToKeep(const CPlayerSettings& file, const CPlayerSettings& atStart,
+                               const CPlayerSettings& atEnd);

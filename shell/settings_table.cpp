@@ -22,7 +22,9 @@ std::string WriteBool(bool value) { return value ? "true" : "false"; }
 
 const std::vector<CSettingRow> kRows = {
     {"fullscreen",
-     [](const std::string& v, CPlayerSettings& s) { return ParseBool(v, s.fullScreen) ? "" : std::string("takes true or false"); },
+     [](const std::string& v, CPlayerSettings& s) {
+         return ParseBool(v, s.fullScreen) ? "" : std::string("takes true or false");
+     },
      [](const CPlayerSettings& s) { return WriteBool(s.fullScreen); },
      {{"--fullscreen", "true", nullptr, "play full screen"}, {"--windowed", "false", nullptr, "play in a window"}}},
     {"scale",
@@ -31,18 +33,23 @@ const std::vector<CSettingRow> kRows = {
              s.scale = 0;
              return std::string();
          }
-         return ParseScale(v, s.scale) ? "" : "takes auto or a whole number from 1 to " + std::to_string(kMaxWindowScale);
+         return ParseScale(v, s.scale) ? ""
+                                       : "takes auto or a whole number from 1 to " + std::to_string(kMaxWindowScale);
      },
      [](const CPlayerSettings& s) { return s.scale >= 1 ? std::to_string(s.scale) : std::string("auto"); },
      {{"--scale", nullptr, "N", "open the window at N times 640 x 480 (1 to 8, or auto)"}, {}}},
     {"scaling",
-     [](const std::string& v, CPlayerSettings& s) { return ParseScaling(v, s.scaling) ? "" : std::string("takes integer or fit"); },
+     [](const std::string& v, CPlayerSettings& s) {
+         return ParseScaling(v, s.scaling) ? "" : std::string("takes integer or fit");
+     },
      [](const CPlayerSettings& s) { return std::string(ScalingName(s.scaling)); },
      {{"--scaling", nullptr, "integer|fit",
        "fill a larger window by whole factors (crisp, with bars) or as far as 4:3 allows"},
       {}}},
     {"mute",
-     [](const std::string& v, CPlayerSettings& s) { return ParseBool(v, s.muted) ? "" : std::string("takes true or false"); },
+     [](const std::string& v, CPlayerSettings& s) {
+         return ParseBool(v, s.muted) ? "" : std::string("takes true or false");
+     },
      [](const CPlayerSettings& s) { return WriteBool(s.muted); },
      {{"--mute", "true", nullptr, "start with all sound and music muted"}, {}}},
     {"music",
@@ -58,7 +65,9 @@ const std::vector<CSettingRow> kRows = {
      [](const CPlayerSettings& s) { return std::to_string(s.effects); },
      {{"--effects", nullptr, "N", "the sound effects' volume, 0 (silent) to 10 (full, the default)"}, {}}},
     {"flash",
-     [](const std::string& v, CPlayerSettings& s) { return ParseFlash(v, s.flash) ? "" : std::string("takes full, soft or off"); },
+     [](const std::string& v, CPlayerSettings& s) {
+         return ParseFlash(v, s.flash) ? "" : std::string("takes full, soft or off");
+     },
      [](const CPlayerSettings& s) { return std::string(FlashName(s.flash)); },
      {{"--flash", nullptr, "full|soft|off", "the stop flash: full, about a third as strong, or none"}, {}}},
 };

@@ -11,10 +11,10 @@
 // A command-line option of a setting: "--scale N" takes a value; a switch ("--mute") gives a
 // fixed one.
 struct CSettingOption {
-    const char* name = nullptr;       // with its "--"; null: no such option
+    const char* name = nullptr;        // with its "--"; null: no such option
     const char* fixedValue = nullptr;  // a switch's value; null: the option takes one
-    const char* valueName = nullptr;  // what the value is, for --help ("N", "full|soft|off")
-    const char* help = nullptr;       // one line of --help
+    const char* valueName = nullptr;   // what the value is, for --help ("N", "full|soft|off")
+    const char* help = nullptr;        // one line of --help
 };
 
 struct CSettingRow {

@@ -9,15 +9,15 @@
 #include "kit/host_kit.h"
 
 namespace {
-constexpr int kMargin = 4;       // from the screen's edges
-constexpr int kPadding = 6;      // inside the ground
-constexpr int kRowHeight = 28;   // the font's 24 and a little air
-constexpr int kPipWidth = 8;     // one volume step
+constexpr int kMargin = 4;      // from the screen's edges
+constexpr int kPadding = 6;     // inside the ground
+constexpr int kRowHeight = 28;  // the font's 24 and a little air
+constexpr int kPipWidth = 8;    // one volume step
 constexpr int kPipHeight = 16;
 constexpr int kPipGap = 3;
-constexpr int kLabelGap = 10;    // between a label and its bars
+constexpr int kLabelGap = 10;  // between a label and its bars
 constexpr int kGroundOpacity = 176;
-constexpr int kMarkSize = 30;    // the mute mark's square: 10 cells of 3 pixels
+constexpr int kMarkSize = 30;  // the mute mark's square: 10 cells of 3 pixels
 
 const std::uint32_t kBlack = CKit::Colour(0, 0, 0);
 const std::uint32_t kWhite = CKit::Colour(255, 255, 255);
@@ -70,7 +70,8 @@ void CSoundIndicator::Draw(CHostKit& kit, int font) {
     if (font >= 0)
         for (const auto& row : rows) labelWidth = std::max(labelWidth, std::max(0, kit.TextWidth(row.label, font)));
     const int bars = kVolumeSteps * (kPipWidth + kPipGap) - kPipGap;
-    const int width = kPadding + kMarkSize + kLabelGap + labelWidth + (labelWidth > 0 ? kLabelGap : 0) + bars + kPadding;
+    const int width =
+        kPadding + kMarkSize + kLabelGap + labelWidth + (labelWidth > 0 ? kLabelGap : 0) + bars + kPadding;
     const int height = 2 * kPadding + 2 * kRowHeight;
     const int x = kScreenWidth - kMargin - width, y = kMargin;
     DrawGround(kit, x, y, x + width, y + height);

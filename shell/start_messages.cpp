@@ -54,8 +54,8 @@ std::string ScoreFileNotMadeReason(const std::string& scoreFile, int error) {
         advice = "free some space on that disk, or set " + variable + " to a folder on another one";
     else if (error == EACCES || error == EPERM || error == EROFS || error == 0)
         advice = "make that folder writable, or set " + variable + " to one that is";
-    return "cannot be made in " + folder + (error != 0 ? " (" + std::string(std::strerror(error)) + ")" : std::string()) +
-           ": " + advice;
+    return "cannot be made in " + folder +
+           (error != 0 ? " (" + std::string(std::strerror(error)) + ")" : std::string()) + ": " + advice;
 }
 
 void TellPlayer(const std::string& message) {

@@ -21,9 +21,7 @@ bool EndsWith(const std::string& text, const std::string& end) {
 }
 
 // The file's own name matches: "x/score.dat" and "score.dat", never "x/myscore.dat".
-bool Named(const std::string& path, const std::string& name) {
-    return path == name || EndsWith(path, "/" + name);
-}
+bool Named(const std::string& path, const std::string& name) { return path == name || EndsWith(path, "/" + name); }
 }  // namespace
 
 std::string MergeSettingsText(const std::string& stored, const std::string& base, const std::string& local) {

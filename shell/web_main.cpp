@@ -30,7 +30,7 @@ const char kMergeFolder[] = "/tmp/tornelle-merge/";
 std::unique_ptr<CHostKit> kit;
 std::unique_ptr<CProgram> program;
 CRefreshLoop loop;
-CPressScript script;  // a scripted game's presses; the mouse plays when there are none, and after them
+CPressScript script;   // a scripted game's presses; the mouse plays when there are none, and after them
 CAnnouncer announcer;  // what the page's live region says
 std::unique_ptr<CSjisConverter> sjis;
 
@@ -102,8 +102,8 @@ std::string ReadWhole(const std::string& path) {
 // the merged file could not be written.
 extern "C" int tornelle_merge_stored(const char* path) {
     const std::string folder = kMergeFolder;
-    const std::string merged = MergeStoredFile(path, ReadWhole(folder + "stored"), ReadWhole(folder + "base"),
-                                               ReadWhole(folder + "local"));
+    const std::string merged =
+        MergeStoredFile(path, ReadWhole(folder + "stored"), ReadWhole(folder + "base"), ReadWhole(folder + "local"));
     std::ofstream out(folder + "merged", std::ios::binary | std::ios::trunc);
     out.write(merged.data(), static_cast<std::streamsize>(merged.size()));
     return out.good() ? 1 : 0;

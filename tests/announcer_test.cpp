@@ -42,8 +42,8 @@ std::size_t Count(const std::vector<std::string>& said, const std::string& start
         std::count_if(said.begin(), said.end(), [&](const std::string& text) { return text.rfind(start, 0) == 0; }));
 }
 std::size_t Holding(const std::vector<std::string>& said, const std::string& part) {
-    return static_cast<std::size_t>(
-        std::count_if(said.begin(), said.end(), [&](const std::string& text) { return text.find(part) != std::string::npos; }));
+    return static_cast<std::size_t>(std::count_if(
+        said.begin(), said.end(), [&](const std::string& text) { return text.find(part) != std::string::npos; }));
 }
 }  // namespace
 

@@ -45,7 +45,8 @@ std::vector<std::string> Trace(CFileLayer& files, const std::string& path, int b
     handle = files.Open(path);
     char piece[5];
     for (std::int64_t n; (n = files.Read(piece, sizeof piece, handle)) > 0;)
-        trace.push_back("eof " + std::to_string(files.Eof(handle)) + " " + std::string(piece, static_cast<std::size_t>(n)));
+        trace.push_back("eof " + std::to_string(files.Eof(handle)) + " " +
+                        std::string(piece, static_cast<std::size_t>(n)));
     files.Close(handle);
     return trace;
 }

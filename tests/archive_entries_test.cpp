@@ -39,7 +39,8 @@ TEST(ArchiveEntriesTest, AnArchiveClaimingMoreThanTheBoundIsNeverMounted) {
         {"Zip64, one over", HandMadeZip(kBound + 1, kBound + 1, EZipEnd::kZip64), kBound + 1, false},
         // PhysicsFS finds the record just before the locator when the locator's offset misses.
         {"Zip64 after junk, at the bound", HandMadeZip(kBound, kBound, EZipEnd::kZip64AfterJunk), kBound, true},
-        {"Zip64 after junk, one over", HandMadeZip(kBound + 1, kBound + 1, EZipEnd::kZip64AfterJunk), kBound + 1, false},
+        {"Zip64 after junk, one over", HandMadeZip(kBound + 1, kBound + 1, EZipEnd::kZip64AfterJunk), kBound + 1,
+         false},
         // A claim far past the entries there are: refused on the claim alone.
         {"Zip64 claiming 100000", HandMadeZip(2, 100000, EZipEnd::kZip64), 100000, false},
     };
@@ -74,7 +75,8 @@ TEST(ArchiveEntriesTest, TheFileLayerNamesTheCountOfARefusedArchive) {
         const bool over = count > kBound;
         EXPECT_EQ(files.ReadAll("file/e1", bytes), !over) << count;
         EXPECT_EQ(files.Size("file/e1"), over ? -1 : 1) << count;
-        const std::vector<std::string> expected = {"file.dat: 4097 entries, more than the 4096 an archive of the game may hold"};
+        const std::vector<std::string> expected = {
+            "file.dat: 4097 entries, more than the 4096 an archive of the game may hold"};
         EXPECT_EQ(files.ArchiveProblems(), over ? expected : std::vector<std::string>()) << count;
     }
 }

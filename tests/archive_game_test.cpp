@@ -24,8 +24,8 @@ std::vector<std::string> LoadedIn(const std::string& folder) {
         CGameMain game;
         loaded.push_back(game.Load() ? "loaded" : "stopped");
         for (const CRecordedImage& image : kit.images)
-            loaded.push_back("image " + image.path + " " + std::to_string(image.width) + "x" + std::to_string(image.height) +
-                             " tile " + std::to_string(image.tile));
+            loaded.push_back("image " + image.path + " " + std::to_string(image.width) + "x" +
+                             std::to_string(image.height) + " tile " + std::to_string(image.tile));
         for (const std::string& sound : kit.soundPaths) loaded.push_back("sound " + sound);
         loaded.push_back("fonts registered " + std::to_string(kit.registeredFonts));
         for (const auto& box : kit.messageBoxes) loaded.push_back("message " + box.first);
@@ -39,7 +39,8 @@ std::vector<std::string> LoadedIn(const std::string& folder) {
         std::size_t rows = 0;
         for (const CEvent& event : game.messageWindow.events)
             for (const CMessageData& message : event.messages) rows += message.rows.size();
-        loaded.push_back("events " + std::to_string(game.messageWindow.events.size()) + " rows " + std::to_string(rows));
+        loaded.push_back("events " + std::to_string(game.messageWindow.events.size()) + " rows " +
+                         std::to_string(rows));
         loaded.push_back("open files " + std::to_string(kit.Files().OpenCount()));
     }
     return loaded;
@@ -54,9 +55,15 @@ TEST(ArchiveGameTest, TheShippedContentLoadsTheSameFromItsArchive) {
     const std::vector<std::string> fromPlain = LoadedIn(plain.path);
     ASSERT_EQ(fromPlain.front(), "loaded");
     // 26 pictures, two of them cut into tiles (5 + 2), six effects and the music, ten stages.
-    EXPECT_EQ(std::count_if(fromPlain.begin(), fromPlain.end(), [](const std::string& s) { return s.rfind("image ", 0) == 0; }), 31);
-    EXPECT_EQ(std::count_if(fromPlain.begin(), fromPlain.end(), [](const std::string& s) { return s.rfind("sound ", 0) == 0; }), 7);
-    EXPECT_EQ(std::count_if(fromPlain.begin(), fromPlain.end(), [](const std::string& s) { return s.rfind("stage ", 0) == 0; }), 10);
+    EXPECT_EQ(std::count_if(fromPlain.begin(), fromPlain.end(),
+                            [](const std::string& s) { return s.rfind("image ", 0) == 0; }),
+              31);
+    EXPECT_EQ(std::count_if(fromPlain.begin(), fromPlain.end(),
+                            [](const std::string& s) { return s.rfind("sound ", 0) == 0; }),
+              7);
+    EXPECT_EQ(std::count_if(fromPlain.begin(), fromPlain.end(),
+                            [](const std::string& s) { return s.rfind("stage ", 0) == 0; }),
+              10);
     EXPECT_EQ(LoadedIn(packed.path), fromPlain);
 }
 

@@ -227,8 +227,9 @@ TEST(ArchiveTest, OnlyContentPathsAreLookedUp) {
 
 TEST(ArchiveTest, PlainFilesComeFirstThenTheFoldersArchive) {
     test::CScratchDir dir;
-    test::WriteFile(dir.File("file.dat"), Pack({{"a.txt", "packed a"}, {"b.txt", "packed b"},
-                                                {"gra/c.txt", "packed c"}, {"gra/d.txt", "outer d"}}));
+    test::WriteFile(
+        dir.File("file.dat"),
+        Pack({{"a.txt", "packed a"}, {"b.txt", "packed b"}, {"gra/c.txt", "packed c"}, {"gra/d.txt", "outer d"}}));
     test::WriteFile(dir.File("file/gra.dat"), Pack({{"d.txt", "inner d"}}));
     test::WriteFile(dir.File("file/a.txt"), "plain a");
     test::CWorkingDir inDir(dir.path);

@@ -113,8 +113,8 @@ TEST_F(ContentCheckTest, EachKindOfBrokenContentIsNamedWithItsLine) {
          "stage; add a header line above it",
          "file: 0 errors, 1 warning", 0},
         {"stage never played", "stage.csv", Table() + "1,2,100," + kRing + "\r\n", false,
-         "file/stage.csv:12: warning: stage 10: never played: a game has 10 stages, 0 to 9", "file: 0 errors, 1 warning",
-         0},
+         "file/stage.csv:12: warning: stage 10: never played: a game has 10 stages, 0 to 9",
+         "file: 0 errors, 1 warning", 0},
         {"UTF-8 script", "mes.txt", Script(2, "<face>-1\r\n\xE3\x81\x93\xE3\x82\x93\r\n"), false,
          "file/mes.txt:9: error: the text is UTF-8, not Shift-JIS (CP932): the game shows it garbled; save the file "
          "as Shift-JIS (CP932)",
@@ -143,8 +143,8 @@ TEST_F(ContentCheckTest, EachKindOfBrokenContentIsNamedWithItsLine) {
          "game shows it",
          "file: 1 error, 0 warnings", 1},
         {"event never shown", "mes.txt", Script(-1, "", 22), false,
-         "file/mes.txt:64: warning: event 21 is never shown: the game starts events 0 to 20", "file: 0 errors, 1 warning",
-         0},
+         "file/mes.txt:64: warning: event 21 is never shown: the game starts events 0 to 20",
+         "file: 0 errors, 1 warning", 0},
         {"line over 599 bytes", "mes.txt", Script(5, "<face>-1\r\n" + std::string(700, 'a') + "\r\n"), false,
          "file/mes.txt:18: error: longer than the 599 bytes the game reads at once: the rest is read as a line of its "
          "own; break it with a new line",
@@ -154,8 +154,8 @@ TEST_F(ContentCheckTest, EachKindOfBrokenContentIsNamedWithItsLine) {
          "file: 0 errors, 1 warning", 0},
         {"font cut short", "font/font.ttf", HalfOf("file/font/font.ttf"), false,
          "file/font/font.ttf: error: cannot draw the digits of the score: the game refuses to start", "", 1},
-        {"row 30 px too wide", "mes.txt", Script(20, "<face>-1\r\n<w>100,280,430,110,-1,-1\r\n" + std::string(40, '0') + "\r\n"),
-         false,
+        {"row 30 px too wide", "mes.txt",
+         Script(20, "<face>-1\r\n<w>100,280,430,110,-1,-1\r\n" + std::string(40, '0') + "\r\n"), false,
          "file/mes.txt:64: error: event 20, message 1, row 1: 440 px wide, 30 px over the 410 px its box holds; "
          "shorten it or move words to another row",
          "file: 1 error, 0 warnings", 1},
@@ -203,8 +203,9 @@ TEST_F(ContentCheckTest, AnArchiveIsReadAsTheFolderItStandsFor) {
     ASSERT_EQ(test::PackFolder(dir.File("file"), dir.File("mine.dat")), "");
     const CRun run = Check(dir.path, "mine.dat");
     EXPECT_EQ(run.exitCode, 1) << run.output;
-    EXPECT_TRUE(HasLine(run.output, "mine.dat/gra/cook.png: error: not found: the game draws nothing in its place; "
-                                    "add the file (names are case-sensitive)"))
+    EXPECT_TRUE(HasLine(run.output,
+                        "mine.dat/gra/cook.png: error: not found: the game draws nothing in its place; "
+                        "add the file (names are case-sensitive)"))
         << run.output;
     EXPECT_TRUE(HasLine(run.output, "mine.dat: 1 error, 0 warnings")) << run.output;
 
@@ -225,11 +226,13 @@ TEST_F(ContentCheckTest, AnArchiveOfMoreEntriesThanTheGameMountsIsRefused) {
         test::WriteFile(dir.File("mine.dat"), test::MakeZip(entries, kArchiveKey));
         const CRun run = Check(dir.path, "mine.dat");
         EXPECT_EQ(run.exitCode, over ? 1 : 0) << run.output;
-        const std::string line = over ? "mine.dat: error: 4097 entries, more than the 4096 an archive of the game may hold"
-                                      : "mine.dat: no problems";
+        const std::string line =
+            over ? "mine.dat: error: 4097 entries, more than the 4096 an archive of the game may hold"
+                 : "mine.dat: no problems";
         EXPECT_TRUE(HasLine(run.output, line)) << run.output;
         if (over) {
-            EXPECT_EQ(run.output, std::string(line) + "\nmine.dat: 1 error, 0 warnings\n") << "the cause alone, not what follows from it";
+            EXPECT_EQ(run.output, std::string(line) + "\nmine.dat: 1 error, 0 warnings\n")
+                << "the cause alone, not what follows from it";
         }
     }
 }

@@ -17,8 +17,8 @@ bool Holds(const std::string& folder) { return holding.count(folder) > 0; }
 
 TEST(ContentLocationTest, TheLookupOrder) {
     const CContentSearch base{"", "", "/home/p/games", "/opt/t/games/tornelle", "/usr/share/games/tornelle"};
-    const std::vector<std::string> everyPlace{"/home/p/games", "/opt/t/games", "/opt/t",
-                                              "/opt/t/share/games/tornelle", "/usr/share/games/tornelle"};
+    const std::vector<std::string> everyPlace{"/home/p/games", "/opt/t/games", "/opt/t", "/opt/t/share/games/tornelle",
+                                              "/usr/share/games/tornelle"};
     struct Case {
         const char* name;
         std::string option, environment;
@@ -28,15 +28,27 @@ TEST(ContentLocationTest, TheLookupOrder) {
     } cases[] = {
         {"--data alone is tried", "/data", "", {"/data", "/home/p/games"}, "/data", {"/data"}},
         {"--data without content: nothing else is tried", "/data", "", {"/home/p/games"}, "", {"/data"}},
-        {"a relative --data is taken from the working directory", "mine/../own", "", {"/home/p/games/own"},
-         "/home/p/games/own", {"/home/p/games/own"}},
+        {"a relative --data is taken from the working directory",
+         "mine/../own",
+         "",
+         {"/home/p/games/own"},
+         "/home/p/games/own",
+         {"/home/p/games/own"}},
         {"TORNELLE_DATA alone is tried", "", "/env", {"/env"}, "/env", {"/env"}},
         {"--data wins over TORNELLE_DATA", "/data", "/env", {"/data", "/env"}, "/data", {"/data"}},
         {"the working directory first", "", "", {"/home/p/games", "/opt/t/games"}, "/home/p/games", {"/home/p/games"}},
         {"beside the program", "", "", {"/opt/t/games"}, "/opt/t/games", {"/home/p/games", "/opt/t/games"}},
-        {"the program's parent (a build folder)", "", "", {"/opt/t"}, "/opt/t",
+        {"the program's parent (a build folder)",
+         "",
+         "",
+         {"/opt/t"},
+         "/opt/t",
          {"/home/p/games", "/opt/t/games", "/opt/t"}},
-        {"a relocatable install", "", "", {"/opt/t/share/games/tornelle"}, "/opt/t/share/games/tornelle",
+        {"a relocatable install",
+         "",
+         "",
+         {"/opt/t/share/games/tornelle"},
+         "/opt/t/share/games/tornelle",
          {everyPlace.begin(), everyPlace.end() - 1}},
         {"the installed data folder", "", "", {"/usr/share/games/tornelle"}, "/usr/share/games/tornelle", everyPlace},
         {"nowhere: every place tried once, in order", "", "", {}, "", everyPlace},
@@ -81,9 +93,11 @@ TEST(ContentLocationTest, AGivenFolderWithoutContentIsNamedWithWhatItLacks) {
         std::string says;  // "" when the folder is fine or none was given
     } const cases[] = {
         {dir.File("missing"), "", "the content folder " + dir.File("missing") + " given by --data does not exist"},
-        {"", dir.File("empty"), "the content folder " + dir.File("empty") + " given by TORNELLE_DATA holds neither file/ nor file.dat"},
+        {"", dir.File("empty"),
+         "the content folder " + dir.File("empty") + " given by TORNELLE_DATA holds neither file/ nor file.dat"},
         {dir.File("plain"), "", "the content folder " + dir.File("plain") + " given by --data is not a folder"},
-        {dir.File("empty"), dir.File("loose"), "the content folder " + dir.File("empty") + " given by --data holds neither file/ nor file.dat"},
+        {dir.File("empty"), dir.File("loose"),
+         "the content folder " + dir.File("empty") + " given by --data holds neither file/ nor file.dat"},
         {dir.File("loose"), "", ""},
         {"", dir.File("loose"), ""},
         {"", "", ""},  // nothing given: the lookup's own message says where it looked

@@ -50,15 +50,15 @@ TEST_F(ShippedContentTest, PicturesOfTheCatalogueLoadWithTheirSizes) {
         const char* path;
         int width, height;  // 0: any
     } cases[] = {
-        {"file/gra/cook.png", 64, 64},     {"file/gra/mugi.png", 64, 64},   {"file/gra/satou.png", 64, 64},
-        {"file/gra/milk.png", 64, 64},     {"file/gra/egg.png", 64, 64},    {"file/gra/choco.png", 64, 64},
-        {"file/gra/effect1.png", 320, 64}, {"file/gra/chara.png", 128, 64}, {"file/gra/haikei.png", 640, 480},
-        {"file/gra/pann.png", 64, 64},     {"file/gra/kukki.png", 64, 64},  {"file/gra/hottoke.png", 64, 64},
-        {"file/gra/cake.png", 64, 64},     {"file/gra/purinn.png", 64, 64}, {"file/gra/gocooking.png", 0, 0},
-        {"file/gra/miss.png", 0, 0},       {"file/gra/bad.png", 0, 0},      {"file/gra/great.png", 0, 0},
-        {"file/gra/nicecooking.png", 0, 0}, {"file/gra/start.png", 0, 0},   {"file/gra/gomibako.png", 0, 0},
-        {"file/gra/score.png", 0, 0},      {"file/gra/gameover.png", 0, 0}, {"file/gra/cong.png", 0, 0},
-        {"file/gra/highscore.png", 0, 0},  {"file/gra/title.png", 0, 0},
+        {"file/gra/cook.png", 64, 64},      {"file/gra/mugi.png", 64, 64},   {"file/gra/satou.png", 64, 64},
+        {"file/gra/milk.png", 64, 64},      {"file/gra/egg.png", 64, 64},    {"file/gra/choco.png", 64, 64},
+        {"file/gra/effect1.png", 320, 64},  {"file/gra/chara.png", 128, 64}, {"file/gra/haikei.png", 640, 480},
+        {"file/gra/pann.png", 64, 64},      {"file/gra/kukki.png", 64, 64},  {"file/gra/hottoke.png", 64, 64},
+        {"file/gra/cake.png", 64, 64},      {"file/gra/purinn.png", 64, 64}, {"file/gra/gocooking.png", 0, 0},
+        {"file/gra/miss.png", 0, 0},        {"file/gra/bad.png", 0, 0},      {"file/gra/great.png", 0, 0},
+        {"file/gra/nicecooking.png", 0, 0}, {"file/gra/start.png", 0, 0},    {"file/gra/gomibako.png", 0, 0},
+        {"file/gra/score.png", 0, 0},       {"file/gra/gameover.png", 0, 0}, {"file/gra/cong.png", 0, 0},
+        {"file/gra/highscore.png", 0, 0},   {"file/gra/title.png", 0, 0},
     };
     for (const Case& c : cases) {
         const int handle = kit.LoadImage(test::SourcePath(c.path));
@@ -92,22 +92,22 @@ TEST(ShippedScriptTest, EachStagesFirstMessageNamesTheStageItsDishAndIngredients
     game.Init();  // the dish of each stage
     // Japanese (Shift-JIS) and English names: dishes by dish, ingredients by kind.
     const std::pair<std::string, std::string> dishNames[kDishes] = {
-        {"\x83\x70\x83\x93", "bread"},                                 // パン
-        {"\x83\x4E\x83\x62\x83\x4C\x81\x5B", "cookies"},                 // クッキー
+        {"\x83\x70\x83\x93", "bread"},                                     // パン
+        {"\x83\x4E\x83\x62\x83\x4C\x81\x5B", "cookies"},                   // クッキー
         {"\x83\x7A\x83\x62\x83\x67\x83\x50\x81\x5B\x83\x4C", "hotcakes"},  // ホットケーキ
-        {"\x83\x50\x81\x5B\x83\x4C", "cake"},                           // ケーキ
-        {"\x83\x76\x83\x8A\x83\x93", "pudding"},                         // プリン
+        {"\x83\x50\x81\x5B\x83\x4C", "cake"},                              // ケーキ
+        {"\x83\x76\x83\x8A\x83\x93", "pudding"},                           // プリン
     };
     const std::pair<std::string, std::string> ingredientNames[kLastIngredient + 1] = {
         {"", ""},
-        {"\x8F\xAC\x94\x9E\x95\xB2", "flour"},  // 小麦粉
-        {"\x8D\xBB\x93\x9C", "sugar"},            // 砂糖
-        {"\x83\x7E\x83\x8B\x83\x4E", "milk"},     // ミルク
-        {"\x97\x91", "egg"},                      // 卵
+        {"\x8F\xAC\x94\x9E\x95\xB2", "flour"},      // 小麦粉
+        {"\x8D\xBB\x93\x9C", "sugar"},              // 砂糖
+        {"\x83\x7E\x83\x8B\x83\x4E", "milk"},       // ミルク
+        {"\x97\x91", "egg"},                        // 卵
         {"\x83\x60\x83\x87\x83\x52", "chocolate"},  // チョコ
     };
-    const std::string two = "\x93\xF1\x82\xC2";  // 二つ
-    const std::string ga = "\x82\xAA";             // が, as in 卵が二つ
+    const std::string two = "\x93\xF1\x82\xC2";                         // 二つ
+    const std::string ga = "\x82\xAA";                                  // が, as in 卵が二つ
     const std::string stageWord = "\x83\x58\x83\x65\x81\x5B\x83\x57 ";  // "ステージ "
     for (int s = 0; s < kStages; ++s) {
         const CEvent& event = window.events[static_cast<std::size_t>(kFirstStageEvent + s)];

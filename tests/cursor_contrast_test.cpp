@@ -19,7 +19,8 @@ double Lightness(std::uint32_t rgb) {
         const double v = channel / 255.0;
         return v <= 0.04045 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
     };
-    const double y = 0.2126 * linear((rgb >> 16) & 0xFF) + 0.7152 * linear((rgb >> 8) & 0xFF) + 0.0722 * linear(rgb & 0xFF);
+    const double y =
+        0.2126 * linear((rgb >> 16) & 0xFF) + 0.7152 * linear((rgb >> 8) & 0xFF) + 0.0722 * linear(rgb & 0xFF);
     return y > 216.0 / 24389.0 ? 116.0 * std::cbrt(y) - 16.0 : y * 24389.0 / 27.0;
 }
 
@@ -27,8 +28,8 @@ TEST(CursorContrastTest, LightnessOfKnownColours) {
     const struct {
         std::uint32_t rgb;
         double lightness;
-    } cases[] = {{0x000000, 0.0}, {0xFFFFFF, 100.0}, {0x808080, 53.585}, {0xFF0000, 53.233}, {0x0000FF, 32.303},
-                 {0x010101, 0.274}};
+    } cases[] = {{0x000000, 0.0},    {0xFFFFFF, 100.0},  {0x808080, 53.585},
+                 {0xFF0000, 53.233}, {0x0000FF, 32.303}, {0x010101, 0.274}};
     for (const auto& c : cases) EXPECT_NEAR(Lightness(c.rgb), c.lightness, 0.01) << std::hex << c.rgb;
 }
 
@@ -40,7 +41,8 @@ constexpr int kCursorRadius = 32;
 double MeanLightness(const std::vector<std::uint32_t>& pixels, const std::vector<CPoint>& offsets, CPoint centre) {
     double sum = 0;
     for (const CPoint& d : offsets)
-        sum += Lightness(pixels[static_cast<std::size_t>(centre.y + d.y) * kScreenWidth + static_cast<std::size_t>(centre.x + d.x)]);
+        sum += Lightness(
+            pixels[static_cast<std::size_t>(centre.y + d.y) * kScreenWidth + static_cast<std::size_t>(centre.x + d.x)]);
     return sum / static_cast<double>(offsets.size());
 }
 

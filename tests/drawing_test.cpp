@@ -225,9 +225,11 @@ TEST(DrawingTest, CookedDishSlidesInAndSwings) {
         std::int32_t f;
         int x;
         double angle;
-    } cases[] = {{1, 630, 0}, {29, 350, 0}, {30, 320, 0}, {44, 320, -14 * pi / 90}, {45, 320, -pi / 6},
-                 {74, 320, 29 * pi / 90 - pi / 6}, {75, 320, pi / 6}, {89, 320, pi / 6 - 14 * pi / 90}, {90, 320, 0},
-                 {120, 320, 0}};
+    } cases[] = {{1, 630, 0},        {29, 350, 0},
+                 {30, 320, 0},       {44, 320, -14 * pi / 90},
+                 {45, 320, -pi / 6}, {74, 320, 29 * pi / 90 - pi / 6},
+                 {75, 320, pi / 6},  {89, 320, pi / 6 - 14 * pi / 90},
+                 {90, 320, 0},       {120, 320, 0}};
     for (const Case& c : cases) {
         CPlayHarness h;
         h.game.stageIndex = 5;  // pudding
@@ -249,9 +251,7 @@ TEST(DrawingTest, CookedDishSlidesInAndSwings) {
 TEST(DrawingTest, CookedDishOutsideTheStageTableIsLeftOut) {
     // A stage index outside the table, or a stage whose dish the game lacks, draws no dish (and
     // reads nothing past the tables).
-    const struct {
-        std::int32_t stageIndex, dish;
-    } cases[] = {{-1, 0}, {kStages, 0}, {3, -1}, {3, kDishes}};
+    const struct { std::int32_t stageIndex, dish; } cases[] = {{-1, 0}, {kStages, 0}, {3, -1}, {3, kDishes}};
     for (const auto& c : cases) {
         CPlayHarness h;
         h.game.stageIndex = c.stageIndex;

@@ -32,7 +32,8 @@ std::vector<std::string> FontconfigFamilies(FT_Face face) {
 TEST(FontFacesTest, TheNameTableGivesTheFamiliesFontconfigGives) {
     FT_Library library = nullptr;
     ASSERT_EQ(FT_Init_FreeType(&library), 0);
-    for (const std::string& path : {test::SourcePath("file/font/font.ttf"), std::string(kVlGothic), std::string(kVlPGothic)}) {
+    for (const std::string& path :
+         {test::SourcePath("file/font/font.ttf"), std::string(kVlGothic), std::string(kVlPGothic)}) {
         const std::vector<std::uint8_t> bytes = test::ReadBytes(path);
         ASSERT_FALSE(bytes.empty()) << path;
         FT_Face face = nullptr;
@@ -61,8 +62,8 @@ TEST(FontFacesTest, RegisteredFacesAreFoundByEachOfTheirFamilyNames) {
         const char* name;
         int registration;
     } cases[] = {
-        {"VL PGothic", 1}, {"vl pgothic", 1}, {"VL Pゴシック", 1}, {"VL Gothic", 2},
-        {"VL ゴシック", 2}, {"メイリオ", 2},    {"", 2},
+        {"VL PGothic", 1}, {"vl pgothic", 1}, {"VL Pゴシック", 1}, {"VL Gothic", 2}, {"VL ゴシック", 2},
+        {"メイリオ", 2},   {"", 2},
     };
     for (const auto& c : cases) {
         const CFaceSource source = faces.Resolve(c.name, "");

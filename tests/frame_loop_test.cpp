@@ -27,8 +27,8 @@ std::vector<int> CountPresses(CRecordingKit& kit, int frames) {
 
 TEST(FrameLoopTest, LeftButtonCountsHeldFrames) {
     CRecordingKit kit;
-    kit.HoldMouse(2, 6);        // held five frames
-    kit.PressMouseAt(8);        // a one-frame click
+    kit.HoldMouse(2, 6);               // held five frames
+    kit.PressMouseAt(8);               // a one-frame click
     kit.HoldMouse(9, 9, kMouseRight);  // other buttons do not count
     EXPECT_EQ(CountPresses(kit, 10), (std::vector<int>{0, 1, 2, 3, 4, 5, 0, 1, 0, 0}));
 }
@@ -72,8 +72,8 @@ TEST(FrameLoopTest, StartFailureReturnsMinusOneAtOnce) {
 }
 
 TEST(FrameLoopTest, ProgramRefusesToStartWithoutADisplay) {
-    std::string command = std::string("env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER ") + TORNELLE_BINARY +
-                          " 2>&1";
+    std::string command =
+        std::string("env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER ") + TORNELLE_BINARY + " 2>&1";
     FILE* pipe = popen(command.c_str(), "r");
     ASSERT_NE(pipe, nullptr);
     std::string output;

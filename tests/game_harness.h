@@ -55,9 +55,11 @@ public:
             if (asset.kind == AssetKind::Sprite) {
                 auto& sprite = game.sprites[static_cast<std::size_t>(asset.sprite)];
                 sprite = std::make_unique<CSprite>();
-                for (int tile = 0; tile < std::max(asset.tiles, 1); ++tile) sprite->handles[tile] = kit.LoadImage(picture);
+                for (int tile = 0; tile < std::max(asset.tiles, 1); ++tile)
+                    sprite->handles[tile] = kit.LoadImage(picture);
             } else {
-                asset.handle(game) = asset.kind == AssetKind::Image ? kit.LoadImage(picture) : kit.LoadSound(anyFile, 3);
+                asset.handle(game) =
+                    asset.kind == AssetKind::Image ? kit.LoadImage(picture) : kit.LoadSound(anyFile, 3);
             }
         }
         game.font = kit.CreateFont("", 24, 2, kFontEdge | kFontAntialias, 0, -1, false);

@@ -232,7 +232,8 @@ TEST_F(SdlInputTest, ShellKeysAndWindowEventsAreReportedOnce) {
         EXPECT_FALSE(LeftInFrame()) << c.name;
         const CKitEvents down = kit.ReadEvents();
         EXPECT_TRUE(down.*c.event) << c.name;
-        EXPECT_EQ(down.pausePressed + down.skipPressed + down.fastForwardPressed, 1) << c.name << ": one request a button";
+        EXPECT_EQ(down.pausePressed + down.skipPressed + down.fastForwardPressed, 1)
+            << c.name << ": one request a button";
         PushPadButton(SDL_CONTROLLERBUTTONUP, c.button);
         kit.ProcessMessages();
         EXPECT_FALSE(kit.ReadEvents().*c.event) << c.name << ": the release asks for nothing";
@@ -264,14 +265,46 @@ TEST_F(SdlInputTest, VolumeKeysStepByTheirPlaceAndRepeatWhileHeld) {
         std::function<void()> press;
         int music, effects;  // the steps of one read
     } const cases[] = {
-        {"- and its repeat", [] { PushKey(SDL_KEYDOWN, SDLK_MINUS); PushKey(SDL_KEYDOWN, SDLK_MINUS, KMOD_NONE, true); }, 0, -2},
+        {"- and its repeat",
+         [] {
+             PushKey(SDL_KEYDOWN, SDLK_MINUS);
+             PushKey(SDL_KEYDOWN, SDLK_MINUS, KMOD_NONE, true);
+         },
+         0, -2},
         {"=", [] { PushKey(SDL_KEYDOWN, SDLK_EQUALS); }, 0, 1},
-        {"keypad - and +", [] { PushKey(SDL_KEYDOWN, SDLK_KP_MINUS); PushKey(SDL_KEYDOWN, SDLK_KP_PLUS); PushKey(SDL_KEYDOWN, SDLK_KP_PLUS); }, 0, 1},
-        {"[ and ]", [] { PushKey(SDL_KEYDOWN, SDLK_LEFTBRACKET); PushKey(SDL_KEYDOWN, SDLK_RIGHTBRACKET); PushKey(SDL_KEYDOWN, SDLK_RIGHTBRACKET); }, 1, 0},
+        {"keypad - and +",
+         [] {
+             PushKey(SDL_KEYDOWN, SDLK_KP_MINUS);
+             PushKey(SDL_KEYDOWN, SDLK_KP_PLUS);
+             PushKey(SDL_KEYDOWN, SDLK_KP_PLUS);
+         },
+         0, 1},
+        {"[ and ]",
+         [] {
+             PushKey(SDL_KEYDOWN, SDLK_LEFTBRACKET);
+             PushKey(SDL_KEYDOWN, SDLK_RIGHTBRACKET);
+             PushKey(SDL_KEYDOWN, SDLK_RIGHTBRACKET);
+         },
+         1, 0},
         // A German layout prints "ü" and "ß" where a US one has "[" and "-": the place counts.
-        {"the places of [ and -", [] { PushKeyAt(SDL_SCANCODE_LEFTBRACKET, 0xFC); PushKeyAt(SDL_SCANCODE_MINUS, 0xDF); }, -1, -1},
-        {"Ctrl+- and Alt+]", [] { PushKey(SDL_KEYDOWN, SDLK_MINUS, KMOD_LCTRL); PushKey(SDL_KEYDOWN, SDLK_RIGHTBRACKET, KMOD_LALT); }, 0, 0},
-        {"the releases", [] { PushKey(SDL_KEYUP, SDLK_MINUS); PushKey(SDL_KEYUP, SDLK_RIGHTBRACKET); }, 0, 0},
+        {"the places of [ and -",
+         [] {
+             PushKeyAt(SDL_SCANCODE_LEFTBRACKET, 0xFC);
+             PushKeyAt(SDL_SCANCODE_MINUS, 0xDF);
+         },
+         -1, -1},
+        {"Ctrl+- and Alt+]",
+         [] {
+             PushKey(SDL_KEYDOWN, SDLK_MINUS, KMOD_LCTRL);
+             PushKey(SDL_KEYDOWN, SDLK_RIGHTBRACKET, KMOD_LALT);
+         },
+         0, 0},
+        {"the releases",
+         [] {
+             PushKey(SDL_KEYUP, SDLK_MINUS);
+             PushKey(SDL_KEYUP, SDLK_RIGHTBRACKET);
+         },
+         0, 0},
     };
     for (const CCase& c : cases) {
         c.press();

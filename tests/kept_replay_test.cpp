@@ -89,8 +89,8 @@ TEST(KeptReplayTest, AWonAndALostGameAreKeptAndPlayAgainAsTheyWerePlayed) {
         test::PrepareGameDir(again.path);
         if (i == 1) test::WriteFile(again.File("score.dat"), scoresAfterTheFirst);
         test::WriteFile(again.File("game.replay"), FormatReplay(record));
-        const test::CRun played = test::RunIn(again.path, std::string(TORNELLE_REPLAY) +
-                                                              " --dir . --replay game.replay --trace trace.txt");
+        const test::CRun played =
+            test::RunIn(again.path, std::string(TORNELLE_REPLAY) + " --dir . --replay game.replay --trace trace.txt");
         ASSERT_EQ(played.exitCode, 0) << played.output;
         // Its outcome is its last line (the fixture's missing pictures are said before it).
         const std::string outcome = "score " + std::to_string(record.score) + " stage " + std::to_string(record.stage) +
@@ -135,7 +135,8 @@ TEST(KeptReplayTest, WatchingPlaysTheReplayWithFastForwardAndPauseThenHoldsItsEn
     CReplayRecord record;
     ASSERT_EQ(ReadReplayFile(test::SourcePath("tests/replays/lost_game.replay"), record), "");
     record.frames = 700;  // its end settled (the last press, at 752, would start another game)
-    const std::vector<std::string> expected = test::Lines(test::ReadFile(test::SourcePath("tests/replays/lost_game.trace")));
+    const std::vector<std::string> expected =
+        test::Lines(test::ReadFile(test::SourcePath("tests/replays/lost_game.trace")));
     CRecordingKit kit;
     kit.recordSounds = false;
     // The player's clicks do nothing to the game; F switches fast-forward; P pauses and a click
@@ -181,7 +182,8 @@ TEST(KeptReplayTest, AReplayOfOtherContentOrAnUnreadableOneIsRefusedBeforeAnyWin
         const char* file;
         const char* says;
     } cases[] = {
-        {"other.replay", "tornelle: other.replay: the replay was played with other content: the stage table (file/stage.csv) differs"},
+        {"other.replay",
+         "tornelle: other.replay: the replay was played with other content: the stage table (file/stage.csv) differs"},
         {"bad.replay", "tornelle: bad.replay: it gives no frames"},
         {"missing.replay", "tornelle: missing.replay: there is no such file"},
     };

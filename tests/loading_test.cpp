@@ -74,7 +74,8 @@ TEST(LoadingTest, LoadsTheWholeCatalogue) {
         for (const CSoundCall& call : kit.sounds) {
             if (call.kind == CSoundCall::Kind::Volume) volumes.emplace_back(call.handle, call.volume);
             if (call.kind == CSoundCall::Kind::Play)
-                musicLooped = call.handle == game.bgm && call.playType == kPlayLoop && call.fromStart && call.frame == 1;
+                musicLooped =
+                    call.handle == game.bgm && call.playType == kPlayLoop && call.fromStart && call.frame == 1;
         }
         EXPECT_EQ(volumes, (std::vector<std::pair<int, int>>{{game.seTick, 10}, {game.bgm, 10}}));
         EXPECT_TRUE(musicLooped);
@@ -114,12 +115,15 @@ TEST(LoadingTest, AssetsThatCannotLoadAreNamedOnStandardErrorAndTheGameGoesOn) {
         const char* path;
         const char* line;
     } expected[] = {
-        {"file/gra/cook.png", "tornelle: cannot load file/gra/cook.png: not found; the game goes on without this picture"},
+        {"file/gra/cook.png",
+         "tornelle: cannot load file/gra/cook.png: not found; the game goes on without this picture"},
         {"file/gra/chara.png",
          "tornelle: cannot load file/gra/chara.png: too small for its tiles; the game goes on without this picture"},
-        {"file/gra/title.png", "tornelle: cannot load file/gra/title.png: not a picture; the game goes on without this picture"},
+        {"file/gra/title.png",
+         "tornelle: cannot load file/gra/title.png: not a picture; the game goes on without this picture"},
         {"file/se/bi.mp3", "tornelle: cannot load file/se/bi.mp3: not found; the game goes on without this sound"},
-        {"file/bgm/bgm1.mp3", "tornelle: cannot load file/bgm/bgm1.mp3: not found; the game goes on without this music"},
+        {"file/bgm/bgm1.mp3",
+         "tornelle: cannot load file/bgm/bgm1.mp3: not found; the game goes on without this music"},
         {"file/gra/mugi.png", nullptr},
         {"file/se/basi.mp3", nullptr},
     };
@@ -141,17 +145,21 @@ TEST(LoadingTest, AScriptTheDialogueCannotShowIsWarnedAboutAndTheGameGoesOn) {
         std::vector<std::string> warnings;
     } cases[] = {
         {"as it is", script, {}},
-        {"LF line ends", lfOnly,
+        {"LF line ends",
+         lfOnly,
          {"tornelle: warning: file/mes.txt: lines end with LF only; the script needs CR LF line ends, so its lines "
           "run together",
           // Read as pieces of 599 bytes, the script has few events.
           "tornelle: warning: file/mes.txt: 2 events, the game shows 21; the others stay empty"}},
-        {"UTF-8 text", "\xEF\xBB\xBF" + script,
+        {"UTF-8 text",
+         "\xEF\xBB\xBF" + script,
          {"tornelle: warning: file/mes.txt: the text is UTF-8, not Shift-JIS (CP932); the dialogue shows it garbled"}},
-        {"a byte that is not Shift-JIS", script.substr(0, 30) + "\xFF" + script.substr(30),
+        {"a byte that is not Shift-JIS",
+         script.substr(0, 30) + "\xFF" + script.substr(30),
          {"tornelle: warning: file/mes.txt: byte 0xFF at column 11 of line 3 is not Shift-JIS (CP932); the dialogue "
           "shows it garbled"}},
-        {"twelve events", twelveEvents,
+        {"twelve events",
+         twelveEvents,
          {"tornelle: warning: file/mes.txt: 12 events, the game shows 21; the others stay empty"}},
     };
     for (const Case& c : cases) {
@@ -194,20 +202,25 @@ TEST(LoadingTest, FailuresShowAMessageAndEndTheGame) {
          "Cannot load the font file/font/font.ttf: no content folder found; looked in /nowhere and "
          "/usr/share/games/tornelle; run the game from its folder or pass --data DIR"},
         {"font file that is no font",
-         [](const test::CScratchDir& dir, CRecordingKit&) { test::WriteFile(dir.File("file/font/font.ttf"), "not a font"); },
+         [](const test::CScratchDir& dir, CRecordingKit&) {
+             test::WriteFile(dir.File("file/font/font.ttf"), "not a font");
+         },
          kFontFailed, "Cannot load the font file/font/font.ttf from @: it is not a font file;"},
-        {"font file cut short: it registers but draws nothing", [](const test::CScratchDir&, CRecordingKit& kit) { kit.fontsDraw = false; },
-         kFontFailed, "from @: it cannot draw the game's text (cut short or damaged?);"},
+        {"font file cut short: it registers but draws nothing",
+         [](const test::CScratchDir&, CRecordingKit& kit) { kit.fontsDraw = false; }, kFontFailed,
+         "from @: it cannot draw the game's text (cut short or damaged?);"},
         {"damaged archive named before the font it was to hold",
          [](const test::CScratchDir& dir, CRecordingKit&) {
              std::filesystem::remove(dir.File("file/font/font.ttf"));
              test::WriteFile(dir.File("file.dat"), std::string("PK\x03\x04 cut short"));
          },
-         "file.dat: not a valid archive (truncated?)\n" + kFontFailed, "Cannot load the font file/font/font.ttf from @: it is missing"},
+         "file.dat: not a valid archive (truncated?)\n" + kFontFailed,
+         "Cannot load the font file/font/font.ttf from @: it is missing"},
         {"archive of more entries than the game mounts named before the font it was to hold",
          [](const test::CScratchDir& dir, CRecordingKit&) {
              std::filesystem::remove(dir.File("file/font/font.ttf"));
-             std::vector<CPackEntry> entries{{"font/font.ttf", test::ReadBytes(test::SourcePath("file/font/font.ttf"))}};
+             std::vector<CPackEntry> entries{
+                 {"font/font.ttf", test::ReadBytes(test::SourcePath("file/font/font.ttf"))}};
              test::AddOneByteEntries(entries, CArchive::kMaxEntries + 1, "extra/");
              test::WriteFile(dir.File("file.dat"), test::MakeZip(entries, kArchiveKey));
          },
@@ -219,7 +232,8 @@ TEST(LoadingTest, FailuresShowAMessageAndEndTheGame) {
              table.erase(table.rfind("1,4", table.size() - 3));
              test::WriteFile(dir.File("file/stage.csv"), table);
          },
-         "file/stage.csv", "Cannot start with the stage table of @; correct it, or pass --data DIR with another content folder"},
+         "file/stage.csv",
+         "Cannot start with the stage table of @; correct it, or pass --data DIR with another content folder"},
         {"stage table with LF line ends",
          [](const test::CScratchDir& dir, CRecordingKit&) {
              std::string table = test::ReadFile(dir.File("file/stage.csv"));
@@ -288,7 +302,8 @@ TEST(LoadingTest, ScoreFileAdviceFollowsTheCause) {
     };
     for (const auto& c : cases) {
         const std::string message = ScoreFileNotMadeReason("/games/score.dat", c.error);
-        EXPECT_EQ(message.rfind(std::string("cannot be made in /games ") + c.reason + ": " + c.advice, 0), 0u) << message;
+        EXPECT_EQ(message.rfind(std::string("cannot be made in /games ") + c.reason + ": " + c.advice, 0), 0u)
+            << message;
     }
 }
 
@@ -321,7 +336,8 @@ TEST(LoadingTest, AScoreFileThatCannotBeMadeLeavesTheBuiltInTableInMemory) {
     close(pipeEnds[1]);
     std::string err;
     char buffer[4096];
-    for (ssize_t got; (got = read(pipeEnds[0], buffer, sizeof buffer)) > 0;) err.append(buffer, static_cast<std::size_t>(got));
+    for (ssize_t got; (got = read(pipeEnds[0], buffer, sizeof buffer)) > 0;)
+        err.append(buffer, static_cast<std::size_t>(got));
     close(pipeEnds[0]);
     setrlimit(RLIMIT_FSIZE, &saved);
     std::signal(SIGXFSZ, SIG_DFL);

@@ -60,8 +60,8 @@ TEST_F(MessageWindowTest, AdvanceKeyIsAnyOfTheKeyCodesAndStepsOnlyBeforeTheTimed
     const struct {
         std::int32_t key, timer;
         bool steps;
-    } cases[] = {{0, 0, true}, {255, 0, true}, {-1, 0, false}, {256, 0, false}, {kKeySpace, 9999, true},
-                 {kKeySpace, 10000, false}};
+    } cases[] = {{0, 0, true},    {255, 0, true},          {-1, 0, false},
+                 {256, 0, false}, {kKeySpace, 9999, true}, {kKeySpace, 10000, false}};
     for (const auto& c : cases) {
         window.events.clear();
         AddMessage(0, -1, {"a"});

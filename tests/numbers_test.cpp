@@ -67,18 +67,10 @@ TEST(NumbersTest, FrameListsRiseFromOneWithinTheirBound) {
         bool read;
         std::vector<int> frames;
     } cases[] = {
-        {"", true, {}},
-        {"1", true, {1}},
-        {"2,4,100", true, {2, 4, 100}},
-        {"100", true, {100}},
-        {"101", false, {}},
-        {"0", false, {}},
-        {"4,4", false, {}},
-        {"5,3", false, {}},
-        {"4,,5", false, {}},
-        {",4", false, {}},
-        {"4,", false, {}},
-        {"4, 5", false, {}},
+        {"", true, {}},       {"1", true, {1}},   {"2,4,100", true, {2, 4, 100}},
+        {"100", true, {100}}, {"101", false, {}}, {"0", false, {}},
+        {"4,4", false, {}},   {"5,3", false, {}}, {"4,,5", false, {}},
+        {",4", false, {}},    {"4,", false, {}},  {"4, 5", false, {}},
     };
     for (const auto& c : cases) {
         std::vector<int> frames{9};

@@ -121,8 +121,8 @@ TEST(OptionsTest, UsageNamesEveryOption) {
 
 TEST(OptionsTest, UsageListsTheKeys) {
     const std::string usage = UsageText();
-    for (const char* key : {"\nKeys:\n", "Space", "right click, S", "P, pad Start", "F1, H", "F11, Alt+Enter", "Esc",
-                            "Ctrl+Q"})
+    for (const char* key :
+         {"\nKeys:\n", "Space", "right click, S", "P, pad Start", "F1, H", "F11, Alt+Enter", "Esc", "Ctrl+Q"})
         EXPECT_NE(usage.find(key), std::string::npos) << key;
 }
 
@@ -130,12 +130,15 @@ TEST(OptionsTest, EveryProgramAnswersHelpWithItsUsageAndExitsZero) {
     const struct {
         const char* program;
         const char* name;
-    } programs[] = {{TORNELLE_BINARY, "tornelle"},          {TORNELLE_REPLAY, "tornelle-replay"},
-                    {TORNELLE_CHECK, "tornelle-check"},     {TORNELLE_PACK, "tornelle-pack"},
+    } programs[] = {{TORNELLE_BINARY, "tornelle"},
+                    {TORNELLE_REPLAY, "tornelle-replay"},
+                    {TORNELLE_CHECK, "tornelle-check"},
+                    {TORNELLE_PACK, "tornelle-pack"},
                     {TORNELLE_PLAYTEST, "tornelle-playtest"}};
     for (const auto& p : programs) {
         test::CScratchDir outputs;
-        const std::string command = std::string(p.program) + " --help >" + outputs.File("out") + " 2>" + outputs.File("err");
+        const std::string command =
+            std::string(p.program) + " --help >" + outputs.File("out") + " 2>" + outputs.File("err");
         const int status = std::system(command.c_str());
         ASSERT_TRUE(WIFEXITED(status)) << p.name;
         EXPECT_EQ(WEXITSTATUS(status), 0) << p.name;
@@ -190,7 +193,8 @@ TEST(OptionsTest, ADataFolderWithoutContentIsAUsageError) {
         {"--data " + dir.File("empty"), headless,
          "tornelle: the content folder " + dir.File("empty") + " given by --data holds neither file/ nor file.dat\n"},
         {"", headless + " TORNELLE_DATA=" + dir.File("empty"),
-         "tornelle: the content folder " + dir.File("empty") + " given by TORNELLE_DATA holds neither file/ nor file.dat\n"},
+         "tornelle: the content folder " + dir.File("empty") +
+             " given by TORNELLE_DATA holds neither file/ nor file.dat\n"},
     };
     for (const CCase& c : cases) {
         std::string out, err;

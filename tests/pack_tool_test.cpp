@@ -91,9 +91,19 @@ TEST(PackToolTest, RefusesWhatItCannotPackOrList) {
         const char* arguments;
         int exitCode;
     } cases[] = {
-        {"", 2}, {"--list", 2}, {"--bogus file", 2}, {"--force", 2}, {"--force --list file", 2},
-        {"missing", 1}, {"text.txt", 1}, {"empty", 1}, {"odd", 1}, {".", 1},
-        {"--list missing.dat", 1}, {"--list text.txt", 1}, {"--list empty", 1},
+        {"", 2},
+        {"--list", 2},
+        {"--bogus file", 2},
+        {"--force", 2},
+        {"--force --list file", 2},
+        {"missing", 1},
+        {"text.txt", 1},
+        {"empty", 1},
+        {"odd", 1},
+        {".", 1},
+        {"--list missing.dat", 1},
+        {"--list text.txt", 1},
+        {"--list empty", 1},
     };
     for (const Case& c : cases) {
         CRun run = Pack(dir.path, c.arguments);
@@ -157,7 +167,8 @@ TEST(PackToolTest, NamesWithControlCharactersAreRefusedShownEscaped) {
 
 TEST(PackToolTest, NoMoreFilesThanAnArchiveMayHoldArePacked) {
     test::CScratchDir dir;
-    for (std::uint64_t i = 0; i < CArchive::kMaxEntries; ++i) test::WriteFile(dir.File("many/" + std::to_string(i)), "x");
+    for (std::uint64_t i = 0; i < CArchive::kMaxEntries; ++i)
+        test::WriteFile(dir.File("many/" + std::to_string(i)), "x");
     CRun run = Pack(dir.path, "--force many");
     ASSERT_EQ(run.exitCode, 0) << run.output;
     EXPECT_NE(run.output.find("many.dat: 4096 files"), std::string::npos) << run.output;

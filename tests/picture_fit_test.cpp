@@ -26,24 +26,26 @@ void ExpectFits(const std::vector<CFitCase>& cases, PictureScaling scaling) {
 }
 
 TEST(PictureFitTest, LargestWholeFactorCentredElseScaledDown) {
-    ExpectFits({
-        {"the picture's own size", 640, 480, 1, 0, 0, 640, 480},
-        {"twice", 1280, 960, 2, 0, 0, 1280, 960},
-        {"a 1080p full screen: 2x with bars", 1920, 1080, 2, 320, 60, 1280, 960},
-        {"a 4K full screen: 4x", 3840, 2160, 4, 640, 120, 2560, 1920},
-        {"a HiDPI window of 640 x 480 points: 2x in pixels", 1280, 960, 2, 0, 0, 1280, 960},
-        {"a HiDPI window of 800 x 600 points", 1600, 1200, 2, 160, 120, 1280, 960},
-        {"odd sizes round the bars down", 1281, 963, 2, 0, 1, 1280, 960},
-        {"wide: the height decides", 2000, 500, 1, 680, 10, 640, 480},
-        {"tall: the width decides", 700, 1500, 1, 30, 510, 640, 480},
-        {"just under 2x", 1279, 959, 1, 319, 239, 640, 480},
-        {"smaller than the picture: shrunk to fit", 320, 240, 0, 0, 0, 320, 240},
-        {"smaller and wide", 400, 200, 0, 66, 0, 267, 200},
-        {"smaller and tall", 300, 400, 0, 0, 87, 300, 225},
-        {"smaller in one side only", 639, 1000, 0, 0, 260, 639, 479},
-        {"nothing to draw on", 0, 0, 0, 0, 0, 0, 0},
-        {"a negative size", -5, 480, 0, 0, 0, 0, 0},
-    }, PictureScaling::Integer);
+    ExpectFits(
+        {
+            {"the picture's own size", 640, 480, 1, 0, 0, 640, 480},
+            {"twice", 1280, 960, 2, 0, 0, 1280, 960},
+            {"a 1080p full screen: 2x with bars", 1920, 1080, 2, 320, 60, 1280, 960},
+            {"a 4K full screen: 4x", 3840, 2160, 4, 640, 120, 2560, 1920},
+            {"a HiDPI window of 640 x 480 points: 2x in pixels", 1280, 960, 2, 0, 0, 1280, 960},
+            {"a HiDPI window of 800 x 600 points", 1600, 1200, 2, 160, 120, 1280, 960},
+            {"odd sizes round the bars down", 1281, 963, 2, 0, 1, 1280, 960},
+            {"wide: the height decides", 2000, 500, 1, 680, 10, 640, 480},
+            {"tall: the width decides", 700, 1500, 1, 30, 510, 640, 480},
+            {"just under 2x", 1279, 959, 1, 319, 239, 640, 480},
+            {"smaller than the picture: shrunk to fit", 320, 240, 0, 0, 0, 320, 240},
+            {"smaller and wide", 400, 200, 0, 66, 0, 267, 200},
+            {"smaller and tall", 300, 400, 0, 0, 87, 300, 225},
+            {"smaller in one side only", 639, 1000, 0, 0, 260, 639, 479},
+            {"nothing to draw on", 0, 0, 0, 0, 0, 0, 0},
+            {"a negative size", -5, 480, 0, 0, 0, 0, 0},
+        },
+        PictureScaling::Integer);
 }
 
 TEST(PictureFitTest, FirstWindowFitsTheUsableArea) {
@@ -62,16 +64,18 @@ TEST(PictureFitTest, FirstWindowFitsTheUsableArea) {
 }
 
 TEST(PictureFitTest, FitFillsAsFarAsTheShapeAllowsAboveTheWholeFactor) {
-    ExpectFits({
-        {"a 1280 x 800 handheld: 1x, then smoothed to 1067 x 800", 1280, 800, 1, 106, 0, 1067, 800},
-        {"a 1366 x 768 laptop", 1366, 768, 1, 171, 0, 1024, 768},
-        {"1080p: 2x, then to the full height", 1920, 1080, 2, 240, 0, 1440, 1080},
-        {"an exact whole factor stays crisp", 1280, 960, 2, 0, 0, 1280, 960},
-        {"1440p: exactly 3x", 2560, 1440, 3, 320, 0, 1920, 1440},
-        {"tall: the width decides", 700, 1500, 1, 0, 487, 700, 525},
-        {"smaller than the picture: shrunk as in whole factors", 400, 200, 0, 66, 0, 267, 200},
-        {"nothing to draw on", 0, 0, 0, 0, 0, 0, 0},
-    }, PictureScaling::Fit);
+    ExpectFits(
+        {
+            {"a 1280 x 800 handheld: 1x, then smoothed to 1067 x 800", 1280, 800, 1, 106, 0, 1067, 800},
+            {"a 1366 x 768 laptop", 1366, 768, 1, 171, 0, 1024, 768},
+            {"1080p: 2x, then to the full height", 1920, 1080, 2, 240, 0, 1440, 1080},
+            {"an exact whole factor stays crisp", 1280, 960, 2, 0, 0, 1280, 960},
+            {"1440p: exactly 3x", 2560, 1440, 3, 320, 0, 1920, 1440},
+            {"tall: the width decides", 700, 1500, 1, 0, 487, 700, 525},
+            {"smaller than the picture: shrunk as in whole factors", 400, 200, 0, 66, 0, 267, 200},
+            {"nothing to draw on", 0, 0, 0, 0, 0, 0, 0},
+        },
+        PictureScaling::Fit);
 }
 
 }  // namespace

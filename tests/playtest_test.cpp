@@ -205,9 +205,9 @@ TEST(Playtest, SummaryCountsTheMedianAndClearRates) {
 
 TEST(Playtest, ToolPrintsEachSkillAndWritesItsCsv) {
     test::CScratchDir out;
-    const test::CRun run = test::RunIn(test::SourcePath(""), std::string(TORNELLE_PLAYTEST) +
-                                                                 " --games 3 --skill casual --seed 5 --csv " +
-                                                                 out.File("games.csv"));
+    const test::CRun run =
+        test::RunIn(test::SourcePath(""), std::string(TORNELLE_PLAYTEST) + " --games 3 --skill casual --seed 5 --csv " +
+                                              out.File("games.csv"));
     ASSERT_EQ(run.exitCode, 0) << run.output;
     EXPECT_NE(run.output.find("casual: 3 games"), std::string::npos) << run.output;
     EXPECT_EQ(run.output.find("perfect"), std::string::npos) << run.output;

@@ -37,7 +37,7 @@ TEST(PresentPolicyTest, OtherDisplaysGetSixtyFramesASecondOnAverage) {
         const char* name;
         double worstGapMs;  // the longest wait for a new frame that the display allows
     } const cases[] = {
-        {"75hz", 2 * 1000.0 / 75},  {"120hz", 2 * 1000.0 / 120}, {"144hz", 3 * 1000.0 / 144},
+        {"75hz", 2 * 1000.0 / 75},   {"120hz", 2 * 1000.0 / 120}, {"144hz", 3 * 1000.0 / 144},
         {"165hz", 3 * 1000.0 / 165}, {"240hz", 4 * 1000.0 / 240},
     };
     for (const CCase& c : cases) {

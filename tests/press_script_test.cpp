@@ -12,15 +12,8 @@ TEST(PressScriptTest, ReadsFrameListsAndRefusesAnythingElse) {
         bool valid;
         std::vector<int> pressed;  // the frames from 1 to 12 that press the button
     } cases[] = {
-        {"2,4,10", true, {2, 4, 10}},
-        {"", true, {}},
-        {"432000", true, {}},
-        {",3,,7,", false, {}},
-        {"5,5", false, {}},
-        {"7,3", false, {}},
-        {"0", false, {}},
-        {"1,two", false, {}},
-        {"432001", false, {}},
+        {"2,4,10", true, {2, 4, 10}}, {"", true, {}},   {"432000", true, {}}, {",3,,7,", false, {}}, {"5,5", false, {}},
+        {"7,3", false, {}},           {"0", false, {}}, {"1,two", false, {}}, {"432001", false, {}},
     };
     for (const auto& c : cases) {
         CPressScript script;

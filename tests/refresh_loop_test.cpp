@@ -29,8 +29,9 @@ TEST(RefreshLoopTest, SixtyGameFramesASecondWhateverTheRefreshRate) {
         double framesPerSecond;  // the game's rate on that display
         bool onePerRefresh;      // after the first measured second
     } cases[] = {
-        {60.0, 60.0, true}, {60000.0 / 1001.0, 60000.0 / 1001.0, true}, {75.0, 60.0, false},
-        {120.0, 60.0, false}, {144.0, 60.0, false}, {50.0, 60.0, false},
+        {60.0, 60.0, true},   {60000.0 / 1001.0, 60000.0 / 1001.0, true},
+        {75.0, 60.0, false},  {120.0, 60.0, false},
+        {144.0, 60.0, false}, {50.0, 60.0, false},
     };
     for (const auto& c : cases) {
         CRefreshLoop loop;
@@ -39,7 +40,8 @@ TEST(RefreshLoopTest, SixtyGameFramesASecondWhateverTheRefreshRate) {
         EXPECT_NEAR(static_cast<double>(loop.FramesRun()) / seconds, c.framesPerSecond, 0.2) << c.hz << " Hz";
         EXPECT_LE(*std::max_element(counts.begin(), counts.end()), c.hz < 60.0 ? 2 : 1) << c.hz << " Hz";
         if (c.onePerRefresh) {
-            EXPECT_TRUE(std::all_of(counts.begin() + static_cast<long>(c.hz), counts.end(), [](int n) { return n == 1; }))
+            EXPECT_TRUE(
+                std::all_of(counts.begin() + static_cast<long>(c.hz), counts.end(), [](int n) { return n == 1; }))
                 << c.hz << " Hz";
         }
     }

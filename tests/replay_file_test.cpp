@@ -109,7 +109,8 @@ TEST(ReplayFileTest, TheContentIsKnownByItsStageTableAndScript) {
     } cases[] = {
         {here, ""},
         {{"", ""}, ""},  // a replay written by hand names no content
-        {{"0000000000000000", here.script}, "the stage table (file/stage.csv) differs: the replay's is 0000000000000000"},
+        {{"0000000000000000", here.script},
+         "the stage table (file/stage.csv) differs: the replay's is 0000000000000000"},
         {{here.stages, "1111111111111111"}, "the script (file/mes.txt) differs"},
         {{"0000000000000000", "1111111111111111"}, "file/stage.csv) differs"},
     };
@@ -124,7 +125,8 @@ TEST(ReplayFileTest, TheContentIsKnownByItsStageTableAndScript) {
         EXPECT_NE(said.find(here.stages == c.recorded.stages ? here.script : here.stages), std::string::npos)
             << "names this game's: " << said;
     }
-    EXPECT_NE(ContentDifference({"0000000000000000", "1111111111111111"}, here).find("; the script"), std::string::npos);
+    EXPECT_NE(ContentDifference({"0000000000000000", "1111111111111111"}, here).find("; the script"),
+              std::string::npos);
     EXPECT_NE(ContentDifference(here, {"", here.script}).find("this game's cannot be read"), std::string::npos);
 }
 
@@ -144,8 +146,11 @@ TEST(ReplayFileTest, EveryGameIsTheLastAndOnlyAHigherScoreTheBest) {
         std::int32_t score, last, best;
         const char* date;
         const char* bestDate;
-    } games[] = {{500, 500, 500, "1", "1"}, {300, 300, 500, "2", "1"}, {500, 500, 500, "3", "1"},
-                 {800, 800, 800, "4", "4"}, {0, 0, 800, "5", "4"}};
+    } games[] = {{500, 500, 500, "1", "1"},
+                 {300, 300, 500, "2", "1"},
+                 {500, 500, 500, "3", "1"},
+                 {800, 800, 800, "4", "4"},
+                 {0, 0, 800, "5", "4"}};
     for (const auto& game : games) {
         CReplayRecord record = Sample(game.score);
         record.date = game.date;
@@ -159,5 +164,6 @@ TEST(ReplayFileTest, EveryGameIsTheLastAndOnlyAHigherScoreTheBest) {
     ASSERT_EQ(KeepReplay(folder, Sample(10)), "");
     EXPECT_EQ(scoreIn("best.replay"), 10);
     test::WriteFile(dir.File("blocked"), "a file where a folder should be");
-    EXPECT_EQ(KeepReplay(dir.File("blocked/replays"), Sample(10)), "cannot make the folder " + dir.File("blocked/replays"));
+    EXPECT_EQ(KeepReplay(dir.File("blocked/replays"), Sample(10)),
+              "cannot make the folder " + dir.File("blocked/replays"));
 }

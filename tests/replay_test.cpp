@@ -15,7 +15,9 @@ using CReplay = test::CReplayFile;
 using test::Lines;
 using test::ReadReplayFile;
 
-CReplay ReadReplay(const std::string& name) { return ReadReplayFile(test::SourcePath("tests/replays/" + name + ".replay")); }
+CReplay ReadReplay(const std::string& name) {
+    return ReadReplayFile(test::SourcePath("tests/replays/" + name + ".replay"));
+}
 
 // Runs a replay with the replay tool in a game folder and reads back its trace, a line a frame.
 void RunReplay(const CReplay& replay, const std::string& dir, std::vector<std::string>& trace) {
@@ -33,10 +35,12 @@ void CheckReplay(const std::string& name, const std::string& dir) {
     ASSERT_FALSE(replay.frames.empty()) << name;
     std::vector<std::string> actual;
     ASSERT_NO_FATAL_FAILURE(RunReplay(replay, dir, actual)) << name;
-    const std::vector<std::string> expected = Lines(test::ReadFile(test::SourcePath("tests/replays/" + name + ".trace")));
+    const std::vector<std::string> expected =
+        Lines(test::ReadFile(test::SourcePath("tests/replays/" + name + ".trace")));
     for (std::size_t i = 0; i < expected.size() && i < actual.size(); ++i)
-        ASSERT_EQ(actual[i], expected[i]) << name << ": first difference at frame " << i + 1
-                                          << " (frame state stageIndex cursor life combo score frameCount stopCountdown)";
+        ASSERT_EQ(actual[i], expected[i])
+            << name << ": first difference at frame " << i + 1
+            << " (frame state stageIndex cursor life combo score frameCount stopCountdown)";
     EXPECT_EQ(actual.size(), expected.size()) << name;
 }
 
@@ -49,7 +53,8 @@ TEST(ReplayTest, WonGameEntersItsScore) {
     ASSERT_EQ(scores.size(), 20u);
     const auto at = [&scores](int i) {
         std::uint32_t v = 0;
-        for (int b = 0; b < 4; ++b) v |= static_cast<std::uint32_t>(static_cast<unsigned char>(scores[4 * i + b])) << (8 * b);
+        for (int b = 0; b < 4; ++b)
+            v |= static_cast<std::uint32_t>(static_cast<unsigned char>(scores[4 * i + b])) << (8 * b);
         return static_cast<std::int32_t>(v);
     };
     EXPECT_EQ(at(0), 1125000);
@@ -148,7 +153,8 @@ TEST(ReplayTest, TheOutcomeIsTheGamesEndWhateverFramesFollow) {
         {test::SourcePath("tests/replays/won_game.replay"), 0, "score 1125000 stage 10 result won\n"},
         {test::SourcePath("tests/replays/lost_game.replay"), 0, "score 0 stage 1 result lost\n"},
         {"cut.replay", 0, "score 0 stage 1 result unfinished\n"},
-        {"told.replay", 1, "told.replay ended lost with score 0 at stage 1, but was kept lost with score 1000 at stage 2"},
+        {"told.replay", 1,
+         "told.replay ended lost with score 0 at stage 1, but was kept lost with score 1000 at stage 2"},
     };
     for (const auto& c : cases) {
         const test::CRun run = RunReplayTool(dir.path, "--dir " + dir.path + " --replay " + c.replay);
@@ -171,8 +177,8 @@ TEST(ReplayTest, AFailedWriteIsSaidAndFailsTheRun) {
         {replay + "--draws /dev/full", "tornelle-replay: cannot write /dev/full: No space left on device"},
         {replay + "--draw-list 3:/dev/full", "tornelle-replay: cannot write /dev/full: No space left on device"},
         {replay + "--trace " + dir.File("no/such/folder/trace"), "No such file or directory"},
-        {std::string(TORNELLE_REPLAY) + " --dir " + dir.path + " --replay " + test::SourcePath("tests/replays/lost_game.replay") +
-             " >/dev/full",
+        {std::string(TORNELLE_REPLAY) + " --dir " + dir.path + " --replay " +
+             test::SourcePath("tests/replays/lost_game.replay") + " >/dev/full",
          "tornelle-replay: standard output: No space left on device"},
         {std::string(TORNELLE_PLAYTEST) + " --data " + dir.path + " --games 2 --skill perfect --csv /dev/full",
          "tornelle-playtest: cannot write /dev/full: No space left on device"},

@@ -14,7 +14,7 @@ using test::MakeStage;
 TEST(RingTest, SquareCentres) {
     struct Case {
         std::int32_t i, x, y;
-    } cases[] = {{0, 38, 38},   {1, 106, 38},  {8, 582, 38},   {9, 582, 106}, {13, 582, 378}, {14, 582, 446},
+    } cases[] = {{0, 38, 38},    {1, 106, 38},  {8, 582, 38},  {9, 582, 106}, {13, 582, 378}, {14, 582, 446},
                  {21, 106, 446}, {22, 38, 446}, {23, 38, 378}, {27, 38, 106}, {28, 38, 38}};
     for (const Case& c : cases) {
         CPoint p = SquarePosition(c.i);
@@ -108,7 +108,7 @@ TEST(SpinningTest, StageMessageStepsEvery120Frames) {
     h.Spin(1, 0);
     h.game.messageWindow.StartEvent(11);
     h.kit.HoldKey(kKeySpace, h.kit.Frame(), h.kit.Frame() + 3);  // the space bar does not step it
-    h.Frames(118);  // frameCount 1 to 118
+    h.Frames(118);                                               // frameCount 1 to 118
     EXPECT_EQ(h.game.messageWindow.currentMessage, 0);
     h.Frames(1);  // 119
     EXPECT_EQ(h.game.messageWindow.currentMessage, 0) << "not a frame early";
@@ -182,7 +182,10 @@ TEST(SpinningTest, StopFlashFollowsTheFlashSetting) {
         std::int32_t opacity;
         bool drawn;
         int blendMode;
-    } const cases[] = {{255, true, kBlendNone}, {254, true, kBlendAlpha}, {85, true, kBlendAlpha}, {1, true, kBlendAlpha},
+    } const cases[] = {{255, true, kBlendNone},
+                       {254, true, kBlendAlpha},
+                       {85, true, kBlendAlpha},
+                       {1, true, kBlendAlpha},
                        {0, false, kBlendNone}};
     std::vector<CDrawCall> before;
     for (const CCase& c : cases) {
@@ -320,7 +323,9 @@ TEST(StopTest, LifeRunsOutAfterTwentyMissesOrTenBads) {
         std::int32_t life;  // at the start
         bool bad;
         int stops;
-    } cases[] = {{"misses", 100, false, 20}, {"bads", 100, true, 10}, {"a Bad at 5 life", 5, true, 1},
+    } cases[] = {{"misses", 100, false, 20},
+                 {"bads", 100, true, 10},
+                 {"a Bad at 5 life", 5, true, 1},
                  {"a Miss at 5 life", 5, false, 1}};
     for (const Case& c : cases) {
         CGameHarness h;

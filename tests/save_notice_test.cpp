@@ -19,10 +19,12 @@
 namespace {
 
 const std::string kScoresEnglish = "Scores cannot be saved";
-const std::string kScoresJapanese = "\x83\x58\x83\x52\x83\x41\x82\xF0\x82\xD9\x82\xBC\x82\xF1\x82\xC5\x82\xAB\x82\xDC\x82\xB9\x82\xF1";
+const std::string kScoresJapanese =
+    "\x83\x58\x83\x52\x83\x41\x82\xF0\x82\xD9\x82\xBC\x82\xF1\x82\xC5\x82\xAB\x82\xDC\x82\xB9\x82\xF1";
 
 bool Shows(const std::vector<CDrawCall>& calls, const std::string& text) {
-    return std::any_of(calls.begin(), calls.end(), [&](const CDrawCall& c) { return c.kind == CDrawCall::Kind::Text && c.text == text; });
+    return std::any_of(calls.begin(), calls.end(),
+                       [&](const CDrawCall& c) { return c.kind == CDrawCall::Kind::Text && c.text == text; });
 }
 
 TEST(SaveNoticeTest, AScoreFileThatCannotBeKeptShowsOverTheTitleForFiveSeconds) {

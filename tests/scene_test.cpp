@@ -161,7 +161,10 @@ TEST(SceneTest, AllClearEntersTheScoreOnce) {
         std::vector<std::int32_t> after;
     } cases[] = {
         {"45000 against the defaults", {50000, 40000, 20000, 5000, 1000}, 45000, {50000, 45000, 40000, 20000, 5000}},
-        {"equal to the fifth does not pass it", {50000, 40000, 20000, 5000, 1000}, 1000, {50000, 40000, 20000, 5000, 1000}},
+        {"equal to the fifth does not pass it",
+         {50000, 40000, 20000, 5000, 1000},
+         1000,
+         {50000, 40000, 20000, 5000, 1000}},
         {"below the fifth", {50000, 40000, 20000, 5000, 1000}, 10, {50000, 40000, 20000, 5000, 1000}},
         {"ascending file is sorted", {100, 200, 300, 400, 500}, 250, {500, 400, 300, 250, 200}},
         {"short table is padded", {7}, 3, {7, 3, 0, 0, 0}},

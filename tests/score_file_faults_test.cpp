@@ -28,7 +28,8 @@ std::vector<std::int32_t> Table(const std::string& bytes) {
     std::vector<std::int32_t> scores;
     for (std::size_t i = 0; i + 4 <= bytes.size(); i += 4) {
         std::uint32_t v = 0;
-        for (int b = 0; b < 4; ++b) v |= static_cast<std::uint32_t>(static_cast<unsigned char>(bytes[i + b])) << (8 * b);
+        for (int b = 0; b < 4; ++b)
+            v |= static_cast<std::uint32_t>(static_cast<unsigned char>(bytes[i + b])) << (8 * b);
         scores.push_back(static_cast<std::int32_t>(v));
     }
     return scores;
@@ -72,7 +73,8 @@ COutcome RunGame(const std::string& dir, void (*make)(const std::string& dir), A
             std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - started).count());
         std::fflush(stderr);
         std::ofstream report(results.path + "/report", std::ios::binary);
-        report << ms << "\n" << ScoreRecord(game.highScores) << "\n"
+        report << ms << "\n"
+               << ScoreRecord(game.highScores) << "\n"
                << (std::filesystem::is_regular_file("score.dat") ? test::ReadFile("score.dat") : "missing");
         report.close();  // _exit runs no destructor
         _exit(report.good() ? 0 : 93);
@@ -135,8 +137,7 @@ TEST(ScoreFileFaultsTest, EveryFileSituationKeepsTheWonScoreAndSaysWhyItIsNotSav
              OldTable(dir);
              std::ofstream fill(dir + "/fill", std::ios::binary);
              const std::string block(4096, 'x');
-             for (int i = 0; i < 64 && fill.write(block.data(), block.size()); ++i) {
-             }
+             for (int i = 0; i < 64 && fill.write(block.data(), block.size()); ++i) {}
          },
          As::Me, true, false, kOld, "score.dat cannot be written (No space left on device)"},
         {"a folder the player cannot write",
@@ -172,7 +173,12 @@ TEST(ScoreFileFaultsTest, EveryFileSituationKeepsTheWonScoreAndSaysWhyItIsNotSav
          root ? As::Nobody : As::Me, false, false, kOld, "score.dat cannot be locked (Permission denied)"},
         {"a lock another game holds", OldTable, As::Me, false, true, kOld,
          "score.dat is locked by another game (score.dat.lock) for more than 1 s"},
-        {"a lock another game holds at the first start", [](const std::string&) {}, As::Me, false, true, {},
+        {"a lock another game holds at the first start",
+         [](const std::string&) {},
+         As::Me,
+         false,
+         true,
+         {},
          "score.dat is locked by another game (score.dat.lock) for more than 1 s"},
     };
     for (const Case& c : cases) {
@@ -183,10 +189,12 @@ TEST(ScoreFileFaultsTest, EveryFileSituationKeepsTheWonScoreAndSaysWhyItIsNotSav
         const COutcome outcome = RunGame(dir.path, c.make, c.as, c.tmpfs, 1000);
         chmod(dir.path.c_str(), 0755);
         if (outcome.skipped) {
-            std::printf("note: %s: cannot mount a tmpfs here; the failing write is tested in AtomicFile tests\n", c.what);
+            std::printf("note: %s: cannot mount a tmpfs here; the failing write is tested in AtomicFile tests\n",
+                        c.what);
             continue;
         }
-        const std::vector<std::int32_t> inMemory = c.disk.empty() ? std::vector<std::int32_t>{60000, 50000, 40000, 20000, 5000} : kWon;
+        const std::vector<std::int32_t> inMemory =
+            c.disk.empty() ? std::vector<std::int32_t>{60000, 50000, 40000, 20000, 5000} : kWon;
         EXPECT_EQ(outcome.memory, inMemory) << c.what << ": the run keeps the won score";
         EXPECT_EQ(outcome.disk, c.disk.empty() ? "missing" : ScoreRecord(c.disk)) << c.what;
         if (*c.said) {
@@ -210,7 +218,8 @@ TEST(ScoreFileFaultsTest, TwoGamesFinishingAtOnceBothKeepTheirScoreWhateverTheLo
         void (*make)(const std::string& dir);
     } const cases[] = {
         {"a lock file", [](const std::string&) {}},
-        {"a folder in its place", [](const std::string& dir) { std::filesystem::create_directory(dir + "/score.dat.lock"); }},
+        {"a folder in its place",
+         [](const std::string& dir) { std::filesystem::create_directory(dir + "/score.dat.lock"); }},
         {"a link in its place",
          [](const std::string& dir) { std::filesystem::create_symlink("elsewhere", dir + "/score.dat.lock"); }},
     };
@@ -238,7 +247,8 @@ TEST(ScoreFileFaultsTest, TwoGamesFinishingAtOnceBothKeepTheirScoreWhateverTheLo
                 waitpid(child, &status, 0);
                 ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << c.what << ", round " << round;
             }
-            ASSERT_EQ(Table(test::ReadFile("score.dat")), (std::vector<std::int32_t>{100001, 100000, 50000, 40000, 20000}))
+            ASSERT_EQ(Table(test::ReadFile("score.dat")),
+                      (std::vector<std::int32_t>{100001, 100000, 50000, 40000, 20000}))
                 << c.what << ", round " << round;
         }
     }
@@ -276,14 +286,15 @@ TEST(ScoreFileFaultsTest, StaleTemporariesOfAKilledWriterAreRemoved) {
         std::filesystem::last_write_time(dir.File(name), when);
     };
     plant("score.dat.tmp-a1B2c3", kStaleTemporarySeconds + 60);  // a killed writer's
-    plant("score.dat.tmp-Zz9Yy8", 5);                           // a live writer's, just made
+    plant("score.dat.tmp-Zz9Yy8", 5);                            // a live writer's, just made
     plant("score.dat.tmp-short", kStaleTemporarySeconds + 60);   // not a name the replacement gives
     plant("other.dat.tmp-a1B2c3", kStaleTemporarySeconds + 60);  // another file's
     std::filesystem::create_directory(dir.File("score.dat.tmp-Folder"));
     std::filesystem::create_symlink(dir.File("other.dat.tmp-a1B2c3"), dir.File("score.dat.tmp-Link01"));
     ASSERT_TRUE(ReplaceFileAtomically(dir.File("score.dat"), "1234", 4));
     std::vector<std::string> names;
-    for (const auto& entry : std::filesystem::directory_iterator(dir.path)) names.push_back(entry.path().filename().string());
+    for (const auto& entry : std::filesystem::directory_iterator(dir.path))
+        names.push_back(entry.path().filename().string());
     std::sort(names.begin(), names.end());
     EXPECT_EQ(names, (std::vector<std::string>{"other.dat.tmp-a1B2c3", "score.dat", "score.dat.tmp-Folder",
                                                "score.dat.tmp-Link01", "score.dat.tmp-Zz9Yy8", "score.dat.tmp-short"}));

@@ -31,7 +31,8 @@ using test::ScoreRecord;
 // The names in a folder, sorted.
 std::vector<std::string> Names(const std::string& folder) {
     std::vector<std::string> names;
-    for (const auto& entry : std::filesystem::directory_iterator(PathOf(folder))) names.push_back(TextOf(entry.path().filename()));
+    for (const auto& entry : std::filesystem::directory_iterator(PathOf(folder)))
+        names.push_back(TextOf(entry.path().filename()));
     std::sort(names.begin(), names.end());
     return names;
 }
@@ -175,9 +176,7 @@ TEST_F(ScoreFileTest, WriteReplacesTheWholeFile) {
 TEST_F(ScoreFileTest, AReplacedFileGetsItsModeFromTheUmaskButStaysTheOwners) {
     // Emscripten's C library starts with the umask 0777: the file must still be the owner's to
     // read and write, or the next write would take it for read-only.
-    const struct {
-        mode_t umask, mode;
-    } cases[] = {{022, 0644}, {002, 0644}, {077, 0600}, {0777, 0600}};
+    const struct { mode_t umask, mode; } cases[] = {{022, 0644}, {002, 0644}, {077, 0600}, {0777, 0600}};
     for (const auto& c : cases) {
         test::CScratchDir dir;
         const mode_t kept = umask(c.umask);
@@ -222,7 +221,8 @@ int RenameAfterOther(const char* from, const char* to) {
 }
 
 TEST_F(ScoreFileTest, InterleavedWritersEachReplaceTheWholeFile) {
-    const CFileOps interleaved[] = {{WriteAfterOther, SystemFileOps().rename}, {SystemFileOps().write, RenameAfterOther}};
+    const CFileOps interleaved[] = {{WriteAfterOther, SystemFileOps().rename},
+                                    {SystemFileOps().write, RenameAfterOther}};
     for (const CFileOps& ops : interleaved) {
         test::CScratchDir dir;
         otherPath = dir.File("score.dat");
@@ -240,8 +240,11 @@ TEST_F(ScoreFileTest, AnythingAtTheOldTemporaryNameIsLeftAlone) {
         void (*plant)(const test::CScratchDir& dir);
     } cases[] = {
         {"a link to another file",
-         [](const test::CScratchDir& dir) { std::filesystem::create_symlink(dir.File("victim"), dir.File("score.dat.tmp")); }},
-        {"a folder", [](const test::CScratchDir& dir) { std::filesystem::create_directory(dir.File("score.dat.tmp")); }},
+         [](const test::CScratchDir& dir) {
+             std::filesystem::create_symlink(dir.File("victim"), dir.File("score.dat.tmp"));
+         }},
+        {"a folder",
+         [](const test::CScratchDir& dir) { std::filesystem::create_directory(dir.File("score.dat.tmp")); }},
     };
     for (const Case& c : cases) {
         test::CScratchDir dir;
@@ -292,14 +295,16 @@ TEST_F(ScoreFileTest, AFileThatCannotBeReadOrWrittenIsNeverReplaced) {
     } cases[] = {
         {"a FIFO, which would block a plain open", [] { ASSERT_EQ(mkfifo("score.dat", 0644), 0); }, defaults,
          "is not a regular file"},
-        {"a device", [] { std::filesystem::create_symlink("/dev/null", "score.dat"); }, defaults, "is not a regular file"},
+        {"a device", [] { std::filesystem::create_symlink("/dev/null", "score.dat"); }, defaults,
+         "is not a regular file"},
         {"a folder", [] { std::filesystem::create_directory("score.dat"); }, defaults, "is not a regular file"},
         {"a read-only file",
          [] {
              test::WriteFile("score.dat", ScoreRecord({9, 8, 7, 6, 5}));
              chmod("score.dat", 0444);
          },
-         {60000, 9, 8, 7, 6}, "is read-only"},
+         {60000, 9, 8, 7, 6},
+         "is read-only"},
     };
     for (const Case& c : cases) {
         test::CScratchDir dir;
@@ -319,8 +324,10 @@ TEST_F(ScoreFileTest, AFileThatCannotBeReadOrWrittenIsNeverReplaced) {
         const std::string err = LoadAndEnter(game, 60000);
         EXPECT_EQ(OpenDescriptors(), descriptors) << c.name << ": every descriptor closed";
         EXPECT_EQ(game.highScores, c.expected) << c.name << ": the run keeps its score in memory";
-        EXPECT_EQ(Count(err, "score.dat " + std::string(c.why) + "; this run's scores are kept in memory and not saved"), 1)
-            << c.name << ": said once\n" << err;
+        EXPECT_EQ(
+            Count(err, "score.dat " + std::string(c.why) + "; this run's scores are kept in memory and not saved"), 1)
+            << c.name << ": said once\n"
+            << err;
         if (!before.empty()) {
             EXPECT_EQ(test::ReadFile("score.dat"), before) << c.name;
         }
@@ -355,14 +362,16 @@ TEST_F(ScoreFileTest, ALockHeldElsewhereIsWaitedForBrieflyAndLeavesNoDescriptorO
         starting.scoreLockWaitMs = 1;
         testing::internal::CaptureStderr();
         EXPECT_TRUE(starting.ReadScoreFile());
-        EXPECT_NE(testing::internal::GetCapturedStderr().find("score.dat is locked by another game"), std::string::npos);
+        EXPECT_NE(testing::internal::GetCapturedStderr().find("score.dat is locked by another game"),
+                  std::string::npos);
     }
     CGameMain game;
     game.scoreLockWaitMs = 1;
     const std::string err = LoadAndEnter(game, 60000);
     EXPECT_EQ(OpenDescriptors(), descriptors);
     EXPECT_EQ(Count(err, "score.dat is locked by another game (score.dat.lock) for more than 1 s"), 1)
-        << "a wait under a second is told as one\n" << err;
+        << "a wait under a second is told as one\n"
+        << err;
     ::close(other);
 }
 

@@ -44,8 +44,8 @@ void CompareWithReference(const std::string& name, bool packed = false) {
     else
         std::filesystem::create_directory_symlink(test::SourcePath("file"), dir.File("file"));
     const std::string picture = dir.File(name + ".png");
-    const std::string command = std::string(TORNELLE_REPLAY) + " --dir " + dir.path + " --seed " + seed +
-                                " --press " + presses + " --frames " + frames + " --shot " + shot + ":" + picture;
+    const std::string command = std::string(TORNELLE_REPLAY) + " --dir " + dir.path + " --seed " + seed + " --press " +
+                                presses + " --frames " + frames + " --shot " + shot + ":" + picture;
     const int status = std::system(command.c_str());
     ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << command;
 
@@ -60,7 +60,8 @@ void CompareWithReference(const std::string& name, bool packed = false) {
     std::size_t differing = 0;
     for (std::size_t i = 0; i < actual.size(); ++i) {
         for (int shift : {0, 8, 16}) {
-            const int a = static_cast<int>((actual[i] >> shift) & 0xFF), e = static_cast<int>((expected[i] >> shift) & 0xFF);
+            const int a = static_cast<int>((actual[i] >> shift) & 0xFF),
+                      e = static_cast<int>((expected[i] >> shift) & 0xFF);
             if (std::abs(a - e) > 8) {
                 ++differing;
                 break;

@@ -173,16 +173,8 @@ TEST_F(ScriptParserTest, PictureLinesStoreOnlyClearingEntries) {
         const char* lines;
         std::size_t entries;
     } cases[] = {
-        {"<g>-1", 1},
-        {"<g>-5,1,2,3", 1},
-        {"<g>-1,1,2,3,4", 1},
-        {"<g>-1\r\n<g>-2", 2},
-        {"<g>0", 0},
-        {"<g>2", 0},
-        {"<g>", 0},
-        {"<g>-1,2", 0},
-        {"<g>-1,2,3", 0},
-        {"<g>3,1,2,3", 0},
+        {"<g>-1", 1}, {"<g>-5,1,2,3", 1}, {"<g>-1,1,2,3,4", 1}, {"<g>-1\r\n<g>-2", 2}, {"<g>0", 0},
+        {"<g>2", 0},  {"<g>", 0},         {"<g>-1,2", 0},       {"<g>-1,2,3", 0},      {"<g>3,1,2,3", 0},
     };
     for (const Case& c : cases) {
         CMessageWindow fresh;
@@ -201,8 +193,9 @@ TEST_F(ScriptParserTest, PictureLinesStoreOnlyClearingEntries) {
 }
 
 TEST_F(ScriptParserTest, BackgroundAndOptionLinesStoreTheirValue) {
-    Load("<event>0\r\n<face>-1\r\n<bg>-1\r\n<option>-1\r\n<face>-1\r\n<bg>0\r\n<option>3\r\n<face>-1\r\n<bg>4\r\n"
-         "<bg>\r\n");
+    Load(
+        "<event>0\r\n<face>-1\r\n<bg>-1\r\n<option>-1\r\n<face>-1\r\n<bg>0\r\n<option>3\r\n<face>-1\r\n<bg>4\r\n"
+        "<bg>\r\n");
     ASSERT_EQ(window.events.size(), 1u);
     const std::vector<CMessageData>& messages = window.events[0].messages;
     ASSERT_EQ(messages.size(), 3u);
@@ -244,16 +237,18 @@ TEST_F(ScriptParserTest, TextLinesAddRowsSplitAtP) {
 
 TEST_F(ScriptParserTest, EventsMessagesAndRowsKeepTheirFileLines) {
     // Blank lines, skipped lines and a line cut into pieces all count as the file counts them.
-    Load("stray\r\n"                        // 1: before any event, skipped
-         "<event>0\r\n"                     // 2
-         "<face>-1\r\n"                     // 3
-         "one<p>two\r\n"                    // 4: two rows
-         "\r\n"                             // 5: an empty row
-         "<w>0,0,100,100,-1,-1\r\n"         // 6
-         "<event>1\r\n"                     // 7
-         "<face>-1\r\n"                     // 8
-         + std::string(700, 'x') + "\r\n"   // 9: two pieces, two rows
-         "last\r\n");                       // 10
+    Load(
+        "stray\r\n"                 // 1: before any event, skipped
+        "<event>0\r\n"              // 2
+        "<face>-1\r\n"              // 3
+        "one<p>two\r\n"             // 4: two rows
+        "\r\n"                      // 5: an empty row
+        "<w>0,0,100,100,-1,-1\r\n"  // 6
+        "<event>1\r\n"              // 7
+        "<face>-1\r\n"              // 8
+        + std::string(700, 'x') +
+        "\r\n"        // 9: two pieces, two rows
+        "last\r\n");  // 10
     ASSERT_EQ(window.events.size(), 2u);
     EXPECT_EQ(window.events[0].line, 2);
     EXPECT_EQ(window.events[1].line, 7);
@@ -295,8 +290,9 @@ TEST_F(ScriptParserTest, AScriptOverAMegabyteIsRefusedWithAWarning) {
 }
 
 TEST_F(ScriptParserTest, LinesWithNothingToApplyToAreSkipped) {
-    Load("stray\r\n<face>4\r\n<w>1,2,3,4,5,6\r\n<event>0\r\n<g>-1\r\n<bg>0\r\nrow\r\n<face>-1\r\nfirst\r\n"
-         "<event>1\r\n<bg>0\r\n<option>2\r\n<w>1,2,3,4,5,6\r\n<g>-1\r\nstray\r\n<face>2\r\n");
+    Load(
+        "stray\r\n<face>4\r\n<w>1,2,3,4,5,6\r\n<event>0\r\n<g>-1\r\n<bg>0\r\nrow\r\n<face>-1\r\nfirst\r\n"
+        "<event>1\r\n<bg>0\r\n<option>2\r\n<w>1,2,3,4,5,6\r\n<g>-1\r\nstray\r\n<face>2\r\n");
     ASSERT_EQ(window.events.size(), 2u);
     ASSERT_EQ(window.events[0].messages.size(), 1u);
     const CMessageData& first = window.events[0].messages[0];

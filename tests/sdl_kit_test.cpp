@@ -23,7 +23,9 @@ protected:
     }
     void TearDown() override { kit->Shutdown(); }
 
-    int Load(const char* name) { return kit->LoadImage(test::SourcePath(std::string("tests/fixtures/images/") + name)); }
+    int Load(const char* name) {
+        return kit->LoadImage(test::SourcePath(std::string("tests/fixtures/images/") + name));
+    }
     std::uint32_t Pixel(int x, int y) {
         if (pixels.empty()) kit->ReadBackBuffer(pixels);
         return pixels[static_cast<std::size_t>(y) * kScreenWidth + static_cast<std::size_t>(x)];
@@ -250,7 +252,7 @@ TEST_F(SdlKitTest, WhatARendererResetLosesIsMadeAgain) {
         kit->SetClearColour(128, 128, 128);
         kit->Clear();
         kit->SetBlend(kBlendAlpha, 128);
-        kit->DrawImage(300, 300, pair, true);  // blended over the clear colour once and kept
+        kit->DrawImage(300, 300, pair, true);                          // blended over the clear colour once and kept
         kit->DrawRect(0, 400, 640, 480, CKit::Colour(0, 0, 0), true);  // a kept one-colour fill
         kit->SetBlend(kBlendNone, 0);
         kit->DrawImageStretched(100, 0, 140, 10, key, true);           // scaled once and kept

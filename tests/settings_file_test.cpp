@@ -32,7 +32,8 @@ TEST(SettingsFileTest, PathFollowsXdgConfigHome) {
         {nullptr, "", ""},
     };
     for (const CCase& c : cases)
-        EXPECT_EQ(SettingsFilePath(c.xdg, c.home), c.path) << (c.xdg ? c.xdg : "(unset)") << " " << (c.home ? c.home : "(unset)");
+        EXPECT_EQ(SettingsFilePath(c.xdg, c.home), c.path)
+            << (c.xdg ? c.xdg : "(unset)") << " " << (c.home ? c.home : "(unset)");
 }
 
 // Loads the file at path into fresh settings, with the warnings it gave.
@@ -90,11 +91,11 @@ TEST(SettingsFileTest, WritingBackKeepsEveryOtherLine) {
         {"comments, unknown keys and spacing", "# mine\n  scale = 2  \nvolume=7\n; note\nflash=off\n",
          "# mine\nscale=3\nvolume=7\n; note\nflash=off\nmute=true\n"},
         {"the last of two lines counts", "scale=9\nscale=2\n", "scale=9\nscale=3\nmute=true\n"},
-        {"CR LF ends and no final end", "flash=off\r\nmute=false\r\nscale=2",
-         "flash=off\r\nmute=true\r\nscale=3"},
+        {"CR LF ends and no final end", "flash=off\r\nmute=false\r\nscale=2", "flash=off\r\nmute=true\r\nscale=3"},
         {"a line of the key not understood stays, the new one after it", "scale=huge\n",
          "scale=huge\nscale=3\nmute=true\n"},
-        {"CR alone ends lines", "mute=false\r# keep me\rflash=off\rscale=1\r", "mute=true\r# keep me\rflash=off\rscale=3\r"},
+        {"CR alone ends lines", "mute=false\r# keep me\rflash=off\rscale=1\r",
+         "mute=true\r# keep me\rflash=off\rscale=3\r"},
         {"a file of CR ends starting with a comment", "# mine\rscale=2", "# mine\rscale=3\rmute=true\r"},
         {"mixed ends each kept", "flash=off\r\nmute=false\rscale=2\n", "flash=off\r\nmute=true\rscale=3\n"},
     };
@@ -104,8 +105,9 @@ TEST(SettingsFileTest, WritingBackKeepsEveryOtherLine) {
 }
 
 TEST(SettingsFileTest, LinesEndWithCrLfLfOrCrAlone) {
-    for (const char* text : {"mute=true\r# keep me\rflash=off\rscale=1\r", "mute=true\n# keep me\nflash=off\nscale=1",
-                             "mute=true\r\n# keep me\r\nflash=off\r\nscale=1\r\n", "# keep me\rmute=true\n\rflash=off\r\nscale=1"}) {
+    for (const char* text :
+         {"mute=true\r# keep me\rflash=off\rscale=1\r", "mute=true\n# keep me\nflash=off\nscale=1",
+          "mute=true\r\n# keep me\r\nflash=off\r\nscale=1\r\n", "# keep me\rmute=true\n\rflash=off\r\nscale=1"}) {
         CPlayerSettings read;
         std::vector<std::string> warnings;
         ParseSettings(text, read, warnings);
@@ -151,9 +153,9 @@ TEST(SettingsFileTest, FilesThatCannotBeReadWholeAreNeverReplaced) {
     struct Case {
         const char* what;
         void (*make)(const std::string& dir);  // makes dir/settings.ini
-        bool muteRead;                        // mute=true was read from it
-        const char* why;                      // why it is never replaced; "" when it is written back
-        const char* warning;                  // part of a warning at loading; "" for none
+        bool muteRead;                         // mute=true was read from it
+        const char* why;                       // why it is never replaced; "" when it is written back
+        const char* warning;                   // part of a warning at loading; "" for none
     } const cases[] = {
         {"a FIFO", [](const std::string& d) { ASSERT_EQ(mkfifo((d + "/settings.ini").c_str(), 0644), 0); }, false,
          "is not a regular file", "not a regular file"},
@@ -166,7 +168,9 @@ TEST(SettingsFileTest, FilesThatCannotBeReadWholeAreNeverReplaced) {
          },
          true, "is read-only", ""},
         {"a file over 64 KiB",
-         [](const std::string& d) { test::WriteFile(d + "/settings.ini", "mute=true\n" + std::string(70000, '#') + "\n"); },
+         [](const std::string& d) {
+             test::WriteFile(d + "/settings.ini", "mute=true\n" + std::string(70000, '#') + "\n");
+         },
          true, "is larger than 64 KiB", "only its first 64 KiB"},
         {"a link to a file elsewhere",
          [](const std::string& d) {

@@ -12,7 +12,7 @@ namespace {
 
 // A value other than the default for each setting; a setting added to the table needs one here.
 const std::map<std::string, std::string> kSamples = {
-    {"fullscreen", "true"}, {"scale", "3"},  {"scaling", "fit"},   {"mute", "true"},
+    {"fullscreen", "true"}, {"scale", "3"},   {"scaling", "fit"}, {"mute", "true"},
     {"music", "4"},         {"effects", "0"}, {"flash", "soft"},
 };
 
@@ -38,7 +38,8 @@ TEST(SettingsTableTest, EverySettingReadsTheSameFromTheFileAndTheCommandLine) {
             CPlayerSettings fromOptions;
             ApplyOptions(options, fromOptions);
             EXPECT_EQ(fromOptions, fromFile) << option.name;
-            EXPECT_NE(UsageText().find(std::string("  ") + option.name), std::string::npos) << option.name << " in --help";
+            EXPECT_NE(UsageText().find(std::string("  ") + option.name), std::string::npos)
+                << option.name << " in --help";
             given = true;
         }
         EXPECT_TRUE(given) << row.key << ": no option gives it";
@@ -60,7 +61,8 @@ TEST(SettingsTableTest, ANewFileListsEverySettingAndReadsBackTheSame) {
     EXPECT_TRUE(warnings.empty());
     EXPECT_EQ(read, changed);
     for (const CSettingRow& row : SettingRows())
-        EXPECT_NE(FormatSettings(CPlayerSettings()).find(std::string("\n") + row.key + "="), std::string::npos) << row.key;
+        EXPECT_NE(FormatSettings(CPlayerSettings()).find(std::string("\n") + row.key + "="), std::string::npos)
+            << row.key;
 }
 
 }  // namespace

@@ -31,9 +31,8 @@ CKitEvents Pressed(bool CKitEvents::*key) {
 }
 
 int Count(const std::vector<CSoundCall>& calls, CSoundCall::Kind kind, int frame) {
-    return static_cast<int>(std::count_if(calls.begin(), calls.end(), [&](const CSoundCall& call) {
-        return call.kind == kind && call.frame == frame;
-    }));
+    return static_cast<int>(std::count_if(
+        calls.begin(), calls.end(), [&](const CSoundCall& call) { return call.kind == kind && call.frame == frame; }));
 }
 
 // A game in a scratch folder run by a runner on the recording kit, one Step per frame.
@@ -190,7 +189,8 @@ TEST_F(ShellRunnerTest, HeldScreensReachTheWindowWhenTheGameRunsBehind) {
 }
 
 bool Shows(const std::vector<CDrawCall>& calls, const std::string& text) {
-    return std::any_of(calls.begin(), calls.end(), [&](const CDrawCall& c) { return c.text.find(text) != std::string::npos; });
+    return std::any_of(calls.begin(), calls.end(),
+                       [&](const CDrawCall& c) { return c.text.find(text) != std::string::npos; });
 }
 
 TEST_F(ShellRunnerTest, TheHelpKeyShowsTheHelpCardUntilAKeyOrAClick) {
@@ -260,7 +260,7 @@ TEST_F(ShellRunnerTest, FullScreenKeepsTheSizeTheWindowHad) {
         int frame;
         int kitScale;  // what the kit answers from this frame on
         bool fullScreen;
-        int kept;      // the scale of the player's settings after the frame
+        int kept;  // the scale of the player's settings after the frame
     } const steps[] = {
         {2, 2, false, 2}, {3, 3, false, 3},  // the player made the window larger
         {4, 3, true, 3},  {5, 1, true, 3},  {6, 2, true, 3},
@@ -342,9 +342,9 @@ TEST_F(ShellRunnerTest, ThePauseKeyPausesInEveryStateAndGoesOnWithoutAClick) {
 
 TEST_F(ShellRunnerTest, SkipDuringTheStoryGoesToTheFirstStartPicture) {
     Start();
-    kit.PressMouseAt(3);                                        // title to story
-    kit.ScriptEvents(2, Pressed(&CKitEvents::skipPressed));     // on the title: nothing
-    kit.PressMouseAt(10);                                       // to the second page
+    kit.PressMouseAt(3);                                     // title to story
+    kit.ScriptEvents(2, Pressed(&CKitEvents::skipPressed));  // on the title: nothing
+    kit.PressMouseAt(10);                                    // to the second page
     kit.ScriptEvents(20, Pressed(&CKitEvents::skipPressed));
     StepTo(19);
     ASSERT_EQ(Game().state, Story);
@@ -446,8 +446,8 @@ TEST_F(ShellRunnerTest, VolumeKeysAndMuteShowTheVolumesForTwoSecondsAndTheMuteMa
     const struct {
         int frame;
         bool showing, muteMark;
-    } expected[] = {{1, false, false},  {2, true, false},   {121, true, false},  {122, false, false},
-                    {200, true, false}, {319, true, false}, {320, false, true},  {399, false, true},
+    } expected[] = {{1, false, false},  {2, true, false},   {121, true, false}, {122, false, false},
+                    {200, true, false}, {319, true, false}, {320, false, true}, {399, false, true},
                     {400, true, false}, {519, true, false}, {520, false, false}};
     for (const auto& e : expected) {
         StepTo(e.frame);

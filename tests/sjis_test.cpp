@@ -36,8 +36,14 @@ TEST(SjisTest, ConvertsCodePage932AndReplacesWhatDoesNotConvert) {
         {"full-width tilde, where SHIFT_JIS has a wave dash", "\x81\x60", "～"},
         {"the pause caption's dash", "\x81\x5C", "―"},
         {"empty", "", ""},
-        {"a byte that is no character, mid-string", "A\x80" "B", "A" + kReplacement + "B"},
-        {"an unassigned pair is one replacement", "\x85\x40" "C", kReplacement + "C"},
+        {"a byte that is no character, mid-string",
+         "A\x80"
+         "B",
+         "A" + kReplacement + "B"},
+        {"an unassigned pair is one replacement",
+         "\x85\x40"
+         "C",
+         kReplacement + "C"},
         {"a lead byte before a non-trail byte keeps the byte", "\x82 D", kReplacement + " D"},
         {"a lead byte at the very end", "E\x82", "E" + kReplacement},
         {"several faults do not stop the rest", "\xFD\x80\x97\xBF", kReplacement + kReplacement + "料"},
@@ -80,8 +86,8 @@ TEST(SjisTest, TheTableGivesWhatIconvGivesForMixedText) {
     // so that each converter's resynchronisation after a fault, and the first fault each finds,
     // are compared too.
     const CSjisConverter iconvConverter;
-    const std::uint8_t kinds[][2] = {{0x20, 0x7E}, {0x81, 0x9F}, {0xE0, 0xFC}, {0x40, 0xFC}, {0xA1, 0xDF},
-                                     {0x80, 0x80}, {0xFD, 0xFF}, {0x00, 0x1F}};
+    const std::uint8_t kinds[][2] = {{0x20, 0x7E}, {0x81, 0x9F}, {0xE0, 0xFC}, {0x40, 0xFC},
+                                     {0xA1, 0xDF}, {0x80, 0x80}, {0xFD, 0xFF}, {0x00, 0x1F}};
     CRandom random(932);
     for (int text = 0; text < 20000; ++text) {
         std::string sjis;

@@ -34,9 +34,7 @@ protected:
     }
     void TearDown() override { kit.Shutdown(); }
 
-    int Busy(int handle) {
-        return kit.Sound().BuffersPlaying(handle);
-    }
+    int Busy(int handle) { return kit.Sound().BuffersPlaying(handle); }
     double Position(int handle, int buffer) { return kit.Sound().Position(handle, buffer); }
     // Waits until a looped sound's first buffer comes back to its start.
     bool ComesRoundAgain(int handle) {
@@ -207,7 +205,7 @@ TEST_F(SoundTest, VolumeStepsScaleTheMusicAndTheEffectsOnTopOfTheirOwnVolumes) {
     ASSERT_FALSE(kit.Sound().Streamed(decoded));
     ASSERT_GE(effect, 1);
     for (int music : {streamed, decoded}) kit.SetSoundVolume(64, music);  // the game's own: level 64
-    kit.SetSoundVolume(128, effect);                                       // level 91
+    kit.SetSoundVolume(128, effect);                                      // level 91
     kit.PlaySound(streamed, kPlayLoop, true);
     const struct {
         int music, effects;            // the steps asked for

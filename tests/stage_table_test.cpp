@@ -92,7 +92,10 @@ TEST_F(StageTableTest, BuildsRecordsFromTheFieldsInOrder) {
         Ints kinds;
     } cases[] = {
         {"recipe then ring", StageLine({2, 3}), {2, 3}, kRing},
-        {"flour twice and an egg", "1,1,4,100,0," + Join(Ints(27, 1)) + "\r\n", {1, 1, 4}, [] {
+        {"flour twice and an egg",
+         "1,1,4,100,0," + Join(Ints(27, 1)) + "\r\n",
+         {1, 1, 4},
+         [] {
              Ints kinds(28, 1);
              kinds[0] = 0;
              return kinds;
@@ -111,7 +114,13 @@ TEST_F(StageTableTest, BuildsRecordsFromTheFieldsInOrder) {
         {"out-of-range values clamp", "99999999999,100,-99999999999\r\n", {2147483647}, {-2147483647 - 1}},
         // Lines ended by LF alone run together; a field spanning an LF is the number before it.
         {"LF-only lines", "1,2\n3,100\n0,1\n", {1, 2}, {1}},
-        {"zero byte inside a field", std::string("2\0" "9,100,3", 9) + "\r\n", {2}, {3}},
+        {"zero byte inside a field",
+         std::string("2\0"
+                     "9,100,3",
+                     9) +
+             "\r\n",
+         {2},
+         {3}},
     };
     for (const Case& c : cases) {
         CGameMain scene;
@@ -198,7 +207,8 @@ TEST_F(StageTableTest, CheckNamesTheFirstFaultWithItsStageAndLine) {
         {"the first square", 7, StageLine({1}, ringFirstBad),
          "file/stage.csv line 9 (stage 7): square 0 has kind 6, 0 to 5 allowed"},
         {"recipe 0", 2, StageLine({1, 0}), "file/stage.csv line 4 (stage 2): recipe entry 1 is 0, 1 to 5 allowed"},
-        {"recipe 1000", 8, StageLine({1000}), "file/stage.csv line 10 (stage 8): recipe entry 0 is 1000, 1 to 5 allowed"},
+        {"recipe 1000", 8, StageLine({1000}),
+         "file/stage.csv line 10 (stage 8): recipe entry 0 is 1000, 1 to 5 allowed"},
         {"recipe 6", 5, StageLine({6}), "file/stage.csv line 7 (stage 5): recipe entry 0 is 6, 1 to 5 allowed"},
         {"empty recipe", 6, StageLine({}),
          "file/stage.csv line 8 (stage 6): empty recipe: with nothing to collect the dish can never be cooked"},
@@ -266,7 +276,7 @@ TEST_F(StageTableTest, CheckNamesWrongLineEndsAsTheCause) {
         lines[static_cast<std::size_t>(bad.first)] = "1,100,0\r\n";
         std::string bytes = Table(lines);
         bytes.replace(bytes.find("\r\n"), 2, "\r");  // the header ends with CR alone
-        game.stages.clear();  // loading adds to the scene's table
+        game.stages.clear();                         // loading adds to the scene's table
         game.stageLines.clear();
         Load(bytes);
         EXPECT_EQ(CheckStageTable(game.stages, game.stageLines, kStageTablePath, FileLineEnds(dir.File("stage.csv"))),

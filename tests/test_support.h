@@ -32,7 +32,8 @@ class CScratchDir {
 public:
     CScratchDir() {
         std::error_code error;
-        const std::string base = EnvironmentValue("TORNELLE_TEST_TMPDIR").value_or(TextOf(std::filesystem::temp_directory_path(error)));
+        const std::string base =
+            EnvironmentValue("TORNELLE_TEST_TMPDIR").value_or(TextOf(std::filesystem::temp_directory_path(error)));
         path = MakeUniqueFolder(TextOf(std::filesystem::absolute(PathOf(base), error)), "tornelle-test-");
     }
     ~CScratchDir() {
@@ -90,12 +91,15 @@ inline std::vector<std::string> Lines(const std::string& text) {
 inline std::string ScoreRecord(const std::vector<std::int32_t>& scores) {
     std::string bytes;
     for (std::int32_t s : scores)
-        for (int b = 0; b < 4; ++b) bytes.push_back(static_cast<char>((static_cast<std::uint32_t>(s) >> (8 * b)) & 0xFF));
+        for (int b = 0; b < 4; ++b)
+            bytes.push_back(static_cast<char>((static_cast<std::uint32_t>(s) >> (8 * b)) & 0xFF));
     return bytes;
 }
 
 // A text's bytes, as the file layer and the parsers take them.
-inline std::vector<std::uint8_t> ToBytes(const std::string& text) { return std::vector<std::uint8_t>(text.begin(), text.end()); }
+inline std::vector<std::uint8_t> ToBytes(const std::string& text) {
+    return std::vector<std::uint8_t>(text.begin(), text.end());
+}
 
 // A whole file's bytes; empty when it cannot be read.
 inline std::vector<std::uint8_t> ReadBytes(const std::string& path) { return ToBytes(ReadFile(path)); }
@@ -111,8 +115,10 @@ public:
         setenv(name, value.c_str(), 1);
     }
     ~CEnvironment() {
-        if (had) setenv(name, before.c_str(), 1);
-        else unsetenv(name);
+        if (had)
+            setenv(name, before.c_str(), 1);
+        else
+            unsetenv(name);
     }
 
 private:

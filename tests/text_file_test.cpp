@@ -79,8 +79,7 @@ TEST_F(TextFileTest, LineNumbersCountCrLfLineEndsAndPiecesShareThem) {
     } cases[] = {
         {"plain lines", "a\r\n\r\nb\r\n", 1000, {{"a", 1}, {"", 2}, {"b", 3}}},
         {"LF alone ends nothing", "a\nb\r\nc", 1000, {{"a\nb", 1}, {"c", 2}}},
-        {"1200-byte line", Repeat(1200, 'x') + "\r\ny", 1000,
-         {{Repeat(999, 'x'), 1}, {Repeat(201, 'x'), 1}, {"y", 2}}},
+        {"1200-byte line", Repeat(1200, 'x') + "\r\ny", 1000, {{Repeat(999, 'x'), 1}, {Repeat(201, 'x'), 1}, {"y", 2}}},
         // The longest line whose CR LF fits in the same read.
         {"997-byte line", Repeat(997, 'x') + "\r\ny", 1000, {{Repeat(997, 'x'), 1}, {"y", 2}}},
         // One byte more and the CR ends the piece: the LF opens the next piece of the same line.
@@ -88,9 +87,14 @@ TEST_F(TextFileTest, LineNumbersCountCrLfLineEndsAndPiecesShareThem) {
         // A line of exactly 999 bytes leaves its CR LF to be read as an empty piece.
         {"999-byte line", Repeat(999, 'x') + "\r\ny", 1000, {{Repeat(999, 'x'), 1}, {"", 1}, {"y", 2}}},
         // A lead byte left for the next read shortens a piece to 998 bytes without ending the line.
-        {"lead byte deferred", Repeat(998, 'x') + "\x82\xA0\r\ny", 1000,
+        {"lead byte deferred",
+         Repeat(998, 'x') + "\x82\xA0\r\ny",
+         1000,
          {{Repeat(998, 'x'), 1}, {"\x82\xA0", 1}, {"y", 2}}},
-        {"script buffer", Repeat(700, 'x') + "\r\n\r\ny", 600, {{Repeat(599, 'x'), 1}, {Repeat(101, 'x'), 1}, {"", 2}, {"y", 3}}},
+        {"script buffer",
+         Repeat(700, 'x') + "\r\n\r\ny",
+         600,
+         {{Repeat(599, 'x'), 1}, {Repeat(101, 'x'), 1}, {"", 2}, {"y", 3}}},
         // The smallest buffer holds a byte and its zero: one-byte pieces; a smaller one reads nothing.
         {"two-byte buffer", "ab", 2, {{"a", 1}, {"b", 1}}},
         {"one-byte buffer", "ab", 1, {}},
@@ -143,7 +147,10 @@ TEST(ToInt32Test, ReadsTheLeadingDecimalNumber) {
         {"-", 0},
         {"3 word", 3},
         {"2\n3", 2},
-        {std::string("1\0" "2", 3), 1},
+        {std::string("1\0"
+                     "2",
+                     3),
+         1},
         {"\x82\x4F", 0},
         {"000000000000000000000042", 42},
         {"2147483647", kMax},

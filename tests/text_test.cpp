@@ -225,7 +225,8 @@ TEST(TextWithoutSystemFontsTest, AFontFileCutShortRegistersButCannotDraw) {
         kit.UseSystemFonts(false);
         ASSERT_EQ(kit.Start(), 0);
         ASSERT_EQ(kit.RegisterFontMemory(whole.data(), c.bytes), 1) << c.name << ": it registers either way";
-        const int font = kit.CreateFont("\x83\x81\x83\x43\x83\x8A\x83\x49", 24, 2, kFontEdge | kFontAntialias, 0, -1, false);
+        const int font =
+            kit.CreateFont("\x83\x81\x83\x43\x83\x8A\x83\x49", 24, 2, kFontEdge | kFontAntialias, 0, -1, false);
         EXPECT_EQ(kit.FontCanDraw(font, digitsAndKana), c.draws) << c.name;
         EXPECT_EQ(kit.FontCanDraw(font, " "), true) << c.name << ": spaces are not asked for";
         EXPECT_FALSE(kit.FontCanDraw(font + 1, "0")) << "a bad handle";

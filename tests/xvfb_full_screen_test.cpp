@@ -28,7 +28,7 @@ struct CCase {
     const char* manager;  // "" for none
     Manager how;          // running before the game, started once its window is up, or held up
     PictureScaling scaling;
-    bool fullScreen;      // whether the window is to cover the screen
+    bool fullScreen;  // whether the window is to cover the screen
 };
 
 std::ostream& operator<<(std::ostream& out, const CCase& c) { return out << c.name; }
@@ -42,7 +42,8 @@ std::string PictureProblem(const std::vector<std::uint32_t>& screen, int screenW
     const CPictureFit fit = FitPicture(window.width, window.height, 640, 480, scaling);
     const int left = window.x + fit.x, top = window.y + fit.y, right = left + fit.width, bottom = top + fit.height;
     auto at = [&](int x, int y) {
-        return screen[static_cast<std::size_t>(y) * static_cast<std::size_t>(screenWidth) + static_cast<std::size_t>(x)];
+        return screen[static_cast<std::size_t>(y) * static_cast<std::size_t>(screenWidth) +
+                      static_cast<std::size_t>(x)];
     };
     auto where = [](const char* what, int x, int y) {
         return std::string(what) + " at " + std::to_string(x) + ", " + std::to_string(y);
@@ -105,12 +106,14 @@ TEST_P(XvfbFullScreenTest, ThePictureIsWholeAndCentredInTheWindowItHas) {
         int coloured = 0, all = 0;
         for (int y = std::max(0, rect.y); y < std::min(height, rect.y + rect.height); y += 7)
             for (int x = std::max(0, rect.x); x < std::min(width, rect.x + rect.width); x += 7, ++all)
-                coloured += !Black(screen[static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x)]);
+                coloured += !Black(screen[static_cast<std::size_t>(y) * static_cast<std::size_t>(width) +
+                                          static_cast<std::size_t>(x)]);
         if (coloured * 4 < all) continue;
         ++looks;
         problem = PictureProblem(screen, width, rect, c.scaling);
         ASSERT_EQ(problem, "") << "window " << rect.width << " x " << rect.height << " at " << rect.x << ", " << rect.y
-                               << ", look " << looks << "\n" << game.Stderr();
+                               << ", look " << looks << "\n"
+                               << game.Stderr();
         usleep(100 * 1000);
     }
     ASSERT_EQ(problem, "") << game.Stderr();
@@ -156,12 +159,15 @@ TEST(XvfbCoveringWindowTest, WithoutAWindowManagerFullScreenCoversTheScreenAndEs
             }
             return false;
         };
-        ASSERT_TRUE(stepsTo(320, 60, 1280, 960)) << rect.width << " x " << rect.height << " at " << rect.x << ", " << rect.y;
+        ASSERT_TRUE(stepsTo(320, 60, 1280, 960))
+            << rect.width << " x " << rect.height << " at " << rect.x << ", " << rect.y;
         kit.SetWindowed(false);
-        EXPECT_TRUE(stepsTo(0, 0, 1920, 1080)) << rect.width << " x " << rect.height << " at " << rect.x << ", " << rect.y;
+        EXPECT_TRUE(stepsTo(0, 0, 1920, 1080))
+            << rect.width << " x " << rect.height << " at " << rect.x << ", " << rect.y;
         EXPECT_FALSE(kit.IsWindowed());
         kit.SetWindowed(true);
-        EXPECT_TRUE(stepsTo(320, 60, 1280, 960)) << rect.width << " x " << rect.height << " at " << rect.x << ", " << rect.y;
+        EXPECT_TRUE(stepsTo(320, 60, 1280, 960))
+            << rect.width << " x " << rect.height << " at " << rect.x << ", " << rect.y;
         runner.Finish();
     }
     test::LeaveOutOfLeakCheck(false);

@@ -45,8 +45,9 @@ bool WindowOnScreen(const std::string& window, CScreenRect& rect) {
     XSetErrorHandler(IgnoreXError);
     XWindowAttributes attributes{};
     Window child = 0;
-    const bool found = XGetWindowAttributes(display, handle, &attributes) &&
-                       XTranslateCoordinates(display, handle, DefaultRootWindow(display), 0, 0, &rect.x, &rect.y, &child);
+    const bool found =
+        XGetWindowAttributes(display, handle, &attributes) &&
+        XTranslateCoordinates(display, handle, DefaultRootWindow(display), 0, 0, &rect.x, &rect.y, &child);
     rect.width = attributes.width;
     rect.height = attributes.height;
     XCloseDisplay(display);

@@ -134,9 +134,11 @@ public:
         if (!shipped) test::PrepareGameDir(game.path);
         if (!settings.empty()) test::WriteFile(home.File("config/tornelle/settings.ini"), settings);
         pid = Spawn({"/bin/sh", "-c",
-                     "cd " + home.path + " && exec env ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0 XDG_CONFIG_HOME=" +
+                     "cd " + home.path +
+                         " && exec env ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0 XDG_CONFIG_HOME=" +
                          home.File("config") + " XDG_DATA_HOME=" + home.File("data") + " " + TORNELLE_BINARY +
-                         " --data " + (shipped ? SourcePath("") : game.path) + " " + options + " 2>" + home.File("stderr")});
+                         " --data " + (shipped ? SourcePath("") : game.path) + " " + options + " 2>" +
+                         home.File("stderr")});
         return pid > 0;
     }
     ~CGameProcess() {
@@ -165,7 +167,9 @@ public:
     }
     // Waits up to `seconds` for the program to end; its exit status, or -1 while it runs on.
     int Ended(double seconds) {
-        const std::chrono::steady_clock::time_point until = std::chrono::steady_clock::now() + std::chrono::duration_cast<std::chrono::steady_clock::duration>(std::chrono::duration<double>(seconds));
+        const std::chrono::steady_clock::time_point until =
+            std::chrono::steady_clock::now() +
+            std::chrono::duration_cast<std::chrono::steady_clock::duration>(std::chrono::duration<double>(seconds));
         int status = 0;
         do {
             if (waitpid(pid, &status, WNOHANG) == pid) {
@@ -183,7 +187,8 @@ public:
         if (afterName == std::string::npos) return -1.0;
         unsigned long long user = 0, system = 0;
         // Fields 14 and 15, counted after the name's closing parenthesis (field 2).
-        if (std::sscanf(stat.c_str() + afterName + 2, "%*c %*d %*d %*d %*d %*d %*u %*u %*u %*u %*u %llu %llu", &user, &system) != 2)
+        if (std::sscanf(stat.c_str() + afterName + 2, "%*c %*d %*d %*d %*d %*d %*u %*u %*u %*u %*u %llu %llu", &user,
+                        &system) != 2)
             return -1.0;
         return static_cast<double>(user + system) / static_cast<double>(sysconf(_SC_CLK_TCK));
     }

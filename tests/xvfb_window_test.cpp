@@ -58,7 +58,8 @@ protected:
     bool WindowIs(int width, int height) {
         int w = 0, h = 0, dw = 0, dh = 0;
         const bool sized = kit.WindowSizes(&w, &h, &dw, &dh);
-        last = std::to_string(w) + " x " + std::to_string(h) + " (drawable " + std::to_string(dw) + " x " + std::to_string(dh) + ")";
+        last = std::to_string(w) + " x " + std::to_string(h) + " (drawable " + std::to_string(dw) + " x " +
+               std::to_string(dh) + ")";
         return sized && w == width && h == height && dw == width && dh == height;
     }
 
@@ -117,7 +118,9 @@ TEST_F(XvfbWindowTest, FitScalingFillsTheWindowAsFarAsItsShapeAllows) {
         int width = 0, height = 0;
         ASSERT_TRUE(kit.ReadWindow(shown, &width, &height));
         ASSERT_EQ(width, c.width);
-        auto at = [&](int x, int y) { return shown[static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x)]; };
+        auto at = [&](int x, int y) {
+            return shown[static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x)];
+        };
         // The fixture's game has no pictures: its frame is the grey it clears to, edge to edge.
         for (int y = 0; y < c.height; y += 50) {
             EXPECT_EQ(at(c.x - 1, y), 0u) << c.width << " x " << c.height << " at row " << y;
@@ -161,7 +164,8 @@ TEST(XvfbMessageBoxTest, SigtermEndsTheGameWhileItsMessageBoxIsUp) {
     test::CScratchDir empty;  // an empty content folder: the game stops with its font message
     std::filesystem::create_directories(empty.File("file"));
     const std::string err = empty.File("stderr");
-    const pid_t game = Spawn({"/bin/sh", "-c", std::string("exec ") + TORNELLE_BINARY + " --data " + empty.path + " 2>" + err});
+    const pid_t game =
+        Spawn({"/bin/sh", "-c", std::string("exec ") + TORNELLE_BINARY + " --data " + empty.path + " 2>" + err});
     ASSERT_GT(game, 0);
     // The message goes to standard error just before the box is shown, which SDL does through a
     // helper process; wait for both (at most five seconds).
@@ -189,7 +193,8 @@ TEST(XvfbMessageBoxTest, SigtermEndsTheGameWhileItsMessageBoxIsUp) {
     EXPECT_EQ(WEXITSTATUS(status), 255);
     const pid_t helper = static_cast<pid_t>(std::atoi(helpers.c_str()));
     usleep(100 * 1000);
-    EXPECT_TRUE(helper <= 0 || kill(helper, 0) != 0 || test::ReadFile("/proc/" + std::to_string(helper) + "/stat").find(" Z ") != std::string::npos)
+    EXPECT_TRUE(helper <= 0 || kill(helper, 0) != 0 ||
+                test::ReadFile("/proc/" + std::to_string(helper) + "/stat").find(" Z ") != std::string::npos)
         << "the box's helper " << helper << " went with the game";
 }
 

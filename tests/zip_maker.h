@@ -22,8 +22,8 @@ enum class EZipEnd {
 };
 
 // The entries, stored, in a zip archive scrambled with key whose end records claim claimed entries.
-inline std::vector<std::uint8_t> MakeZip(const std::vector<CPackEntry>& entries, const std::string& key,
-                                         EZipEnd end, std::uint64_t claimed) {
+inline std::vector<std::uint8_t> MakeZip(const std::vector<CPackEntry>& entries, const std::string& key, EZipEnd end,
+                                         std::uint64_t claimed) {
     const std::size_t junk = end == EZipEnd::kZip64AfterJunk ? 100 : 0;
     std::vector<std::uint8_t> zip(junk, 'j');
     auto put = [&zip](std::uint64_t value, int bytes) {
@@ -46,7 +46,8 @@ inline std::vector<std::uint8_t> MakeZip(const std::vector<CPackEntry>& entries,
     const std::uint64_t directoryAt = here();
     for (std::size_t i = 0; i < entries.size(); ++i) {
         put(0x02014b50, 4), put(0x031E, 2), putCommon(entries[i]);  // made on Unix
-        put(0, 2), put(0, 2), put(0, 2), put(0, 2), put(0100644u << 16, 4), put(offsets[i], 4), putName(entries[i].name);
+        put(0, 2), put(0, 2), put(0, 2), put(0, 2), put(0100644u << 16, 4), put(offsets[i], 4),
+            putName(entries[i].name);
     }
     const std::uint64_t directorySize = here() - directoryAt;
     const bool zip64 = end != EZipEnd::kPlain;

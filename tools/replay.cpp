@@ -34,9 +34,9 @@ namespace {
 
 struct COptions {
     std::string dir = ".";
-    CReplayRecord record;     // the seed, presses and frames, given or read
-    bool scripted = false;    // --seed or --press given
-    std::string replay;       // --replay FILE
+    CReplayRecord record;   // the seed, presses and frames, given or read
+    bool scripted = false;  // --seed or --press given
+    std::string replay;     // --replay FILE
     bool framesGiven = false;
     std::string trace;
     std::map<int, std::string> shots;  // frame -> PNG path
@@ -89,8 +89,9 @@ const COptionRow<COptions> kOptions[] = {
          o.scripted = true;
          return std::string();
      }},
-    {"--replay", "FILE", "play a replay file kept by the game (its seed, presses, skips and frames), "
-                         "and print what it ended with",
+    {"--replay", "FILE",
+     "play a replay file kept by the game (its seed, presses, skips and frames), "
+     "and print what it ended with",
      [](COptions& o, const std::string& value) {
          o.replay = value;
          return std::string();
@@ -102,8 +103,9 @@ const COptionRow<COptions> kOptions[] = {
          o.framesGiven = true;
          return std::string();
      }},
-    {"--trace", "FILE", "write one line per frame: frame state stageIndex cursor life combo score frameCount "
-                        "stopCountdown",
+    {"--trace", "FILE",
+     "write one line per frame: frame state stageIndex cursor life combo score frameCount "
+     "stopCountdown",
      [](COptions& o, const std::string& value) {
          o.trace = value;
          return std::string();
@@ -152,7 +154,8 @@ int main(int argc, char** argv) {
         return 0;
     }
     if (!options.replay.empty()) {
-        if (options.scripted) return Usage("--replay gives the seed and the presses; --seed and --press are not for it");
+        if (options.scripted)
+            return Usage("--replay gives the seed and the presses; --seed and --press are not for it");
         const int frames = options.record.frames;
         const std::string why = ReadReplayFile(MakeAbsolute(options.replay), options.record);
         if (!why.empty()) return Usage(options.replay + ": " + why);
@@ -225,8 +228,9 @@ int main(int argc, char** argv) {
             trace->Printf("%d %d %d %d %d %d %d %d %d\n", frame, game.state, game.stageIndex, game.cursor, game.life,
                           game.combo, game.score, game.frameCount, stopCountdown);
         if (draws)
-            draws->Printf("%d %016llx %zu\n", frame, static_cast<unsigned long long>(recording->HashCalls(recording->drawn)),
-                          recording->drawn.size());
+            draws->Printf("%d %016llx %llu\n", frame,
+                          static_cast<unsigned long long>(recording->HashCalls(recording->drawn)),
+                          static_cast<unsigned long long>(recording->drawn.size()));
         auto list = options.lists.find(frame);
         if (list != options.lists.end()) {
             COutputFile file(list->second);
@@ -257,12 +261,13 @@ int main(int argc, char** argv) {
             reached.result = "unfinished";
         }
         std::printf("score %d stage %d result %s\n", reached.score, reached.stage, reached.result.c_str());
-        if (record.score >= 0 &&
-            (reached.score != record.score || reached.stage != record.stage ||
-             (!record.result.empty() && reached.result != record.result))) {
-            std::fprintf(stderr, "tornelle-replay: %s ended %s with score %d at stage %d, but was kept %s with score %d at stage %d\n",
-                         options.replay.c_str(), reached.result.c_str(), reached.score, reached.stage,
-                         record.result.c_str(), record.score, record.stage);
+        if (record.score >= 0 && (reached.score != record.score || reached.stage != record.stage ||
+                                  (!record.result.empty() && reached.result != record.result))) {
+            std::fprintf(
+                stderr,
+                "tornelle-replay: %s ended %s with score %d at stage %d, but was kept %s with score %d at stage %d\n",
+                options.replay.c_str(), reached.result.c_str(), reached.score, reached.stage, record.result.c_str(),
+                record.score, record.stage);
             asRecorded = false;
         }
     }

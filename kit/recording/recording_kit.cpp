@@ -190,8 +190,8 @@ int CRecordingKit::LoadSound(const std::string& path, int buffers) {
     if (buffers < 1) return -1;
     // Sounds are not decoded here: a file that exists with some bytes counts as a sound.
     const std::int64_t size = Files().Size(path);
-    lastLoadFailure = size < 0    ? LoadFailure::NotFound
-                      : size == 0 ? LoadFailure::NotASound
+    lastLoadFailure = size < 0                    ? LoadFailure::NotFound
+                      : size == 0                 ? LoadFailure::NotASound
                       : size > kMaxSoundFileBytes ? LoadFailure::TooLarge
                                                   : LoadFailure::None;
     if (lastLoadFailure != LoadFailure::None) return -1;

@@ -13,30 +13,30 @@
 struct CDrawCall {
     enum class Kind { Clear, Image, Stretched, Rotated, Rect, Circle, Text };
     Kind kind = Kind::Clear;
-    int handle = -1;                  // image handle (Image, Stretched, Rotated)
+    int handle = -1;                     // image handle (Image, Stretched, Rotated)
     int x1 = 0, y1 = 0, x2 = 0, y2 = 0;  // Image/Text: (x1, y1) top-left; Stretched/Rect: corners;
-                                      // Rotated: centre (x1, y1); Circle: centre (x1, y1), radius x2
-    double scale = 1.0;               // Rotated
-    double angle = 0.0;               // Rotated, radians
+                                         // Rotated: centre (x1, y1); Circle: centre (x1, y1), radius x2
+    double scale = 1.0;                  // Rotated
+    double angle = 0.0;                  // Rotated, radians
     bool transparent = false;
     bool mirror = false;
-    bool filled = false;              // Rect, Circle
-    std::uint32_t colour = 0;         // Rect, Circle, Text
-    std::uint32_t edgeColour = 0;     // Text
-    int font = -1;                    // Text
-    std::string text;                 // Text, as drawn (Shift-JIS bytes)
-    int blendMode = kBlendNone;       // the blend state when the call was made
+    bool filled = false;           // Rect, Circle
+    std::uint32_t colour = 0;      // Rect, Circle, Text
+    std::uint32_t edgeColour = 0;  // Text
+    int font = -1;                 // Text
+    std::string text;              // Text, as drawn (Shift-JIS bytes)
+    int blendMode = kBlendNone;    // the blend state when the call was made
     int blendOpacity = 255;
 };
 
 struct CSoundCall {
     enum class Kind { Play, Stop, Volume, PauseAll, ResumeAll };
     Kind kind = Kind::Play;
-    int frame = 0;       // the frame (from 1) in which the call was made
+    int frame = 0;  // the frame (from 1) in which the call was made
     int handle = -1;
-    int playType = 0;    // Play
+    int playType = 0;  // Play
     bool fromStart = true;
-    int volume = 0;      // Volume
+    int volume = 0;  // Volume
 };
 
 struct CRecordedImage {
@@ -89,10 +89,10 @@ public:
     // The frame being drawn now, counted from 1: presented frames + 1. With waitsForEvents, each
     // wait counts as a frame too, so that scripts go on to the frames after it.
     int Frame() const { return presentedFrames + waits + 1; }
-    int presentedFrames = 0;  // Present and PresentNow calls, shown or not
-    int unshownFrames = 0;    // of those, the frames Present left unshown (presentsLate)
-    int waits = 0;            // WaitForEvent calls that waited (with waitsForEvents)
-    int lastWaitMs = -1;      // the timeout of the latest WaitForEvent call
+    int presentedFrames = 0;               // Present and PresentNow calls, shown or not
+    int unshownFrames = 0;                 // of those, the frames Present left unshown (presentsLate)
+    int waits = 0;                         // WaitForEvent calls that waited (with waitsForEvents)
+    int lastWaitMs = -1;                   // the timeout of the latest WaitForEvent call
     std::vector<CDrawCall> drawn;          // the calls of the frame being drawn
     std::vector<CDrawCall> lastPresented;  // the calls of the last presented frame
     std::vector<CSoundCall> sounds;        // every sound call since the start
@@ -105,12 +105,12 @@ public:
     bool started = false;
     bool shutDown = false;
     bool windowed = false;
-    int requestedScale = 0;    // SetWindowScale's factor
+    int requestedScale = 0;                                     // SetWindowScale's factor
     PictureScaling requestedScaling = PictureScaling::Integer;  // SetPictureScaling's choice
-    std::string iconPath;      // SetWindowIcon's picture, "" when none was set
-    bool soundPaused = false;  // PauseAllSound's state
+    std::string iconPath;                                       // SetWindowIcon's picture, "" when none was set
+    bool soundPaused = false;                                   // PauseAllSound's state
     int registeredFonts = 0;
-    int filesWritten = 0;      // FilesWritten calls since the start
+    int filesWritten = 0;  // FilesWritten calls since the start
 
     // One draw call as a line of text: its kind, the picture it draws (path and tile) or its
     // colours, its numbers, its text (unprintable bytes as \xNN) and the blend state. Golden
@@ -149,8 +149,7 @@ public:
     void DrawCircle(int cx, int cy, int radius, std::uint32_t colour, bool filled) override;
 
     int LoadImage(const std::string& path) override;
-    int LoadTiledImage(const std::string& path, int count, int across, int down, int w, int h,
-                       int* handles) override;
+    int LoadTiledImage(const std::string& path, int count, int across, int down, int w, int h, int* handles) override;
     int ImageSize(int handle, int* width, int* height) const override;
 
     int MouseButtons() override;

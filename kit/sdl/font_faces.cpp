@@ -17,9 +17,7 @@ bool SameFamily(const std::string& a, const std::string& b) {
 }
 }  // namespace
 
-void CFontFaces::FindSystemDefault() {
-    systemDefault = systemFonts ? FindSystemJapaneseFace() : CFaceSource();
-}
+void CFontFaces::FindSystemDefault() { systemDefault = systemFonts ? FindSystemJapaneseFace() : CFaceSource(); }
 
 int CFontFaces::Register(const void* bytes, std::size_t count) {
     if (!bytes || count == 0) return 0;
@@ -91,10 +89,10 @@ bool CFontFaces::HasOutlines(const CFaceSource& source, const std::vector<char32
     FT_Library library = nullptr;
     if (FT_Init_FreeType(&library) != 0) return false;
     FT_Face face = nullptr;
-    const FT_Error opened =
-        source.bytes ? FT_New_Memory_Face(library, source.bytes->data(), static_cast<FT_Long>(source.bytes->size()),
-                                          source.index, &face)
-                     : FT_New_Face(library, source.path.c_str(), source.index, &face);
+    const FT_Error opened = source.bytes
+                                ? FT_New_Memory_Face(library, source.bytes->data(),
+                                                     static_cast<FT_Long>(source.bytes->size()), source.index, &face)
+                                : FT_New_Face(library, source.path.c_str(), source.index, &face);
     bool all = opened == 0;
     for (std::size_t i = 0; all && i < codePoints.size(); ++i) {
         const char32_t c = codePoints[i];

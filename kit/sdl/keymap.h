@@ -13,8 +13,20 @@ void TranslateKeyboard(const Uint8* state, int count, std::uint8_t keys[256]);
 
 // What a key does besides its place in the keyboard state.
 enum class KeyAction {
-    None, LeftButton, Skip, Pause, FastForward, Mute, FullScreen, LeaveFullScreen, Quit, Help,
-    MusicDown, MusicUp, EffectsDown, EffectsUp
+    None,
+    LeftButton,
+    Skip,
+    Pause,
+    FastForward,
+    Mute,
+    FullScreen,
+    LeaveFullScreen,
+    Quit,
+    Help,
+    MusicDown,
+    MusicUp,
+    EffectsDown,
+    EffectsUp
 };
 // The action of a key, by its key code (the layout's letter), the modifiers held (KMOD_ bits)
 // and its place on the keyboard (scancode): Space and Enter act as the left button, Alt+Enter

@@ -50,7 +50,8 @@ void ShowMessageBoxEndingOnSignals(const std::string& caption, const std::string
     struct sigaction end {};
     end.sa_handler = EndWithTheBox;
     sigemptyset(&end.sa_mask);
-    struct sigaction oldTerm {}, oldInt {};
+    struct sigaction oldTerm {
+    }, oldInt{};
     sigaction(SIGTERM, &end, &oldTerm);
     sigaction(SIGINT, &end, &oldInt);
     // A SIGTERM or SIGINT that came before (SDL's handlers queued it as a quit) asked the program

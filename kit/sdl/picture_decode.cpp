@@ -51,8 +51,8 @@ CSurface DecodePicture(const CFileLayer& files, const std::string& path, std::ui
 CSurface ReadyForTexture(CSurface picture) {
     bool opaque = true;
     for (int y = 0; y < picture->h && opaque; ++y) {
-        const auto* row =
-            reinterpret_cast<const std::uint32_t*>(static_cast<const std::uint8_t*>(picture->pixels) + y * picture->pitch);
+        const auto* row = reinterpret_cast<const std::uint32_t*>(static_cast<const std::uint8_t*>(picture->pixels) +
+                                                                 y * picture->pitch);
         for (int x = 0; x < picture->w && opaque; ++x) opaque = (row[x] >> 24) == 0xFF;
     }
     if (!opaque) return picture;

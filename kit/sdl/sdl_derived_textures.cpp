@@ -5,9 +5,9 @@ namespace {
 // Draws part source of texture into a new target texture of width x height, first cleared to
 // background (0xAARRGGBB), with the blend mode and opacity given; the texture's own settings
 // and the renderer's target are restored. Returns nullptr when it cannot be made.
-SDL_Texture* DrawInto(SDL_Renderer* renderer, SDL_Texture* restoreTarget, SDL_Texture* texture,
-                      const SDL_Rect& source, int width, int height, Uint32 format, std::uint32_t background,
-                      SDL_BlendMode mode, Uint8 opacity) {
+SDL_Texture* DrawInto(SDL_Renderer* renderer, SDL_Texture* restoreTarget, SDL_Texture* texture, const SDL_Rect& source,
+                      int width, int height, Uint32 format, std::uint32_t background, SDL_BlendMode mode,
+                      Uint8 opacity) {
     SDL_Texture* made = SDL_CreateTexture(renderer, format, SDL_TEXTUREACCESS_TARGET, width, height);
     if (!made) return nullptr;
     SDL_SetTextureScaleMode(made, SDL_ScaleModeNearest);
@@ -84,7 +84,8 @@ SDL_Texture* CSdlDerivedTextures::Solid(SDL_Renderer* renderer, std::uint32_t co
 
     SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, screenWidth, screenHeight, 32, SDL_PIXELFORMAT_RGB888);
     if (!surface) return nullptr;
-    SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, (colour >> 16) & 0xFF, (colour >> 8) & 0xFF, colour & 0xFF));
+    SDL_FillRect(surface, nullptr,
+                 SDL_MapRGB(surface->format, (colour >> 16) & 0xFF, (colour >> 8) & 0xFF, colour & 0xFF));
     SDL_Texture* made = SDL_CreateTextureFromSurface(renderer, surface);
     SDL_FreeSurface(surface);
     if (!made) return nullptr;

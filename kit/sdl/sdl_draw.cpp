@@ -66,8 +66,8 @@ void CSdlKit::DrawImageStretched(int x1, int y1, int x2, int y2, int handle, boo
     if (!image || !renderer) return;
     SDL_Texture* texture = textures[image->texture];
     SDL_Rect target{std::min(x1, x2), std::min(y1, y2), std::abs(x2 - x1), std::abs(y2 - y1)};
-    SDL_RendererFlip flip = static_cast<SDL_RendererFlip>((x2 < x1 ? SDL_FLIP_HORIZONTAL : 0) |
-                                                          (y2 < y1 ? SDL_FLIP_VERTICAL : 0));
+    SDL_RendererFlip flip =
+        static_cast<SDL_RendererFlip>((x2 < x1 ? SDL_FLIP_HORIZONTAL : 0) | (y2 < y1 ? SDL_FLIP_VERTICAL : 0));
     if (SDL_Texture* sized = ScaledTexture(*image, target.w, target.h)) {
         PrepareTexture(sized, transparent);
         SDL_RenderCopyEx(renderer, sized, nullptr, &target, 0.0, nullptr, flip);
@@ -77,8 +77,7 @@ void CSdlKit::DrawImageStretched(int x1, int y1, int x2, int y2, int handle, boo
     SDL_RenderCopyEx(renderer, texture, &image->source, &target, 0.0, nullptr, flip);
 }
 
-void CSdlKit::DrawImageRotated(int cx, int cy, double scale, double angle, int handle, bool transparent,
-                               bool mirror) {
+void CSdlKit::DrawImageRotated(int cx, int cy, double scale, double angle, int handle, bool transparent, bool mirror) {
     Touch();
     const CImage* image = FindImage(handle);
     if (!image || !renderer) return;

@@ -25,12 +25,8 @@ bool CSdlKit::WaitForEvent(int timeoutMs) {
 
 void CSdlKit::HandleEvent(const SDL_Event& event) {
     switch (event.type) {
-        case SDL_QUIT:
-            closed = true;
-            break;
-        case SDL_WINDOWEVENT:
-            HandleWindowEvent(event.window);
-            break;
+        case SDL_QUIT: closed = true; break;
+        case SDL_WINDOWEVENT: HandleWindowEvent(event.window); break;
         case SDL_RENDER_TARGETS_RESET:
             // Direct3D lost the target textures' pixels (a resize, a full-screen switch).
             RemakeTextures(false);
@@ -40,9 +36,7 @@ void CSdlKit::HandleEvent(const SDL_Event& event) {
             RemakeTextures(true);
             break;
         case SDL_KEYDOWN:
-        case SDL_KEYUP:
-            HandleKey(event.key);
-            break;
+        case SDL_KEYUP: HandleKey(event.key); break;
         case SDL_MOUSEBUTTONDOWN:
             if (event.button.button == SDL_BUTTON_LEFT) SourceDown(kSourceMouse);
             if (event.button.button == SDL_BUTTON_RIGHT) events.skipPressed = true;
@@ -60,23 +54,21 @@ void CSdlKit::HandleEvent(const SDL_Event& event) {
                 const Uint8 button = event.cbutton.button;
                 if (button == SDL_CONTROLLER_BUTTON_START) events.pausePressed = true;
                 if (button == SDL_CONTROLLER_BUTTON_RIGHTSHOULDER) events.fastForwardPressed = true;
-                if (button == SDL_CONTROLLER_BUTTON_B || button == SDL_CONTROLLER_BUTTON_BACK) events.skipPressed = true;
+                if (button == SDL_CONTROLLER_BUTTON_B || button == SDL_CONTROLLER_BUTTON_BACK)
+                    events.skipPressed = true;
             }
             const int change = gamepads.Handle(event);
             if (change > 0) SourceDown(kSourcePad);
             if (change < 0) SourceUp(kSourcePad);
             break;
         }
-        default:
-            break;
+        default: break;
     }
 }
 
 void CSdlKit::HandleWindowEvent(const SDL_WindowEvent& event) {
     switch (event.event) {
-        case SDL_WINDOWEVENT_CLOSE:
-            closed = true;
-            break;
+        case SDL_WINDOWEVENT_CLOSE: closed = true; break;
         case SDL_WINDOWEVENT_FOCUS_LOST:
         case SDL_WINDOWEVENT_MINIMIZED:
             events.focusLost = true;
@@ -84,20 +76,14 @@ void CSdlKit::HandleWindowEvent(const SDL_WindowEvent& event) {
             gamepads.ForgetHeld();
             heldSources = 0;
             break;
-        case SDL_WINDOWEVENT_FOCUS_GAINED:
-            events.focusGained = true;
-            break;
-        case SDL_WINDOWEVENT_EXPOSED:
-            events.redrawNeeded = true;
-            break;
+        case SDL_WINDOWEVENT_FOCUS_GAINED: events.focusGained = true; break;
+        case SDL_WINDOWEVENT_EXPOSED: events.redrawNeeded = true; break;
         case SDL_WINDOWEVENT_RESTORED:
         case SDL_WINDOWEVENT_SHOWN:
             events.redrawNeeded = true;
             RestartPresentPolicy();
             break;
-        case SDL_WINDOWEVENT_DISPLAY_CHANGED:
-            RestartPresentPolicy();
-            break;
+        case SDL_WINDOWEVENT_DISPLAY_CHANGED: RestartPresentPolicy(); break;
         case SDL_WINDOWEVENT_SIZE_CHANGED:
             events.redrawNeeded = true;
             if (windowed && window && !(SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN)) {
@@ -106,8 +92,7 @@ void CSdlKit::HandleWindowEvent(const SDL_WindowEvent& event) {
                 windowedScale = std::max(1, std::min(width / kScreenWidth, height / kScreenHeight));
             }
             break;
-        default:
-            break;
+        default: break;
     }
 }
 

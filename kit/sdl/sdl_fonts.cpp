@@ -161,8 +161,8 @@ int CSdlFonts::Version(int font) const {
 SDL_Surface* CSdlFonts::RenderLayer(TTF_Font* font, bool antialias, const std::string& utf8, std::uint32_t colour) {
     const SDL_Color c{static_cast<Uint8>((colour >> 16) & 0xFF), static_cast<Uint8>((colour >> 8) & 0xFF),
                       static_cast<Uint8>(colour & 0xFF), 255};
-    SDL_Surface* rendered = antialias ? TTF_RenderUTF8_Blended(font, utf8.c_str(), c)
-                                      : TTF_RenderUTF8_Solid(font, utf8.c_str(), c);
+    SDL_Surface* rendered =
+        antialias ? TTF_RenderUTF8_Blended(font, utf8.c_str(), c) : TTF_RenderUTF8_Solid(font, utf8.c_str(), c);
     return rendered ? ToArgb(rendered) : nullptr;
 }
 

@@ -42,8 +42,7 @@ public:
     // Renders a prepared font's text in colour, with its edge in edgeColour, into a new ARGB
     // surface whose (edge, edge) pixel is the text's top-left point. Returns nullptr when nothing
     // shows (an empty text, a bad handle); the caller frees the surface.
-    SDL_Surface* Render(int font, const std::string& utf8, std::uint32_t colour, std::uint32_t edgeColour,
-                        int* edge);
+    SDL_Surface* Render(int font, const std::string& utf8, std::uint32_t colour, std::uint32_t edgeColour, int* edge);
     // The advance width in pixels of a prepared font's text, -1 for a bad handle.
     int Width(int font, const std::string& utf8);
     // True when a font's face draws every character of the UTF-8 text (see

@@ -47,8 +47,7 @@ int CSdlGamepads::Handle(const SDL_Event& event) {
         case SDL_CONTROLLERBUTTONUP:
             if (event.cbutton.button == SDL_CONTROLLER_BUTTON_A) holdingA.erase(event.cbutton.which);
             break;
-        default:
-            return 0;
+        default: return 0;
     }
     if (!wasHeld && AHeld()) return 1;
     if (wasHeld && !AHeld()) return -1;

@@ -6,7 +6,8 @@
 CSurface CSdlKit::PictureForTexture(const std::string& path) {
     if (!renderer) return nullptr;
     CPreparedPicture picture;
-    if (!prefetch.TakePicture(path, transparentColour, picture)) picture = PreparePicture(Files(), path, transparentColour);
+    if (!prefetch.TakePicture(path, transparentColour, picture))
+        picture = PreparePicture(Files(), path, transparentColour);
     lastLoadFailure = picture.failure;
     return std::move(picture.surface);
 }

@@ -53,8 +53,7 @@ public:
     void DrawCircle(int cx, int cy, int radius, std::uint32_t colour, bool filled) override;
 
     int LoadImage(const std::string& path) override;
-    int LoadTiledImage(const std::string& path, int count, int across, int down, int w, int h,
-                       int* handles) override;
+    int LoadTiledImage(const std::string& path, int count, int across, int down, int w, int h, int* handles) override;
     int ImageSize(int handle, int* width, int* height) const override;
 
     int MouseButtons() override;
@@ -132,8 +131,8 @@ protected:
 
 private:
     struct CImage {
-        int texture = -1;    // index into textures
-        SDL_Rect source{};   // the part of the texture this handle draws
+        int texture = -1;   // index into textures
+        SDL_Rect source{};  // the part of the texture this handle draws
     };
 
     // Where a texture's picture came from, to load it again after the device was reset.
@@ -208,13 +207,13 @@ private:
     void HandleKey(const SDL_KeyboardEvent& event);
 
     bool windowed = true;
-    int requestedScale = 0;   // SetWindowScale's factor, 0 = the largest that fits
-    int windowedScale = 1;    // the factor the window's size held when last windowed
-    bool covering = false;    // full screen as a borderless window over the display
+    int requestedScale = 0;            // SetWindowScale's factor, 0 = the largest that fits
+    int windowedScale = 1;             // the factor the window's size held when last windowed
+    bool covering = false;             // full screen as a borderless window over the display
     SDL_Rect beforeCover{0, 0, 0, 0};  // where the window was before it covered the display
-    bool settling = false;    // presents wait for the window system to agree on the window's size
-    double settleDeadline = 0.0;  // seconds on the steady clock
-    int quietFrames = 0;      // black pictures still to show before the game's, once settled
+    bool settling = false;             // presents wait for the window system to agree on the window's size
+    double settleDeadline = 0.0;       // seconds on the steady clock
+    int quietFrames = 0;               // black pictures still to show before the game's, once settled
     bool started = false;
     bool closed = false;
     bool pacingOn = true;
@@ -228,7 +227,7 @@ private:
     int upscaledFactor = 0;
     std::vector<SDL_Texture*> textures;
     std::vector<CTextureSource> textureSources;  // by texture index
-    std::vector<CImage> images;  // handle h is images[h - kFirstImageHandle]
+    std::vector<CImage> images;                  // handle h is images[h - kFirstImageHandle]
     CFramePacer pacer;
     CPresentPolicy presentPolicy;
     bool vsyncRenderer = false;  // the renderer was made to present on refreshes
@@ -236,21 +235,21 @@ private:
     int quickPresents = 0;       // presents in a row that returned at once
     double quickPresent = 0.0;   // sooner than this (seconds) a present returned at once
     double lastPresentAt = -1.0;
-    int framesOwed = 0;          // game frames due before the next refresh; the last one is shown
+    int framesOwed = 0;  // game frames due before the next refresh; the last one is shown
     int presentedFrames = 0;
-    CPressLatch leftLatch;       // presses of the left button and what acts as it
-    int heldSources = 0;         // which of them are down, by kSource bit
-    CKitEvents events;           // since the last ReadEvents
+    CPressLatch leftLatch;  // presses of the left button and what acts as it
+    int heldSources = 0;    // which of them are down, by kSource bit
+    CKitEvents events;      // since the last ReadEvents
     CSdlGamepads gamepads;
     CSdlSound sound;
     CAssetPrefetch prefetch;  // stopped before the sound device closes
     CSdlFonts fonts;
     CTextCache textCache;
-    CSdlDerivedTextures derived;  // scaled pictures, fill colours, pictures blended over the clear colour
-    bool frameUntouched = false;  // nothing drawn since Clear: the back buffer is all clearedWith
+    CSdlDerivedTextures derived;             // scaled pictures, fill colours, pictures blended over the clear colour
+    bool frameUntouched = false;             // nothing drawn since Clear: the back buffer is all clearedWith
     std::vector<std::uint32_t> heldPicture;  // the back buffer as PresentNow last showed it (ARGB)
     bool heldPictureKept = false;            // ... and nothing has been drawn on it since
-    std::uint32_t clearedWith = 0;  // the colour of the last Clear
+    std::uint32_t clearedWith = 0;           // the colour of the last Clear
     CSjisConverter sjis;
 
     static constexpr int kFirstImageHandle = 1;

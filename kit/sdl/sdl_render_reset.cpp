@@ -95,7 +95,8 @@ void CSdlKit::SpoilTexturesAsAReset(bool device) {
             SDL_SetRenderDrawColor(renderer, 0, 0, 0, 0);
             SDL_RenderClear(renderer);
         } else if (device) {
-            const std::vector<std::uint32_t> zeros(static_cast<std::size_t>(width) * static_cast<std::size_t>(height), 0);
+            const std::vector<std::uint32_t> zeros(static_cast<std::size_t>(width) * static_cast<std::size_t>(height),
+                                                   0);
             SDL_UpdateTexture(texture, nullptr, zeros.data(), width * 4);
         }
     }

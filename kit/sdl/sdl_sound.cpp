@@ -322,8 +322,7 @@ double CSdlSound::Position(int handle, int buffer) const {
     if (!sound || buffer < 0 || buffer >= static_cast<int>(sound->buffers.size())) return -1.0;
     if (sound->music) return Mix_PlayingMusic() ? Mix_GetMusicPosition(sound->music) : 0.0;
     if (!sound->chunk || bytesPerSecond <= 0) return 0.0;
-    return static_cast<double>(PlayedBytes(*sound, *sound->buffers[static_cast<std::size_t>(buffer)])) /
-           bytesPerSecond;
+    return static_cast<double>(PlayedBytes(*sound, *sound->buffers[static_cast<std::size_t>(buffer)])) / bytesPerSecond;
 }
 
 bool CSdlSound::Streamed(int handle) const {

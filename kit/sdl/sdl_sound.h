@@ -21,7 +21,7 @@ struct CReadSound {
         void operator()(Mix_Chunk* chunk) const { Mix_FreeChunk(chunk); }
     };
     LoadFailure failure = LoadFailure::None;
-    std::vector<std::uint8_t> bytes;  // the file; empty when it could not be read
+    std::vector<std::uint8_t> bytes;               // the file; empty when it could not be read
     std::unique_ptr<Mix_Chunk, CChunkFree> chunk;  // decoded in the mixer's format, or null
 };
 
@@ -89,16 +89,16 @@ public:
 private:
     struct CBuffer {
         int channel = -1;
-        std::atomic<long long> played{0};  // bytes mixed since it started, counted by the mixer
-        long long start = 0;               // the byte offset in the sound it started from
-        long long stoppedAt = -1;          // where Stop halted it, -1 when it was not halted
-        double stoppedSeconds = -1.0;      // the same for a stream
+        std::atomic<long long> played{0};      // bytes mixed since it started, counted by the mixer
+        long long start = 0;                   // the byte offset in the sound it started from
+        long long stoppedAt = -1;              // where Stop halted it, -1 when it was not halted
+        double stoppedSeconds = -1.0;          // the same for a stream
         std::vector<std::uint8_t> resumeData;  // the samples of a play that resumed midway
         Mix_Chunk* resumeChunk = nullptr;
     };
     struct CSound {
-        Mix_Chunk* chunk = nullptr;   // a sound decoded whole
-        Mix_Music* music = nullptr;   // a streamed sound
+        Mix_Chunk* chunk = nullptr;       // a sound decoded whole
+        Mix_Music* music = nullptr;       // a streamed sound
         std::vector<std::uint8_t> bytes;  // a streamed file, read by its decoder while it plays
         std::vector<std::unique_ptr<CBuffer>> buffers;
         int next = 0;

@@ -29,9 +29,8 @@ CTextCache::CEntry CSdlKit::RenderText(int font, const std::string& text, std::u
     const int maxWidth = info.max_texture_width > 0 ? info.max_texture_width : surface->w;
     const int maxHeight = info.max_texture_height > 0 ? info.max_texture_height : surface->h;
     if (surface->w > maxWidth || surface->h > maxHeight) {
-        SDL_Surface* cropped = SDL_CreateRGBSurfaceWithFormat(0, std::min(surface->w, maxWidth),
-                                                              std::min(surface->h, maxHeight), 32,
-                                                              SDL_PIXELFORMAT_ARGB8888);
+        SDL_Surface* cropped = SDL_CreateRGBSurfaceWithFormat(
+            0, std::min(surface->w, maxWidth), std::min(surface->h, maxHeight), 32, SDL_PIXELFORMAT_ARGB8888);
         if (cropped) {
             SDL_SetSurfaceBlendMode(surface, SDL_BLENDMODE_NONE);
             SDL_BlitSurface(surface, nullptr, cropped, nullptr);

@@ -38,19 +38,21 @@ bool CSdlKit::OpenWindow(bool headless) {
         flags = SDL_WINDOW_SHOWN;
     }
     windowedScale = size.factor;
-    window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.width, size.height,
-                              flags);
+    window =
+        SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.width, size.height, flags);
     if (!window) return false;
     // Without a display to wait for (the offscreen and dummy drivers), the kit's own clock paces.
     const Uint32 vsync = headless ? 0u : static_cast<Uint32>(SDL_RENDERER_PRESENTVSYNC);
     renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE | vsync);
-    if (!renderer) renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE | vsync);
+    if (!renderer)
+        renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE | vsync);
     if (!renderer) return false;
     // Set once the renderer is made: on X11, SDL may recreate the window for its renderer, and a
     // minimum set before was then not in the hints the window manager reads (WM_NORMAL_HINTS).
     SDL_SetWindowMinimumSize(window, kMinimumWidth, kMinimumHeight);
     SDL_RendererInfo info{};
-    vsyncRenderer = !headless && SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
+    vsyncRenderer =
+        !headless && SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
     if (!canvasWindow) {
         if (!windowed && !EnterFullScreen()) windowed = true;
         SDL_ShowWindow(window);
@@ -109,8 +111,7 @@ bool CSdlKit::ReadWindow(std::vector<std::uint32_t>& pixels, int* width, int* he
     CopyToWindow();
     SDL_GetRendererOutputSize(renderer, width, height);
     pixels.assign(static_cast<std::size_t>(*width) * static_cast<std::size_t>(*height), 0);
-    const bool read =
-        SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_ARGB8888, pixels.data(), *width * 4) == 0;
+    const bool read = SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_ARGB8888, pixels.data(), *width * 4) == 0;
     SDL_SetRenderTarget(renderer, backBuffer);
     for (std::uint32_t& p : pixels) p &= 0xFFFFFF;
     return read;
@@ -124,7 +125,8 @@ void CSdlKit::CopyToWindow() {
     // Whole factors keep the pixels crisp; a picture shrunk to fit is smoothed instead, and one
     // filling the room is first scaled up crisply by its whole factor, then smoothed for the rest
     // (sharp without shimmer: each pixel's edge blurs over at most one output pixel).
-    const bool whole = fit.factor >= 1 && fit.width == kScreenWidth * fit.factor && fit.height == kScreenHeight * fit.factor;
+    const bool whole =
+        fit.factor >= 1 && fit.width == kScreenWidth * fit.factor && fit.height == kScreenHeight * fit.factor;
     SDL_Texture* source = fit.factor > 1 && !whole ? Upscaled(fit.factor) : nullptr;
     if (!source) source = backBuffer;
     SDL_SetTextureScaleMode(source, whole ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
@@ -141,8 +143,8 @@ SDL_Texture* CSdlKit::Upscaled(int factor) {
         upscaled = nullptr;
     }
     if (!upscaled) {
-        upscaled = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, kScreenWidth * factor,
-                                     kScreenHeight * factor);
+        upscaled = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET,
+                                     kScreenWidth * factor, kScreenHeight * factor);
         upscaledFactor = upscaled ? factor : 0;
     }
     if (!upscaled || SDL_SetRenderTarget(renderer, upscaled) != 0) return nullptr;

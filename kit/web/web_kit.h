@@ -16,7 +16,8 @@ public:
     int Start() override;
     // The page runs the game on one thread: loading decodes as it goes.
     void PrefetchAssets(const std::vector<std::string>& pictures, const std::vector<std::string>& sounds) override {
-        (void)pictures; (void)sounds;
+        (void)pictures;
+        (void)sounds;
     }
     // The page's stage on the whole screen, or back in the page; only after Start (the browser
     // allows it only shortly after a click or a key, so the page never opens full screen).

@@ -49,9 +49,8 @@ EM_JS(void, tornelle_page_announce, (const char* text), {
     var page = Module['tornellePage'];
     if (page && page['announce']) page['announce'](UTF8ToString(text));
 });
-EM_JS(int, tornelle_page_full_screen, (), {
-    return typeof document != 'undefined' && document.fullscreenElement ? 1 : 0;
-});
+EM_JS(int, tornelle_page_full_screen, (),
+      { return typeof document != 'undefined' && document.fullscreenElement ? 1 : 0; });
 
 extern "C" {
 // Called by the page when the player has clicked to start.
@@ -95,8 +94,10 @@ EMSCRIPTEN_KEEPALIVE void tornelle_page_press(int down) {
 // Called when the page is hidden (another tab, a minimised browser) or shown again: for the game
 // it is the window losing the focus or getting it back.
 EMSCRIPTEN_KEEPALIVE void tornelle_page_visible(int visible) {
-    if (visible) pageEvents.focusGained = true;
-    else pageEvents.focusLost = true;
+    if (visible)
+        pageEvents.focusGained = true;
+    else
+        pageEvents.focusLost = true;
     Wake();
 }
 // Called when another tab has stored the high scores and the page has put them in this tab's files.

@@ -59,8 +59,10 @@ int RemoveStale(const std::string& folder, const std::string& prefix, bool folde
     }
     int removed = 0;
     for (const fs::path& path : stale) {
-        if (folders) fs::remove_all(path, error);
-        else fs::remove(path, error);
+        if (folders)
+            fs::remove_all(path, error);
+        else
+            fs::remove(path, error);
         if (!error) ++removed;
     }
     return removed;
@@ -75,8 +77,9 @@ int OpenTemporary(const std::string& path, std::string& temporary, int& fd) {
     // a file no other writer knows.
     for (unsigned attempt = 0; attempt < 100; ++attempt) {
         temporary = path + ".tmp-" + UniqueSuffix(attempt);
-        const errno_t opened = ::_wsopen_s(&fd, Widen(temporary).c_str(), _O_WRONLY | _O_CREAT | _O_EXCL | _O_BINARY | _O_NOINHERIT,
-                                           _SH_DENYNO, _S_IREAD | _S_IWRITE);
+        const errno_t opened =
+            ::_wsopen_s(&fd, Widen(temporary).c_str(), _O_WRONLY | _O_CREAT | _O_EXCL | _O_BINARY | _O_NOINHERIT,
+                        _SH_DENYNO, _S_IREAD | _S_IWRITE);
         if (opened == 0) return 0;
         fd = -1;
         if (opened != EEXIST) return opened;

@@ -12,9 +12,9 @@
 
 CFileLock::CFileLock(const std::string& lockFile, const std::string& folder, std::int32_t waitMs) {
     (void)folder;
-    const HANDLE handle = CreateFileW(Widen(lockFile).c_str(), GENERIC_READ,
-                                      FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_ALWAYS,
-                                      FILE_ATTRIBUTE_NORMAL, nullptr);
+    const HANDLE handle =
+        CreateFileW(Widen(lockFile).c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                    nullptr, OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (handle == INVALID_HANDLE_VALUE) {
         reason = "cannot be locked (" + std::string(std::strerror(ErrnoOf(GetLastError()))) + ")";
         return;

@@ -11,8 +11,8 @@
 std::string UniqueSuffix(unsigned attempt) {
     static std::atomic<std::uint64_t> calls{0};
     const auto ticks = static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
-    std::uint64_t mix = ticks ^ (static_cast<std::uint64_t>(GetCurrentProcessId()) << 32) ^
-                        (++calls * 0x9E3779B97F4A7C15ull) ^ attempt;
+    std::uint64_t mix =
+        ticks ^ (static_cast<std::uint64_t>(GetCurrentProcessId()) << 32) ^ (++calls * 0x9E3779B97F4A7C15ull) ^ attempt;
     static const char kLetters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
     std::string suffix;
     for (int i = 0; i < 6; ++i) {

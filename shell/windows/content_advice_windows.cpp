@@ -12,5 +12,6 @@ std::string NoContentAdvice(const std::string& fontPath, const CContentPlace& pl
     return "The game's files are missing: there is no file.dat beside tornelle.exe" +
            (folder.empty() ? std::string() : " in " + PathForPlayer(folder)) +
            ".\nReinstall Tornelle, or unpack the whole zip again and start tornelle.exe in the unpacked folder."
-           "\n\nDetails: cannot load " + PathForPlayer(fontPath) + "; looked in " + JoinPlaces(tried) + ".";
+           "\n\nDetails: cannot load " +
+           PathForPlayer(fontPath) + "; looked in " + JoinPlaces(tried) + ".";
 }

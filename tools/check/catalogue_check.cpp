@@ -62,14 +62,13 @@ void CheckPicture(CCheckReport& report, const CAsset& asset) {
     }
     const std::string size = Size(width, height);
     if (asset.kind == AssetKind::Sprite && (width < layout.width || height < layout.height)) {
-        const std::string need =
-            asset.tiles > 0 ? "its " + std::to_string(asset.tiles) + " tiles of " + Size(kTileSize, kTileSize) + " need "
-                            : "the square it fills is ";
+        const std::string need = asset.tiles > 0 ? "its " + std::to_string(asset.tiles) + " tiles of " +
+                                                       Size(kTileSize, kTileSize) + " need "
+                                                 : "the square it fills is ";
         report.Error(asset.path, 0,
                      std::string(asset.tiles > 0 ? "too small for its tiles: " : "too small: ") + size + ", " + need +
-                         Size(layout.width, layout.height) +
-                         (handle == -1 ? ", so the game draws nothing" : "") + "; draw it at " +
-                         Size(layout.width, layout.height));
+                         Size(layout.width, layout.height) + (handle == -1 ? ", so the game draws nothing" : "") +
+                         "; draw it at " + Size(layout.width, layout.height));
         return;
     }
     if (layout.width == 0) return;

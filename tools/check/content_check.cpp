@@ -40,8 +40,10 @@ public:
         // Windows tells links to folders from links to files, and may refuse either (without the
         // right to make links): then the content is copied in, a few megabytes.
         const fs::path link = folder / linkName;
-        if (fs::is_directory(target, error)) fs::create_directory_symlink(target, link, error);
-        else fs::create_symlink(target, link, error);
+        if (fs::is_directory(target, error))
+            fs::create_directory_symlink(target, link, error);
+        else
+            fs::create_symlink(target, link, error);
         if (error) fs::copy(target, link, fs::copy_options::recursive, error);
         if (error) return;
         fs::current_path(folder, error);

@@ -7,8 +7,8 @@
 namespace {
 
 struct CFrame {
-    std::size_t length = 0;     // bytes of the whole frame, header included
-    std::size_t sideInfo = 0;   // bytes of Layer III side information after the header
+    std::size_t length = 0;    // bytes of the whole frame, header included
+    std::size_t sideInfo = 0;  // bytes of Layer III side information after the header
 };
 
 // Bit rates in kbit/s by [MPEG-1 or not][layer 1..3][index]; sample rates by version.
@@ -26,7 +26,7 @@ constexpr int kSampleRates[3] = {44100, 48000, 32000};
 // a free-format bit rate, which has no length to walk by).
 bool ReadFrame(const std::uint8_t* p, CFrame& frame) {
     if (p[0] != 0xFF || (p[1] & 0xE0) != 0xE0) return false;
-    const int version = (p[1] >> 3) & 3;  // 0 MPEG-2.5, 2 MPEG-2, 3 MPEG-1
+    const int version = (p[1] >> 3) & 3;    // 0 MPEG-2.5, 2 MPEG-2, 3 MPEG-1
     const int layerBits = (p[1] >> 1) & 3;  // 1 Layer III, 2 Layer II, 3 Layer I
     const int rateIndex = p[2] >> 4;
     const int sampleIndex = (p[2] >> 2) & 3;

@@ -39,9 +39,10 @@ void CheckLines(CCheckReport& report) {
         const CScriptLine kind = ClassifyScriptLine(line);
         if (kind.tagPosition > 0)
             report.Error(kScriptPath, fileLine,
-                         std::string("the tag ") + kind.tag + " is not at the start of the line: the game reads the "
-                         "line as that tag all the same and cuts its first " + std::to_string(kind.tagLength) +
-                         " bytes; text cannot hold a tag");
+                         std::string("the tag ") + kind.tag +
+                             " is not at the start of the line: the game reads the "
+                             "line as that tag all the same and cuts its first " +
+                             std::to_string(kind.tagLength) + " bytes; text cannot hold a tag");
         if (kind.kind == ScriptLineKind::Event) {
             inEvent = true;
             inMessage = false;
@@ -73,8 +74,9 @@ void CheckEvents(CCheckReport& report, const CMessageWindow& window) {
                                std::to_string(kScriptEvents - 1));
         else if (event.messages.empty())
             report.Error(kScriptPath, event.line,
-                         "event " + std::to_string(e) + " has no message (a <face> line starts one): the window stays "
-                         "empty when the game shows it");
+                         "event " + std::to_string(e) +
+                             " has no message (a <face> line starts one): the window stays "
+                             "empty when the game shows it");
     }
 }
 
@@ -84,7 +86,8 @@ std::string FirstUndrawable(int font, const std::string& row) {
     if (GameFontCanDraw(font, row)) return "";
     static const CSjisConverter converter;
     for (std::size_t i = 0; i < row.size();) {
-        const std::size_t length = CFileLayer::IsLeadByte(static_cast<std::uint8_t>(row[i])) && i + 1 < row.size() ? 2 : 1;
+        const std::size_t length =
+            CFileLayer::IsLeadByte(static_cast<std::uint8_t>(row[i])) && i + 1 < row.size() ? 2 : 1;
         const std::string character = row.substr(i, length);
         if (!GameFontCanDraw(font, character)) return converter.ToUtf8(character);
         i += length;
@@ -100,8 +103,8 @@ void CheckMessages(CCheckReport& report, const CMessageWindow& window, int font)
             const CMessageData& message = messages[m];
             const CWindowBox& box = message.box ? *message.box : window.messageBox;
             const std::string name = MessageName(e, m);
-            if (message.ownBox && (box.x < 0 || box.y < 0 || box.x + box.width > kScreenWidth ||
-                                   box.y + box.height > kScreenHeight))
+            if (message.ownBox &&
+                (box.x < 0 || box.y < 0 || box.x + box.width > kScreenWidth || box.y + box.height > kScreenHeight))
                 report.Warning(kScriptPath, message.line,
                                name + ": its <w> box reaches past the " + std::to_string(kScreenWidth) + " x " +
                                    std::to_string(kScreenHeight) + " screen");
@@ -117,8 +120,9 @@ void CheckMessages(CCheckReport& report, const CMessageWindow& window, int font)
                     const std::string missing = FirstUndrawable(font, row);
                     if (!missing.empty())
                         report.Error(kScriptPath, message.rowLines[r],
-                                     name + ": the font has no \"" + missing + "\", and the game refuses to start "
-                                     "with a font that cannot draw the script");
+                                     name + ": the font has no \"" + missing +
+                                         "\", and the game refuses to start "
+                                         "with a font that cannot draw the script");
                 }
                 const int width = Kit().TextWidth(row, window.textFont);
                 if (width > widest)
@@ -146,7 +150,8 @@ void CheckScriptAndFont(CCheckReport& report) {
 
     const std::string tooLarge = TextFileSizeProblem(kScriptPath);
     if (!tooLarge.empty()) {
-        report.Error(kScriptPath, 0, tooLarge.substr(std::string(kScriptPath).size() + 2) + ": the game shows no dialogue");
+        report.Error(kScriptPath, 0,
+                     tooLarge.substr(std::string(kScriptPath).size() + 2) + ": the game shows no dialogue");
         return;
     }
     std::vector<std::uint8_t> bytes;

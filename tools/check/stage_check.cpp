@@ -53,7 +53,8 @@ void CheckWinnable(CCheckReport& report, const CStage& stage, std::int32_t index
                          ", and each gives its ingredient once; add squares or take it out of the recipe");
     }
     if (count[kCookingSpot] == 0)
-        report.Error(kStageTablePath, line, StageName(index) + "no cooking spot (kind 0): the dish can never be cooked");
+        report.Error(kStageTablePath, line,
+                     StageName(index) + "no cooking spot (kind 0): the dish can never be cooked");
     else if (count[kCookingSpot] == 1)
         report.Warning(kStageTablePath, line,
                        StageName(index) +
@@ -97,8 +98,9 @@ void CheckStageTableFile(CCheckReport& report) {
                          "longer than the " + std::to_string(kStageLineBuffer - 1) +
                              " bytes the game reads at once: the rest is read as another line");
     if (!rows.empty() && LooksLikeStage(rows[0]))
-        report.Warning(path, rowLines[0], "the first line is the header, which the game skips, but this one looks like "
-                                          "a stage; add a header line above it");
+        report.Warning(path, rowLines[0],
+                       "the first line is the header, which the game skips, but this one looks like "
+                       "a stage; add a header line above it");
     for (std::size_t r = 1; r < rows.size(); ++r)
         for (const std::string& field : rows[r])
             if (!IsNumber(field))
@@ -110,8 +112,10 @@ void CheckStageTableFile(CCheckReport& report) {
         report.Error(path, fault.line, fault.stage < 0 ? fault.what : StageName(fault.stage) + fault.what);
     if (stages.size() < static_cast<std::size_t>(kStages)) return;
     for (std::int32_t s = 0; s < kStages; ++s) {
-        const bool faulty = std::any_of(faults.begin(), faults.end(), [s](const CStageFault& f) { return f.stage == s; });
-        if (!faulty) CheckWinnable(report, stages[static_cast<std::size_t>(s)], s, stageLines[static_cast<std::size_t>(s)]);
+        const bool faulty =
+            std::any_of(faults.begin(), faults.end(), [s](const CStageFault& f) { return f.stage == s; });
+        if (!faulty)
+            CheckWinnable(report, stages[static_cast<std::size_t>(s)], s, stageLines[static_cast<std::size_t>(s)]);
     }
     for (std::size_t s = static_cast<std::size_t>(kStages); s < stages.size(); ++s)
         report.Warning(path, stageLines[s],

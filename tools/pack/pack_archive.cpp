@@ -31,12 +31,18 @@ std::string Quoted(const std::string& name) {
     std::string quoted = "\"";
     for (const char c : name) {
         const auto byte = static_cast<unsigned char>(c);
-        if (c == '\n') quoted += "\\n";
-        else if (c == '\t') quoted += "\\t";
-        else if (c == '\r') quoted += "\\r";
-        else if (c == '"' || c == '\\') quoted += std::string("\\") + c;
-        else if (IsControlByte(byte)) quoted += std::string("\\x") + kHex[byte >> 4] + kHex[byte & 15];
-        else quoted += c;
+        if (c == '\n')
+            quoted += "\\n";
+        else if (c == '\t')
+            quoted += "\\t";
+        else if (c == '\r')
+            quoted += "\\r";
+        else if (c == '"' || c == '\\')
+            quoted += std::string("\\") + c;
+        else if (IsControlByte(byte))
+            quoted += std::string("\\x") + kHex[byte >> 4] + kHex[byte & 15];
+        else
+            quoted += c;
     }
     return quoted + "\"";
 }
@@ -130,8 +136,8 @@ bool CollectFolder(const std::string& folder, std::vector<CPackEntry>& entries, 
     return true;
 }
 
-bool PackEntries(const std::vector<CPackEntry>& entries, const std::string& key,
-                 std::vector<std::uint8_t>& archive, std::string& error) {
+bool PackEntries(const std::vector<CPackEntry>& entries, const std::string& key, std::vector<std::uint8_t>& archive,
+                 std::string& error) {
     archive.clear();
     if (entries.empty()) {
         error = "nothing to pack";

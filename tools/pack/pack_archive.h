@@ -30,8 +30,8 @@ bool CollectFolder(const std::string& folder, std::vector<CPackEntry>& entries, 
 
 // Writes the entries into a zip archive, in their order, and scrambles it with key. The same
 // entries give the same bytes. Returns false with a message in error when libzip fails.
-bool PackEntries(const std::vector<CPackEntry>& entries, const std::string& key,
-                 std::vector<std::uint8_t>& archive, std::string& error);
+bool PackEntries(const std::vector<CPackEntry>& entries, const std::string& key, std::vector<std::uint8_t>& archive,
+                 std::string& error);
 
 // Reads the archive back as the kit does and compares every entry with what was packed. Returns
 // false with a message in error at the first difference.

@@ -52,7 +52,8 @@ const COptionRow<CPlaytestOptions> kOptions[] = {
     {"--games", "N", "whole games per skill (1000)",
      [](CPlaytestOptions& o, const std::string& value) {
          unsigned long long number = 0;
-         if (!ParseNumber(value, 10000000, number) || number == 0) return std::string("--games takes a whole number from 1");
+         if (!ParseNumber(value, 10000000, number) || number == 0)
+             return std::string("--games takes a whole number from 1");
          o.games = static_cast<int>(number);
          return std::string();
      }},

@@ -2,8 +2,8 @@
 // the first starts from the last one's restart, as a player's next game does.
 #include "tools/playtest/playtest.h"
 
-bool PlaySkill(int skill, const std::string& contentFolder, std::uint64_t runSeed, int games,
-               CPlaytestSummary& summary, const CGameListener& listener) {
+bool PlaySkill(int skill, const std::string& contentFolder, std::uint64_t runSeed, int games, CPlaytestSummary& summary,
+               const CGameListener& listener) {
     if (skill < 0 || skill >= kSkillCount) return false;
     CPlaytestSession session(kSkills[skill].jitter, contentFolder);
     if (!session.Start()) return false;

@@ -15,5 +15,5 @@ using CGameListener = std::function<void(int game, std::uint64_t seed, const CGa
 // (the folder holding "file" or "file.dat"; "" for the working directory), game g seeded with
 // GameSeed(runSeed, skill, g), into summary. False when the game cannot run (said on standard
 // error); summary then holds no game.
-bool PlaySkill(int skill, const std::string& contentFolder, std::uint64_t runSeed, int games,
-               CPlaytestSummary& summary, const CGameListener& listener = nullptr);
+bool PlaySkill(int skill, const std::string& contentFolder, std::uint64_t runSeed, int games, CPlaytestSummary& summary,
+               const CGameListener& listener = nullptr);

@@ -12,11 +12,11 @@
 // How one game went.
 struct CGameResult {
     bool won = false;
-    bool ended = true;      // false: the game was cut off after kMaxGameFrames
-    int stageReached = 0;   // 1 to 10: the stage being played when the game ended (10 when won)
+    bool ended = true;     // false: the game was cut off after kMaxGameFrames
+    int stageReached = 0;  // 1 to 10: the stage being played when the game ended (10 when won)
     int score = 0;
     int greats = 0, misses = 0, bads = 0, dishes = 0;
-    int frames = 0;         // from the title to the game-over or all-clear screen
+    int frames = 0;  // from the title to the game-over or all-clear screen
 };
 
 // A game that has not ended after this many frames is cut off (it would be a fault of the game).

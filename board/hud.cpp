@@ -1,6 +1,7 @@
 // What the play screen adds so that a player reads the game at a glance: the stage in play, life
-// as a number beside its gauge, and a tick on each collected recipe entry. Each stands where it
-// covers none of the ring, the recipe box, the score, the gauge, the cook or the dialogue.
+// as a number beside its gauge, a tick on each collected recipe entry and a practice game's mark.
+// Each stands where it covers none of the ring, the recipe box, the score, the gauge, the cook or
+// the dialogue.
 #include <algorithm>
 #include <array>
 #include <cstdio>
@@ -18,6 +19,9 @@ const std::uint32_t kOutline = CKit::Colour(0, 0, 0);
 // The stage lines' right edge and rows: right of the recipe box, above the cook, below the ring.
 constexpr int kStageRight = 568;
 constexpr int kStageTop = 70, kStageRowHeight = 28;
+// The practice label: above the recipe box (which starts at y 100), left of the stage lines.
+constexpr int kPracticeX = 104, kPracticeY = 70;
+const std::uint32_t kPracticeColour = CKit::Colour(255, 220, 80);
 // The life number: right of the gauge (which ends at x 300), level with it.
 constexpr int kLifeX = 308, kLifeY = 257;
 
@@ -41,6 +45,12 @@ void DrawStageLabel(std::int32_t stageIndex, int font) {
     DrawTextRightAligned(kStageRight, kStageTop, line, kLabelColour, font);
     std::snprintf(line, sizeof line, "Stage %d/%d", stage, kStages);
     DrawTextRightAligned(kStageRight, kStageTop + kStageRowHeight, line, kLabelColour, font);
+}
+
+void DrawPracticeLabel(int font) {
+    // "れんしゅう Practice", above the recipe box's left end, on the shelf.
+    Kit().DrawText(kPracticeX, kPracticeY, "\x82\xEA\x82\xF1\x82\xB5\x82\xE3\x82\xA4 Practice", kPracticeColour, font,
+                   kOutline);
 }
 
 void DrawLifeNumber(std::int32_t life, int font) {

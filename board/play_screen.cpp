@@ -77,6 +77,7 @@ void CGameMain::DrawPlayScreen() {
 
     DrawLifeNumber(life, font);
     DrawStageLabel(stageIndex, font);
+    if (practice) DrawPracticeLabel(font);
 
     kit.DrawImage(170, 190, imgScore, true);
     // The all-clear screen shows the final score in red in the same place.

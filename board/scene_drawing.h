@@ -15,6 +15,8 @@ void DrawObject(const CGameMain::CObject& object);
 // The stage in play, "ステージ 3/10" over "Stage 3/10", right of the recipe box (stageIndex from
 // 0; past the last stage, the last).
 void DrawStageLabel(std::int32_t stageIndex, int font);
+// "れんしゅう Practice" over the play screen of a practice game.
+void DrawPracticeLabel(int font);
 // Life as a number beside its gauge.
 void DrawLifeNumber(std::int32_t life, int font);
 // A tick on the recipe entry centred at (cx, cy): it is collected.

@@ -26,5 +26,7 @@ void CGameMain::StartStage(std::int32_t stage) {
         object.sprite = hasPanel ? SpriteAt(currentStage.panels[static_cast<std::size_t>(i)].kind) : nullptr;
     }
     frameCount = 0;
-    if (stage == 0) state = Title;  // the first stage always comes after the title and the story
+    // A game's first stage always comes after the title and the story; a practice game's start
+    // picture comes at once.
+    if (stage == 0 && !practice) state = Title;
 }

@@ -12,6 +12,7 @@ void CGameMain::Init() {
     stageIndex = 0;
     life = 100;
     state = StageSetup;
+    practice = false;
     lastStop = CStopRecord();
     stops = CStopCounts();
     effects.assign(kEffectSlots, CObject());  // every slot free

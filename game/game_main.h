@@ -66,6 +66,10 @@ public:
     // Leaves the opening story for the first stage's start picture, as the end of its last page
     // does. Only for the Story state; the shell calls it when the player skips the story.
     void SkipStory();
+    // Starts a practice game at stage `stage` (0 to kStages - 1): a new game with full life and
+    // score 0 that goes straight to that stage's start picture. It enters no score; its end
+    // (game over, or the last stage cleared) returns to the title as a game's end does.
+    void StartPractice(std::int32_t stage);
 
     // --- shell/loading.cpp: loading at start-up --------------------------------------------
     // Loads the scripts, font, stage table, high scores, pictures, sounds and music. Returns
@@ -147,6 +151,10 @@ public:
     std::int32_t combo = 0;
     std::int32_t score = 0;
     std::int32_t frameCount = 0;
+    bool practice = false;  // the game in play is a practice game (StartPractice); a new game clears it
+    // The stage (1 to 10) a press on the title starts a practice game at instead of a new game;
+    // 0 for a new game. Set by the shell (a gamepad's or the page's choice); the press clears it.
+    std::int32_t practiceChoice = 0;
     std::vector<CObject> ring;
     std::vector<CObject> effects;
     std::vector<std::unique_ptr<CSprite>> sprites;  // by SpriteSlot

@@ -1,5 +1,5 @@
 // The scene's states other than Spinning: title, story pages, start prompt, the cooked dish,
-// game over and all clear, with the entry of a won game's score.
+// game over and all clear, with the entry of a won game's score; the start of a practice game.
 #include <algorithm>
 
 #include "game/game_main.h"
@@ -11,7 +11,14 @@ bool NewPress() { return leftButtonFrames == 1; }
 }  // namespace
 
 void CGameMain::StepTitle() {
-    if (NewPress()) state = Story;
+    if (!NewPress()) return;
+    if (practiceChoice > 0) {
+        const std::int32_t stage = practiceChoice - 1;
+        practiceChoice = 0;
+        StartPractice(stage);
+        return;
+    }
+    state = Story;
 }
 
 void CGameMain::StepStory() {
@@ -32,6 +39,15 @@ void CGameMain::SkipStory() {
     messageWindow.ShowBlank();
     storyPage = 0;
     state = StartPrompt;
+}
+
+void CGameMain::StartPractice(std::int32_t stage) {
+    Init();
+    practice = true;
+    stageIndex = std::clamp(stage, 0, kStages - 1);
+    storyPage = 0;
+    messageWindow.ShowBlank();  // as after the story: the stage's message comes at its start
+    StartStage(stageIndex);
 }
 
 void CGameMain::StepStartPrompt() {
@@ -76,7 +92,7 @@ bool CGameMain::StepGameOver() {
 
 bool CGameMain::StepAllClear() {
     if (frameCount == 1) {
-        EnterScore();
+        if (!practice) EnterScore();  // a practice game is no game of the table
         return false;
     }
     if (frameCount > kAllClearPressFrames && NewPress()) {

@@ -30,6 +30,9 @@ struct CKitEvents {
     bool quitPressed = false;             // Ctrl+Q
     bool helpPressed = false;             // F1 or H: the help card
     bool anyKeyPressed = false;           // a key went down (not the keyboard's repeat)
+    int practiceStage = 0;                // 1 to 10: the key 1 ... 9 or 0 went down (the last of them)
+    int practiceSteps = 0;                // presses of a gamepad's right shoulder (or the page's
+                                          // practice control) less those of its left one
     bool redrawNeeded = false;            // the window was exposed, resized or shown again: what it
                                           // shows must be presented again
 
@@ -48,6 +51,8 @@ struct CKitEvents {
         quitPressed |= more.quitPressed;
         helpPressed |= more.helpPressed;
         anyKeyPressed |= more.anyKeyPressed;
+        if (more.practiceStage > 0) practiceStage = more.practiceStage;
+        practiceSteps += more.practiceSteps;
         redrawNeeded |= more.redrawNeeded;
     }
 };

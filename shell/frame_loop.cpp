@@ -2,6 +2,7 @@
 // shell keys and the pause, and the program's loop.
 #include "shell/frame_loop.h"
 
+#include <algorithm>
 #include <climits>
 
 #include "game/game_main.h"
@@ -91,11 +92,13 @@ int CGameRunner::Start() {
     game->flashOpacity = FlashOpacity(settings.flash);
     // The help's own size of the game's face (loading made it the default).
     helpFont = kit.CreateFont("", kHelpFontSize, 0, kFontAntialias, -1, -1, false);
+    recordsFont = kit.CreateFont("", CRecordsView::kFontSize, 0, kFontAntialias, -1, -1, false);
     kit.SetWindowIcon(kIconPath, 0, 0, kIconSize, kIconSize);  // without the picture, no icon
     game->Init();
-    if (watched)
+    if (watched) {
+        if (watched->practice) game->StartPractice(watched->start - 1);
         kit.SeedRandom(watched->seed);
-    else if (recorder)
+    } else if (recorder)
         recorder->BeginRun(kit);
     running = true;
     windowedScale = kit.WindowScale();  // in full screen, the size the window is to have
@@ -137,12 +140,15 @@ void CGameRunner::RunSceneFrame(const CKitEvents& events, bool present) {
     } else if (events.skipPressed && game->state == Story) {
         game->SkipStory();
         if (recorder) recorder->NoteSkip(next);
+    } else if (game->state == Title) {
+        HandlePractice(events);
     }
     const int stateBefore = game->state;
     RunFrame(
         kit, *game, observer, ++frame,
         [this] {
             storyHint.Draw(kit, helpFont, game->state == Story && storyPage == 0);
+            if (!watched) recordsView.Draw(kit, recordsFont, *game);
             soundIndicator.Draw(kit, game->font);
             // The score file failed at start (over the title) or at the end of a game.
             if (game->scoresNotSaved != scoresNotSavedSeen) saveNotice.Show(CSaveNotice::kScores);
@@ -151,6 +157,37 @@ void CGameRunner::RunSceneFrame(const CKitEvents& events, bool present) {
         },
         present);
     if (recorder) recorder->AfterFrame(frame, stateBefore, *game, kit);
+    if (!CReplayRecorder::IsEnd(game->state)) {
+        if (CReplayRecorder::IsEnd(stateBefore)) recordsView.SetBeaten({});  // shown with the last game
+        endTold = false;
+    } else if (!endTold && CReplayRecorder::HasSettled(*game)) {
+        endTold = true;
+        if (gameEnded) gameEnded(*game);
+    }
+}
+
+void CGameRunner::HandlePractice(const CKitEvents& events) {
+    if (events.skipPressed) game->practiceChoice = 0;
+    if (events.practiceSteps != 0) {
+        // Round the open stages and "none": 0, 1, ..., stagesReached, 0, ...
+        const int places = stagesReached + 1;
+        game->practiceChoice = ((game->practiceChoice + events.practiceSteps) % places + places) % places;
+    }
+    const int stage = events.practiceStage;
+    if (stage <= 0) return;
+    if (stage > stagesReached) {
+        recordsView.ShowNotReached(stage);
+        return;
+    }
+    game->practiceChoice = 0;
+    game->StartPractice(stage - 1);
+    if (recorder) recorder->BeginPractice(kit, frame, stage);
+}
+
+void CGameRunner::ShowRecords(const CRecords& records, std::vector<std::string> beaten) {
+    recordsView.SetTitleLines(TitleRecordLines(records));
+    recordsView.SetBeaten(std::move(beaten));
+    stagesReached = std::max(1, records.bestStage);
 }
 
 bool CGameRunner::HandleShellKeys(const CKitEvents& events) {
@@ -182,6 +219,8 @@ CPlayerSettings CGameRunner::Settings() const {
 
 void CGameRunner::Finish() {
     if (running && recorder) recorder->Finish(*game);
+    if (running && gameEnded && !endTold && CReplayRecorder::IsEnd(game->state)) gameEnded(*game);
+    endTold = true;
     // The kit goes first; the scene is destroyed with the runner and releases no kit handle.
     if (running) kit.Shutdown();
     running = false;

@@ -11,6 +11,8 @@
 #include "shell/help.h"
 #include "shell/pause.h"
 #include "shell/player_settings.h"
+#include "shell/records.h"
+#include "shell/records_view.h"
 #include "shell/replay_recorder.h"
 #include "shell/save_notice.h"
 #include "shell/sound_indicator.h"
@@ -67,6 +69,10 @@ public:
     // CReplayRecorder). The first game's seed, and each later game's, come from seedSource: the
     // runner seeds the kit with them. Set before Start.
     void RecordReplays(std::function<std::uint64_t()> seedSource, std::function<void(const CReplayRecord&)> keep);
+    // Calls ended with the scene once for each game whose end has settled (the game-over or
+    // all-clear screen waiting for a press; watched and practice games too), or, at Finish, for
+    // a game that ended but had not settled. Set before Start.
+    void OnGameEnd(std::function<void(const CGameMain&)> ended) { gameEnded = std::move(ended); }
     // Plays a replay instead of the player: its seed, its presses and skips (the player's
     // clicks and skips do nothing but resume a pause), F or a gamepad's right shoulder switching
     // fast-forward (kFastForward frames a step); after its last frame the game holds under
@@ -96,6 +102,11 @@ public:
     // What the notice of files not kept shows now (CSaveNotice::What bits, 0 when nothing).
     int NotKeptShowing() const { return saveNotice.Showing(); }
     bool ShowingHelp() const { return pause.ShowingHelp(); }
+    // The player's records as they stand, and what the game that just ended beat (none when no
+    // game just ended): the title's line, the stages open to practice (those reached, and
+    // stage 1 always) and the end screen's lines.
+    void ShowRecords(const CRecords& records, std::vector<std::string> beaten = {});
+    const CRecordsView& RecordsView() const { return recordsView; }
     // The player's settings as they are now: those given, with full screen, mute and the
     // window's size as the player left them (in full screen, the window's as it was last seen
     // windowed: the size it opens at next time).
@@ -104,6 +115,9 @@ public:
 private:
     // Carries out the shell keys of a frame; false when the player quit.
     bool HandleShellKeys(const CKitEvents& events);
+    // On the title: a practice key starts a practice game at its stage, when open (else says
+    // which stage to reach first); the shoulders choose the stage a press starts, B drops it.
+    void HandlePractice(const CKitEvents& events);
     // Runs the scene's next frame with what the player or the watched replay does before it,
     // presenting it or not.
     void RunSceneFrame(const CKitEvents& events, bool present);
@@ -117,6 +131,9 @@ private:
     int scoresNotSavedSeen = 0;  // the scene's scoresNotSaved as the notice last took it
     CStoryHint storyHint;
     int helpFont = -1;  // the help card's and the story hint's font
+    CRecordsView recordsView;
+    int recordsFont = -1;   // the records view's font
+    int stagesReached = 1;  // the stages open to practice: 1 to the best stage reached
     std::string scoreFile;
     bool scoresInMemory = false;
     std::unique_ptr<CGameMain> game;
@@ -124,6 +141,8 @@ private:
     bool running = false;
     int windowedScale = 0;  // the kit's WindowScale as last seen in a window
     std::unique_ptr<CReplayRecorder> recorder;
+    std::function<void(const CGameMain&)> gameEnded;
+    bool endTold = false;  // gameEnded has been told of the game on screen
     std::unique_ptr<CReplayRecord> watched;
     bool fastForward = false;
 };

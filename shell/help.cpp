@@ -32,6 +32,7 @@ const CControlRow kControls[] = {
     {"[  ]", "\x89\xB9\x8A\x79\x82\xCC\x89\xB9\x97\xCA", "music volume"},                          // 音楽の音量
     {"F11 / Alt+Enter", "\x91\x53\x89\xE6\x96\xCA", "full screen"},                                // 全画面
     {"Ctrl+Q", "\x8F\x49\x97\xB9", "quit"},                                                        // 終了
+    {"1 ... 0", "\x82\xEA\x82\xF1\x82\xB5\x82\xE3\x82\xA4", "practise a stage"},                   // れんしゅう
     {"F1 / H", "\x82\xB1\x82\xCC\x90\xE0\x96\xBE", "this help"},                                   // この説明
 };
 

@@ -27,6 +27,11 @@ std::vector<CRow> MakeOptions() {
              o.version = true;
              return std::string();
          }},
+        {"--records", nullptr, "print the player's records (games, bests, time played) and exit",
+         [](COptions& o, const std::string&) {
+             o.records = true;
+             return std::string();
+         }},
     };
     for (const CSettingRow& setting : SettingRows())
         for (const CSettingOption& option : setting.options) {
@@ -84,6 +89,8 @@ std::string UsageText() {
            "  right click, S, pad B          skip the story\n"
            "  P, pad Start                   pause; again (or a click) to go on\n"
            "  F1, H                          the help card in the game\n"
+           "  1 ... 9, 0 on the title        practise from stage 1 ... 9, 10 (a stage reached)\n"
+           "  pad shoulders, then A          choose the stage to practise from, then start\n"
            "  F11, Alt+Enter; Esc            full screen or a window; leave full screen\n"
            "  M; - =; [ ]                    mute; the effects' volume; the music's volume\n"
            "  F, pad right shoulder          fast-forward a watched replay\n"

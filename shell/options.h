@@ -11,6 +11,7 @@
 struct COptions {
     bool help = false;
     bool version = false;
+    bool records = false;  // --records: print the player's records and exit
     // The settings given for this run, as (key, value) in the order given; the others come from
     // the settings file.
     std::vector<std::pair<std::string, std::string>> settings;

@@ -12,6 +12,8 @@
 #include "shell/frame_loop.h"
 #include "shell/options.h"
 #include "shell/replay_file.h"
+#include "shell/replay_recorder.h"
+#include "game/game_main.h"
 #include "shell/settings_file.h"
 #include "shell/user_places.h"
 
@@ -51,6 +53,16 @@ int CProgram::Begin(const std::vector<std::string>& arguments) {
     SetContentPlace(place);
     const std::string scoreFile = ScoreFilePath(place);
     settingsPath = SettingsFilePath();
+    records = std::make_unique<CRecordsFile>(RecordsFilePath(scoreFile));
+    const std::string recordsRefused = records->Read();
+    if (options.records) {
+        if (!recordsRefused.empty()) {
+            std::fprintf(stderr, "tornelle: %s: %s\n", records->Path().c_str(), recordsRefused.c_str());
+            return 1;
+        }
+        std::fputs(RecordsReport(records->Records()).c_str(), stdout);
+        return 0;
+    }
     if (options.help || options.version) {
         std::fputs((options.help ? UsageText() + WhereText(place, scoreFile, settingsPath) : VersionText()).c_str(),
                    stdout);
@@ -93,6 +105,15 @@ int CProgram::Begin(const std::vector<std::string>& arguments) {
     ApplyOptions(options, settings);
 
     runner = std::make_unique<CGameRunner>(kit, nullptr, settings);
+    watching = !options.watchFile.empty();
+    runner->OnGameEnd([this](const CGameMain& game) { AddToRecords(&game); });
+    if (!recordsRefused.empty()) {
+        std::fprintf(stderr, "tornelle: %s: %s; it is left as it is and this run's records are not kept\n",
+                     records->Path().c_str(), recordsRefused.c_str());
+        recordsNotKeptTold = true;
+        runner->TellNotKept(CSaveNotice::kRecords);
+    }
+    runner->ShowRecords(records->Records());
     if (!options.watchFile.empty()) {
         // Watching adds nothing to the player's high scores.
         runner->KeepScoresInMemory();
@@ -131,6 +152,7 @@ int CProgram::Finish() {
     // Read while the kit still runs: the window's state is the kit's.
     const CPlayerSettings atEnd = runner->Settings();
     runner->Finish();
+    AddToRecords(nullptr);  // the time played since the last game's end
     KeepSettings(atEnd);
     runner.reset();
     return 0;
@@ -154,6 +176,35 @@ void CProgram::KeepSettings(const CPlayerSettings& now) {
     // What was kept is the file's now; later changes are counted from here.
     fileSettings = keep;
     baseline = now;
+}
+
+void CProgram::AddToRecords(const CGameMain* ended) {
+    CRecordsGame game;
+    game.frames = runner->Frames() - framesInRecords;
+    framesInRecords = runner->Frames();
+    if (ended && !watching && !ended->practice) {
+        game.counted = true;
+        game.won = ended->state == AllClear;
+        game.stage = game.won ? kStages : std::min(ended->stageIndex + 1, kStages);
+        game.score = ended->score;
+        game.date = DateNow();
+        game.longestCombo = ended->stops.longestCombo;
+        game.greats = ended->stops.greats;
+        game.misses = ended->stops.misses;
+        game.bads = ended->stops.bads;
+    }
+    if (!game.counted && game.frames <= 0) return;
+    const CRecords before = records->Records();
+    const std::string why = records->Add(game);
+    if (!why.empty()) {
+        runner->TellNotKept(CSaveNotice::kRecords);
+        if (!recordsNotKeptTold)
+            std::fprintf(stderr, "tornelle: the records of this run are not kept: %s\n", why.c_str());
+        recordsNotKeptTold = true;
+    } else {
+        kit.FilesWritten();
+    }
+    runner->ShowRecords(records->Records(), WhatWasBeaten(before, game));
 }
 
 std::string CProgram::ReadWatched(const std::string& path, CReplayRecord& record) {

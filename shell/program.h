@@ -10,9 +10,11 @@
 #include <vector>
 
 #include "shell/player_settings.h"
+#include "shell/records_file.h"
 #include "shell/settings_file.h"
 
 class CHostKit;
+class CGameMain;
 class CGameRunner;
 struct CReplayRecord;
 
@@ -32,7 +34,7 @@ public:
     static constexpr int kRunning = INT_MIN;
     // Reads the arguments (without the program's name) and the settings file, finds the content
     // and starts the game. Returns kRunning, or the exit code when there is no game to run: 0
-    // after --help or --version, 2 for a bad command line (the usage on standard error) or a
+    // after --help, --version or --records (1 when the records cannot be read), 2 for a bad command line (the usage on standard error) or a
     // content folder given by --data or TORNELLE_DATA that holds no content, or a --watch replay
     // that cannot be read or was played with other content (said on standard error, before any
     // window), -1 when the kit cannot start or the game cannot run.
@@ -56,6 +58,9 @@ private:
     void KeepSettings(const CPlayerSettings& now);
     // Keeps a finished game's replay in the replay folder, telling once when it cannot.
     void KeepReplay(const CReplayRecord& record);
+    // Adds to the records what the run played since they were last added to: a game that ended
+    // (given, and counted unless watched or practice) and the time played.
+    void AddToRecords(const CGameMain* ended);
     // Reads the replay to watch and checks it against the content. Returns "" or why not.
     std::string ReadWatched(const std::string& path, CReplayRecord& record);
 
@@ -63,6 +68,10 @@ private:
     std::function<std::uint64_t()> seedSource;
     std::unique_ptr<CGameRunner> runner;
     bool replaysNotKeptTold = false;
+    std::unique_ptr<CRecordsFile> records;
+    bool watching = false;
+    bool recordsNotKeptTold = false;
+    int framesInRecords = 0;  // the runner's frames already added to the records
     std::string settingsPath;
     CSettingsFile settingsFile;  // as it was read or last written
     bool settingsNotKeptTold = false;

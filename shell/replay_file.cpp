@@ -48,6 +48,12 @@ std::string ApplyLine(const std::string& key, const std::string& value, CReplayR
         if (value.size() > 64 || !std::all_of(value.begin(), value.end(), [](char c) { return c >= 0x20 && c < 0x7F; }))
             return "date takes a short text of printable characters";
         record.date = value;
+    } else if (key == "mode") {
+        if (value != "normal" && value != "practice") return "mode takes normal or practice";
+        record.practice = value == "practice";
+    } else if (key == "start") {
+        if (!ParseWholeNumber(value, 1, kStages, record.start))
+            return "start takes a number from 1 to " + std::to_string(kStages);
     } else if (key == "stages" || key == "script") {
         if (!IsHash(value)) return key + " takes 16 hex digits";
         (key == "stages" ? record.content.stages : record.content.script) = value;
@@ -65,6 +71,8 @@ bool CReplayRecord::SkipsBefore(int frame) const { return std::binary_search(ski
 std::string FormatReplay(const CReplayRecord& record) {
     std::string text = "# Tornelle replay: tornelle --watch FILE plays it\n";
     text += "seed " + std::to_string(record.seed) + "\n";
+    // A game's replay reads as it did before practice games had any.
+    if (record.practice) text += "mode practice\nstart " + std::to_string(record.start) + "\n";
     text += "press " + JoinFrames(record.presses) + "\n";
     if (!record.skips.empty()) text += "skip " + JoinFrames(record.skips) + "\n";
     text += "frames " + std::to_string(record.frames) + "\n";
@@ -98,6 +106,7 @@ std::string ParseReplay(const std::string& text, CReplayRecord& record) {
         frames |= key == "frames";
     }
     if (!seed || !frames) return !seed ? "it gives no seed" : "it gives no frames";
+    if (!read.practice && read.start != 1) return "only a practice game (mode practice) starts past stage 1";
     const int last =
         std::max(read.presses.empty() ? 0 : read.presses.back(), read.skips.empty() ? 0 : read.skips.back());
     if (read.frames - last > kFramesPastLastPress)
@@ -129,6 +138,7 @@ std::string KeepReplay(const std::string& folder, const CReplayRecord& record) {
         if (ReplaceFileAtomically(path, text.data(), text.size(), SystemFileOps(), &error)) return std::string();
         return "cannot write " + path + " (" + std::strerror(error) + ")";
     };
+    if (record.practice) return write(folder + "/practice.replay");  // never a game's last or best
     std::string why = write(last);
     CReplayRecord kept;
     if (!ReadReplayFile(best, kept).empty() || kept.score < record.score) {

@@ -20,6 +20,11 @@ struct CReplayRecord {
     std::string result;       // "won" (all ten stages cleared) or "lost"
     std::string date;         // when it was played, "YYYY-MM-DDThh:mm:ssZ"
     CContentIdentity content;
+    // A practice game ("mode practice") starts at stage `start` (1 to 10) with full life and
+    // score 0, straight at its start picture; a game ("mode normal", or no mode) at stage 1 after
+    // the title and the story.
+    bool practice = false;
+    std::int32_t start = 1;
 
     // The left button in a frame: kMouseLeft in a press's frame, else none.
     int ButtonsAt(int frame) const;
@@ -48,6 +53,7 @@ std::string ParseReplay(const std::string& text, CReplayRecord& record);
 // (...)", "line 3: ...").
 std::string ReadReplayFile(const std::string& path, CReplayRecord& record);
 // Keeps a finished game's replay in folder (made, private, when missing): as last.replay, and
-// as best.replay when its score is higher than the one kept there (or that cannot be read).
+// as best.replay when its score is higher than the one kept there (or that cannot be read); a
+// practice game's as practice.replay only.
 // Each file is replaced whole or not at all. Returns "" or why a file could not be written.
 std::string KeepReplay(const std::string& folder, const CReplayRecord& record);

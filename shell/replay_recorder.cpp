@@ -8,8 +8,6 @@
 #include "kit/files.h"
 #include "kit/host_kit.h"
 
-namespace {
-// Now, as "YYYY-MM-DDThh:mm:ssZ".
 std::string DateNow() {
     const std::time_t now = std::time(nullptr);
     std::tm parts{};
@@ -21,7 +19,6 @@ std::string DateNow() {
     char text[32];
     return std::strftime(text, sizeof text, "%Y-%m-%dT%H:%M:%SZ", &parts) ? text : "";
 }
-}  // namespace
 
 bool CReplayRecorder::IsEnd(int state) { return state == GameOver || state == AllClear; }
 
@@ -41,6 +38,12 @@ void CReplayRecorder::BeginGame(CHostKit& kit, CContentIdentity content, int fra
     kept = false;
 }
 
+void CReplayRecorder::BeginPractice(CHostKit& kit, int frame, int stage) {
+    BeginGame(kit, record.content, frame);
+    record.practice = true;
+    record.start = stage;
+}
+
 void CReplayRecorder::NoteSkip(int frame) {
     if (!kept) record.skips.push_back(frame - firstFrame);
 }
@@ -51,6 +54,10 @@ void CReplayRecorder::AfterFrame(int frame, int stateBefore, const CGameMain& ga
         // The press on the end's screen started a new game: it is recorded from here, with a
         // seed of its own, so that its replay starts as a fresh run does.
         BeginGame(kit, record.content, frame);
+        return;
+    }
+    if (stateBefore == Title && game.practice) {
+        BeginPractice(kit, frame, game.stageIndex + 1);  // a press on the title chose practice
         return;
     }
     if (kept) return;

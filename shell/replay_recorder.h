@@ -5,11 +5,15 @@
 
 #include <cstdint>
 #include <functional>
+#include <string>
 
 #include "shell/replay_file.h"
 
 class CGameMain;
 class CHostKit;
+
+// Now, as "YYYY-MM-DDThh:mm:ssZ" (UTC): the date of a kept game.
+std::string DateNow();
 
 class CReplayRecorder {
 public:
@@ -20,11 +24,16 @@ public:
     // Starts the run's first game: gives the kit a seed from the source and begins its record,
     // played with the content the kit reads.
     void BeginRun(CHostKit& kit);
+    // A practice game at stage (1 to 10) starts after the run's frame `frame`: the game in
+    // progress (on the title) is dropped, the kit gets a new seed and the practice game's record
+    // begins.
+    void BeginPractice(CHostKit& kit, int frame, int stage);
     // The player skipped the story before the run's frame `frame` ran.
     void NoteSkip(int frame);
     // After the run's frame `frame` (the scene's state before it was stateBefore): notes a new
     // press, keeps the game once its end has settled, and when the scene has just started a new
-    // game gives the kit a new seed from the source and begins that game's record.
+    // game (or a press on the title a practice game) gives the kit a new seed from the source and
+    // begins that game's record.
     void AfterFrame(int frame, int stateBefore, const CGameMain& game, CHostKit& kit);
     // The run ends: a game that ended but had not settled yet is kept as far as it went.
     void Finish(const CGameMain& game);

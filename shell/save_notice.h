@@ -1,5 +1,5 @@
 // What the shell draws over the picture when the player's files cannot be kept (the scores, the
-// settings, the replays): a few rows in Japanese and English in the top left corner, for a few
+// settings, the replays, the records): a few rows in Japanese and English in the top left corner, for a few
 // seconds after each failure, so that a player without standard error learns of it in the game.
 #pragma once
 
@@ -8,11 +8,11 @@ class CHostKit;
 class CSaveNotice {
 public:
     // What could not be kept, as bits: several can show at once.
-    enum What { kScores = 1, kSettings = 2, kReplays = 4 };
+    enum What { kScores = 1, kSettings = 2, kReplays = 4, kRecords = 8 };
     // How long the notice shows after the latest failure, in frames: five seconds.
     static constexpr int kShowFrames = 300;
 
-    // Shows that what (kScores, kSettings or kReplays) could not be kept, from the next drawn
+    // Shows that what (kScores, kSettings, kReplays or kRecords) could not be kept, from the next drawn
     // frame on, for kShowFrames frames.
     void Show(int what);
     // Whether a notice shows, and of what (What bits; 0 when none).

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "game/score_file.h"
+#include "shell/records.h"
 #include "shell/replay_file.h"
 #include "shell/settings_file.h"
 #include "shell/settings_text.h"
@@ -41,5 +42,6 @@ std::string MergeStoredFile(const std::string& path, const std::string& stored, 
     if (Named(path, "score.dat")) return MergeScoreRecords(stored, base, local);
     if (Named(path, "settings.ini")) return MergeSettingsText(stored, base, local);
     if (Named(path, "best.replay")) return MergeBestReplay(stored, local);
+    if (Named(path, "records.txt")) return MergeRecordsText(stored, base, local);
     return local;
 }

@@ -27,7 +27,8 @@ CReplayRecord Sample(std::int32_t score) {
 bool Same(const CReplayRecord& a, const CReplayRecord& b) {
     return a.seed == b.seed && a.presses == b.presses && a.skips == b.skips && a.frames == b.frames &&
            a.score == b.score && a.stage == b.stage && a.result == b.result && a.date == b.date &&
-           a.content.stages == b.content.stages && a.content.script == b.content.script;
+           a.content.stages == b.content.stages && a.content.script == b.content.script && a.practice == b.practice &&
+           a.start == b.start;
 }
 
 }  // namespace
@@ -41,6 +42,15 @@ TEST(ReplayFileTest, WhatIsWrittenReadsBackAndPlays) {
     EXPECT_EQ(read.ButtonsAt(31), 0);
     EXPECT_TRUE(read.SkipsBefore(5));
     EXPECT_FALSE(read.SkipsBefore(4));
+    EXPECT_FALSE(read.practice);
+    EXPECT_EQ(FormatReplay(written).find("mode"), std::string::npos) << "a game's replay reads as before";
+    // A practice game's mode and start read back.
+    CReplayRecord practice = Sample(7000);
+    practice.practice = true;
+    practice.start = 9;
+    ASSERT_EQ(ParseReplay(FormatReplay(practice), read), "");
+    EXPECT_TRUE(read.practice);
+    EXPECT_EQ(read.start, 9);
     // The golden replays' own files, written by hand, read as they are: no outcome, no content.
     ASSERT_EQ(ReadReplayFile(test::SourcePath("tests/replays/lost_game.replay"), read), "");
     EXPECT_EQ(read.seed, 22u);
@@ -72,6 +82,15 @@ TEST(ReplayFileTest, WhatCannotPlayIsRefusedNamingTheLine) {
         {"seed 1\nframes 10\nresult drawn\n", "line 3: result takes won or lost"},
         {"seed 1\nframes 10\nstages 0123\n", "line 3: stages takes 16 hex digits"},
         {"seed 1\nframes 10\nscript 0123456789ABCDEF\n", "line 3: script takes 16 hex digits"},
+        {"seed 1\nframes -1\n", "line 2: frames takes a whole number"},
+        {"seed 1\nframes 10\nmode easy\n", "line 3: mode takes normal or practice"},
+        {"seed 1\nframes 10\nmode practice\nstart 11\n", "line 4: start takes a number from 1 to 10"},
+        {"seed 1\nframes 10\nstart 5\n", "only a practice game (mode practice) starts past stage 1"},
+        {"seed 1\nframes 10\nscore -1\n", "line 3: score takes a whole number"},
+        {"seed 1\nframes 10\ndate 2026-12-18T02:10:00Z--------------------------------------------x\n",
+         "line 3: date takes a short text"},  // 65 characters
+        {"seed 1\nframes 10\ndate 2026\x1f\n", "line 3: date takes"},
+        {"seed 1\nframes 10\ndate 2026\x7f\n", "line 3: date takes"},
     };
     for (const auto& c : cases) {
         CReplayRecord record = Sample(7);
@@ -87,6 +106,28 @@ TEST(ReplayFileTest, WhatCannotPlayIsRefusedNamingTheLine) {
     EXPECT_EQ(ReadReplayFile(dir.path, record), "it is not a file");
     test::WriteFile(dir.File("huge.replay"), "seed 1\nframes 3\n" + std::string(kMaxReplayBytes, '#'));
     EXPECT_EQ(ReadReplayFile(dir.File("huge.replay"), record), "it is larger than a replay can be");
+}
+
+TEST(ReplayFileTest, EachFieldsSmallestAndLargestValuesAreKept) {
+    const std::string date64 = "2026-12-18T02:10:00Z-------------------------------------------x";
+    const struct {
+        std::string line;
+        int frames, score;
+        std::string date;
+    } cases[] = {
+        {"frames 0\n", 0, -1, ""},
+        {"press 428400\nframes 432000\nscore 0\n", kMaxReplayFrames, 0, ""},
+        {"frames 1\nscore 2147483647\ndate " + date64 + "\n", 1, 2147483647, date64},
+        {"frames 1\ndate  a ~\n", 1, -1, " a ~"},
+    };
+    for (const auto& c : cases) {
+        CReplayRecord record;
+        const std::string why = ParseReplay("seed 1\n" + c.line, record);
+        EXPECT_EQ(why, "") << c.line;
+        EXPECT_EQ(record.frames, c.frames) << c.line;
+        EXPECT_EQ(record.score, c.score) << c.line;
+        EXPECT_EQ(record.date, c.date) << c.line;
+    }
 }
 
 TEST(ReplayFileTest, TheContentIsKnownByItsStageTableAndScript) {

@@ -4,7 +4,7 @@
 # the shell scripts (shellcheck) and the tools' Python (pyflakes).
 #   tools/lint.sh BUILD_DIR      (make lint: the build folder configured with compile commands)
 set -uo pipefail
-cd "$(dirname "$0")/.."
+cd "$(dirname "$0")/.." || exit 2
 build=${1:?usage: tools/lint.sh BUILD_DIR}
 status=0
 fail() { echo "lint: $1" >&2; status=1; }

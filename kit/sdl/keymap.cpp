@@ -84,3 +84,11 @@ KeyAction ClassifyKey(SDL_Keycode key, Uint16 modifiers, SDL_Scancode place) {
         default: return KeyAction::None;
     }
 }
+
+int PracticeStageOfKey(SDL_Scancode place, Uint16 modifiers) {
+    if (modifiers & (KMOD_ALT | KMOD_CTRL)) return 0;
+    // SDL numbers the row's 1 ... 9, 0 and the keypad's 1 ... 9, 0 one after the other.
+    if (place >= SDL_SCANCODE_1 && place <= SDL_SCANCODE_0) return place - SDL_SCANCODE_1 + 1;
+    if (place >= SDL_SCANCODE_KP_1 && place <= SDL_SCANCODE_KP_0) return place - SDL_SCANCODE_KP_1 + 1;
+    return 0;
+}

@@ -28,6 +28,10 @@ enum class KeyAction {
     EffectsDown,
     EffectsUp
 };
+// The stage a key chooses to practise from, by its place on the keyboard (so a layout that
+// shifts its digits chooses the same): the row's 1 to 9 and the keypad's are stages 1 to 9, 0
+// stage 10; 0 for any other key, or with Alt or Ctrl held.
+int PracticeStageOfKey(SDL_Scancode place, Uint16 modifiers);
 // The action of a key, by its key code (the layout's letter), the modifiers held (KMOD_ bits)
 // and its place on the keyboard (scancode): Space and Enter act as the left button, Alt+Enter
 // and F11 switch full screen, Esc leaves it, S skips, P pauses, F fast-forwards a watched

@@ -49,11 +49,16 @@ void CSdlKit::HandleEvent(const SDL_Event& event) {
         case SDL_CONTROLLERBUTTONDOWN:
         case SDL_CONTROLLERBUTTONUP: {
             // Start pauses and goes on, B (east) and Back skip the story as the right button does,
-            // the right shoulder fast-forwards a watched replay.
+            // the right shoulder fast-forwards a watched replay; on the title the shoulders
+            // choose a stage to practise from.
             if (event.type == SDL_CONTROLLERBUTTONDOWN) {
                 const Uint8 button = event.cbutton.button;
                 if (button == SDL_CONTROLLER_BUTTON_START) events.pausePressed = true;
-                if (button == SDL_CONTROLLER_BUTTON_RIGHTSHOULDER) events.fastForwardPressed = true;
+                if (button == SDL_CONTROLLER_BUTTON_RIGHTSHOULDER) {
+                    events.fastForwardPressed = true;
+                    ++events.practiceSteps;
+                }
+                if (button == SDL_CONTROLLER_BUTTON_LEFTSHOULDER) --events.practiceSteps;
                 if (button == SDL_CONTROLLER_BUTTON_B || button == SDL_CONTROLLER_BUTTON_BACK)
                     events.skipPressed = true;
             }
@@ -126,6 +131,8 @@ void CSdlKit::HandleKey(const SDL_KeyboardEvent& event) {
             SourceUp(event.keysym.sym == SDLK_RETURN ? kSourceEnter : kSourceKeypadEnter);
         return;
     }
+    const int practice = PracticeStageOfKey(event.keysym.scancode, event.keysym.mod);
+    if (practice > 0) events.practiceStage = practice;
     switch (action) {
         case KeyAction::Skip: events.skipPressed = true; break;
         case KeyAction::Pause: events.pausePressed = true; break;

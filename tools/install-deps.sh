@@ -50,7 +50,7 @@ for option in "$@"; do
       command -v npm >/dev/null 2>&1 || packages+=(npm)
       ;;
     --windows) packages+=("${windows[@]}") ;;
-    *) echo "usage: $0 [--ci] [--package] [--lint] [--assets] [--web] [--windows] [--no-tests]" >&2; exit 2 ;;
+    *) echo "usage: $0 [--ci] [--package] [--lint] [--assets] [--mutate] [--web] [--windows] [--no-tests]" >&2; exit 2 ;;
   esac
 done
 if [ "$withTests" = 1 ]; then

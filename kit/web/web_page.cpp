@@ -68,6 +68,12 @@ EMSCRIPTEN_KEEPALIVE void tornelle_page_skip() {
     pageEvents.skipPressed = true;
     Wake();
 }
+// Called by the page's practice control, shown on the title: the next stage to practise from, as
+// a gamepad's right shoulder chooses it (a tap on the game then starts it).
+EMSCRIPTEN_KEEPALIVE void tornelle_page_practice() {
+    ++pageEvents.practiceSteps;
+    Wake();
+}
 // Called by the page's pause control: the game's P.
 EMSCRIPTEN_KEEPALIVE void tornelle_page_pause() {
     pageEvents.pausePressed = true;

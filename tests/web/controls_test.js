@@ -1,7 +1,7 @@
 // The page's controls and comfort in Debian's chromium, headless, served from 127.0.0.1: full
 // screen where the browser has none or refuses it, the reduced-motion flash and a flash change
 // applied at once, pause and volumes by touch, the title and how to play before the first tap, a
-// paused page that draws nothing, and sound let in by a tap's end.
+// paused page that draws nothing, sound let in by a tap's end, and the practice control.
 //   node tests/web/controls_test.js WEB_BUILD [NAME]      (make web-test)
 'use strict';
 const fs = require('fs');
@@ -14,7 +14,7 @@ if (!webBuild) {
   console.error('usage: node tests/web/controls_test.js WEB_BUILD [NAME]');
   process.exit(2);
 }
-const { STORY } = page.states;
+const { STORY, TITLE, START_PROMPT } = page.states;
 const wait = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
 const text = (tab, id) => tab.evaluate((name) => document.getElementById(name).textContent, id);
 const phone = { width: 390, height: 844, deviceScaleFactor: 3, isMobile: true, hasTouch: true };
@@ -192,6 +192,22 @@ const tests = [
     if (loading > allowed || ready > allowed) throw new Error('the picture is not the title: ' + loading + ' and ' + ready + ' pixels differ');
     await context.close();
     return 'the title while loading (' + loading + ' pixels off) and ready (' + ready + '), with "' + how.text.slice(0, 40) + '…"';
+  }],
+
+  ['the practice control on the title chooses a stage that a tap on the game starts', async (browser) => {
+    const { context, tab } = await phoneTab(browser);
+    await tapOn(tab, '#start');
+    await page.waitFor(tab, (s) => s.state === TITLE && s.frames > 5);
+    await tab.waitForFunction(() => !document.getElementById('practice').hidden, { timeout: 5000 });
+    if (await tab.evaluate(() => !document.getElementById('skip').hidden)) throw new Error('the skip control shows on the title');
+    await tapOn(tab, '#practice');  // stage 1, the only one a new player has reached
+    await wait(300);
+    await tapOn(tab, '#picture');
+    const started = await page.waitFor(tab, (s) => s.state !== TITLE);
+    if (started.state !== START_PROMPT) throw new Error('a tap after the practice control went to state ' + started.state);
+    await tab.waitForFunction(() => document.getElementById('practice').hidden, { timeout: 5000 });
+    await context.close();
+    return 'the practice game started at its start picture at frame ' + started.frames;
   }],
 
   ['a paused page draws and plays nothing until an event', async (browser) => {

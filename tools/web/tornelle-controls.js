@@ -1,10 +1,10 @@
-// The page's controls: skip, pause, the volumes (a panel of music and effects steps), mute, flash
+// The page's controls: skip, practice, pause, the volumes (a panel of music and effects steps), mute, flash
 // and full screen (their settings kept by tornelle-settings.js), and the notices the page shows.
 'use strict';
 (function (tornelle) {
   const $ = (id) => document.getElementById(id);
   const stage = $('stage');
-  const buttons = { skip: $('skip'), pause: $('pause'), volume: $('volume'), mute: $('mute'), flash: $('flash'),
+  const buttons = { skip: $('skip'), practice: $('practice'), pause: $('pause'), volume: $('volume'), mute: $('mute'), flash: $('flash'),
                     fullScreen: $('fullscreen') };
   const game = () => (tornelle.started ? window.Module : null);
 
@@ -61,6 +61,9 @@
     });
   }
   control(buttons.skip, () => game() && game()._tornelle_page_skip());
+  // Each tap chooses the next stage reached to practise from (the title says which); a tap on
+  // the game then starts it.
+  control(buttons.practice, () => game() && game()._tornelle_page_practice());
   control(buttons.pause, () => game() && game()._tornelle_page_pause());
   control(buttons.fullScreen, () => setFullScreen(!fullScreenElement()));
   control(buttons.mute, () => {
@@ -133,6 +136,10 @@
     // their place in the bar is kept meanwhile, so that the picture never moves.
     showSkip(shown) {
       if (buttons.skip.hidden === shown) buttons.skip.hidden = !shown;
+    },
+    // The practice control, on the title only.
+    showPractice(shown) {
+      if (buttons.practice.hidden === shown) buttons.practice.hidden = !shown;
     },
     showPause(shown) {
       if (buttons.pause.hidden === shown) buttons.pause.hidden = !shown;

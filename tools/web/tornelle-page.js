@@ -18,7 +18,7 @@
   const contentFolder = '/content';
   const homeFolder = '/home/web_user';
   // The scene's states that the page follows (game/game_main.h).
-  const state = { STORY: 40 };
+  const state = { STORY: 40, TITLE: 50 };
 
   tornelle.started = false;
   tornelle.announce = (text) => {
@@ -132,7 +132,7 @@
 
   // --- What the game shows -------------------------------------------------------------------
   // After each run of the game's frames: the picture copied when a new frame was shown (a paused
-  // game shows none), the skip control during the story, the pause control's label, and the
+  // game shows none), the skip control during the story, the practice control on the title, the pause control's label, and the
   // sound suspended while the game is paused.
   let presents = 0;
   function followGame() {
@@ -142,6 +142,7 @@
       tornelle.layout.showGame();
     }
     controls.showSkip(Module._tornelle_state() === state.STORY);
+    controls.showPractice(Module._tornelle_state() === state.TITLE);
     const paused = Module._tornelle_paused() !== 0;
     controls.showPaused(paused);
     if (paused !== gamePaused) {

@@ -118,9 +118,10 @@ async function captureWhen(tab, test, timeout = 30000) {
   throw new Error('timed out waiting to capture; the game was at ' + JSON.stringify(last));
 }
 
-// How many pixels of the last capture differ from a PNG by more than 8 in a channel.
-async function differingPixels(tab, png) {
-  return tab.evaluate(async (base64) => {
+// How many pixels of the last capture differ from a PNG by more than 8 in a channel, leaving out
+// the rectangle ignored ({x1, y1, x2, y2}) when given.
+async function differingPixels(tab, png, ignored = null) {
+  return tab.evaluate(async (base64, skip) => {
     const bytes = Uint8Array.from(atob(base64), (c) => c.charCodeAt(0));
     const bitmap = await createImageBitmap(new Blob([bytes], { type: 'image/png' }),
                                            { colorSpaceConversion: 'none', premultiplyAlpha: 'none' });
@@ -129,12 +130,15 @@ async function differingPixels(tab, png) {
     const expected = scratch.getImageData(0, 0, 640, 480).data;
     const actual = window.tornelleCapture;
     let differing = 0;
-    for (let i = 0; i < expected.length; i += 4)
+    for (let i = 0; i < expected.length; i += 4) {
+      const x = (i / 4) % 640, y = Math.floor(i / 4 / 640);
+      if (skip && x >= skip.x1 && x < skip.x2 && y >= skip.y1 && y < skip.y2) continue;
       if (Math.abs(actual[i] - expected[i]) > 8 || Math.abs(actual[i + 1] - expected[i + 1]) > 8 ||
           Math.abs(actual[i + 2] - expected[i + 2]) > 8)
         ++differing;
+    }
     return differing;
-  }, png.toString('base64'));
+  }, png.toString('base64'), ignored);
 }
 
 // A real click (mouse down and up) in the middle of the game's picture.

@@ -1,5 +1,5 @@
 # Tornelle's entry points: `make run` plays, `make test` tests, `make bench` measures,
-# `make fuzz` fuzzes, `make mutate` runs mutation testing, `make install` installs (PREFIX,
+# `make fuzz` fuzzes, `make mutate` runs mutation testing, `make scoreboard` builds the score board, `make install` installs (PREFIX,
 # DESTDIR), `make uninstall` removes what it installed and `make package` builds a Debian
 # package; `make windows` cross-builds the Windows version, `make windows-test` tests it under
 # Wine and `make windows-package` makes its zip and installer; `make web` builds the browser version,
@@ -25,7 +25,7 @@ WEB_ENV := env -u EM_CACHE NODE_PATH=/usr/share/nodejs
 # stays in the build folder.
 HEADLESS := XDG_CACHE_HOME=$(CURDIR)/$(BUILD)/cache
 
-.PHONY: all deps configure build run test lint format bench fuzz mutate release install uninstall package screenshots clean web serve-web web-test web-bench windows windows-test windows-package
+.PHONY: all deps configure build run scoreboard test lint format bench fuzz mutate release install uninstall package screenshots clean web serve-web web-test web-bench windows windows-test windows-package
 all: build
 
 deps:
@@ -51,12 +51,16 @@ run: configure
 	cmake --build $(BUILD) --target tornelle -j$(JOBS)
 	./$(BUILD)/tornelle
 
+# The shared score board, tornelle-scoreboard (docs/scoreboard.md; "board" is the game's ring).
+scoreboard: configure
+	cmake --build $(BUILD) --target tornelle-scoreboard -j$(JOBS)
+
 # The release build that install and package use, in its own folder without the tests and
 # benchmarks (so without GoogleTest or Google Benchmark): only the program and the files installed
 # beside it are built (and CPack, which installs too, is kept from building everything else).
 release:
 	./tools/install-deps.sh --no-tests
-	cmake -S . -B $(RELEASE_BUILD) -DCMAKE_BUILD_TYPE=Release -DTORNELLE_TESTS=OFF -DTORNELLE_BENCH=OFF \
+	cmake -S . -B $(RELEASE_BUILD) -DCMAKE_BUILD_TYPE=Release -DTORNELLE_TESTS=OFF -DTORNELLE_BENCH=OFF -DTORNELLE_SCOREBOARD=OFF \
 	  -DCMAKE_SKIP_INSTALL_ALL_DEPENDENCY=ON $(CMAKE_FLAGS)
 	cmake --build $(RELEASE_BUILD) --target tornelle tornelle_install_files -j$(JOBS)
 

@@ -246,19 +246,21 @@ enum SpriteSlot : std::int32_t {
 // The index of the first inactive object of a list, 0 when all are active or the list is empty.
 std::int32_t FirstFreeIndex(const std::vector<CGameMain::CObject>& objects);
 
-// File-scope variables of the scene's code, one each for the whole run, defined in
-// game/scene_variables.cpp (leftButtonFrames, the sixth, is game/left_button.h's: the shell's
-// frame step writes it). Who writes each:
+// File-scope variables of the scene's code, one each for the whole run on its thread (a server
+// verifies several games at once, one a thread), defined in game/scene_variables.cpp
+// (leftButtonFrames, the sixth, is game/left_button.h's: the shell's frame step writes it). Who
+// writes each:
 // frames until a requested stop is evaluated, -1 = none: the rule (board/stop_rule.cpp) sets it
 // at a press, counts it down and ends it; Update (game/game_main.cpp) paints the flash by it.
-extern std::int32_t stopCountdown;
+extern thread_local std::int32_t stopCountdown;
 // the opening page (event) shown in Story: the story's steps (game/scene_states.cpp).
-extern std::int32_t storyPage;
+extern thread_local std::int32_t storyPage;
 // frames drawn, driving the cook's animation: Update (game/game_main.cpp).
-extern std::int32_t drawCounter;
+extern thread_local std::int32_t drawCounter;
 // the game-over curtain's lower edge (pixels) and speed (pixels per frame): Update and
 // StepCurtain (game/game_main.cpp); the overlays (board/overlays.cpp) draw it.
-extern float curtainBottom;
-extern float curtainSpeed;
-// Sets all six file-scope variables back to their values at program start, for a new run.
+extern thread_local float curtainBottom;
+extern thread_local float curtainSpeed;
+// Sets all six file-scope variables of the calling thread back to their values at program start,
+// for a new run.
 void ResetSceneVariables();

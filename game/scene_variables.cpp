@@ -2,12 +2,12 @@
 #include "game/game_main.h"
 #include "game/left_button.h"
 
-std::int32_t leftButtonFrames = 0;
-std::int32_t stopCountdown = -1;
-std::int32_t storyPage = 0;
-std::int32_t drawCounter = 0;
-float curtainBottom = 0.0f;
-float curtainSpeed = 8.0f;
+thread_local std::int32_t leftButtonFrames = 0;
+thread_local std::int32_t stopCountdown = -1;
+thread_local std::int32_t storyPage = 0;
+thread_local std::int32_t drawCounter = 0;
+thread_local float curtainBottom = 0.0f;
+thread_local float curtainSpeed = 8.0f;
 
 void ResetSceneVariables() {
     leftButtonFrames = 0;

@@ -10,7 +10,8 @@
 #include "kit/sjis.h"
 
 namespace {
-CKit* current = nullptr;
+// One kit a thread: the score board plays several games at once, each on a kit of its own.
+thread_local CKit* current = nullptr;
 
 int Clamp255(int v) { return v < 0 ? 0 : (v > 255 ? 255 : v); }
 }  // namespace

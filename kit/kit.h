@@ -245,6 +245,7 @@ private:
     std::unique_ptr<CFileLayer> fileLayer;
 };
 
-// The kit the game runs on. UseKit installs it (the caller keeps ownership); Kit() returns it.
+// The kit the game runs on. UseKit installs it for the calling thread (the caller keeps
+// ownership); Kit() returns the calling thread's.
 void UseKit(CKit* kit);
 CKit& Kit();

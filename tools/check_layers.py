@@ -24,6 +24,8 @@ RULES = {
     "kit/web/": ("kit/",),
     "kit/windows/": ("kit/",),
     "kit/recording/": ("kit/",),
+    # The score board: a program like the tools, playing games on the recording kit.
+    "scoreboard/": ("scoreboard/", "shell/", "game/", "board/", "content/", "dialogue/", "kit/*.h", "kit/recording/"),
 }
 # Where SDL's own headers may be included: the SDL kit and the page's, the Windows message box,
 # and the tests and benchmarks that drive the SDL kit.

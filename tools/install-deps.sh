@@ -11,6 +11,8 @@ packages=(
   libsdl2-dev libsdl2-image-dev libsdl2-mixer-dev libsdl2-ttf-dev libx11-dev
   libfontconfig-dev fonts-vlgothic
   libphysfs-dev libzip-dev zlib1g-dev
+  # tornelle-scoreboard: HTTP, JSON, its SQLite board and names in any script.
+  libcpp-httplib-dev nlohmann-json3-dev libsqlite3-dev libicu-dev
 )
 tests=(libgtest-dev libbenchmark-dev)
 # The real-window checks of the tests (an X server with the fonts SDL's message box draws with,

@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
-# `make mutate`: mutation testing of the game's rule folders, the shell's file and option readers
-# and the announcer, and the playtest bot. Each mutant is built and tested in
+# `make mutate`: mutation testing of the game's rule folders, the shell's file and option readers,
+# the announcer and the records, and the playtest bot. Each mutant is built and tested in
 # turn; the survivors (mutants the tests do not notice) are printed, then a summary.
 import argparse
 import glob
@@ -25,7 +25,8 @@ RULE_FOLDERS = ("board", "game", "content", "dialogue")
 # Beyond the rule folders: what reads the player's files and options, what screen readers are
 # told, the content's identity, and the playtest's bot and games.
 MORE_FILES = ("shell/replay_file.cpp", "shell/settings_text.cpp", "shell/settings_table.cpp", "shell/options.cpp",
-              "shell/announcer.cpp", "shell/content_identity.cpp", "tools/playtest/playtest_bot.cpp",
+              "shell/announcer.cpp", "shell/content_identity.cpp", "shell/records.cpp", "shell/records_file.cpp",
+              "tools/playtest/playtest_bot.cpp",
               "tools/playtest/playtest_session.cpp", "tools/playtest/playtest_summary.cpp")
 DEFAULT_BUILD = "cmake --build {build} --target tornelle_tests -j2"
 DEFAULT_TEST = "{build}/tests/tornelle_tests --gtest_filter={filter} --gtest_fail_fast"

@@ -1,0 +1,288 @@
+// tornelle-scoreboard as a real process on loopback with its SQLite board: runs verified by
+// playing them again (the measured score, not the claimed one), the boards, a run and its replay,
+// the day's seed, every kind of bad submission refused with its cause and nothing stored, the
+// rate limit, kill -9 during submissions losing no answered run, and a clean stop on SIGTERM.
+#include <gtest/gtest.h>
+#include <httplib.h>
+#include <netinet/in.h>
+#include <signal.h>
+#include <sys/socket.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <nlohmann/json.hpp>
+#include <thread>
+
+#include "scoreboard/player_name.h"
+#include "scoreboard/verifier.h"
+#include "shell/daily_seed.h"
+#include "shell/replay_file.h"
+#include "test_support.h"
+
+namespace {
+using nlohmann::json;
+
+// A port nobody listens on now.
+int FreePort() {
+    const int fd = socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address);
+    socklen_t size = sizeof address;
+    getsockname(fd, reinterpret_cast<sockaddr*>(&address), &size);
+    close(fd);
+    return ntohs(address.sin_port);
+}
+
+// The server as a process of its own, its standard error in a log file.
+class CServer {
+public:
+    CServer(const std::string& data, const std::string& content, const std::vector<std::string>& more = {})
+        : port(FreePort()), log(data + "/server.log") {
+        std::vector<std::string> arguments = {TORNELLE_SCOREBOARD, "--data", data, "--content", content, "--port",
+                                              std::to_string(port), "--threads", "2"};
+        arguments.insert(arguments.end(), more.begin(), more.end());
+        pid = fork();
+        if (pid == 0) {
+            if (!freopen(log.c_str(), "a", stderr)) _exit(126);
+            std::vector<char*> argv;
+            for (std::string& argument : arguments) argv.push_back(argument.data());
+            argv.push_back(nullptr);
+            execv(argv[0], argv.data());
+            _exit(127);
+        }
+        httplib::Client client("127.0.0.1", port);
+        for (int i = 0; i < 200; ++i) {
+            if (auto answer = client.Get("/healthz"); answer && answer->status == 200) return;
+            std::this_thread::sleep_for(std::chrono::milliseconds(25));
+        }
+        ADD_FAILURE() << "the server did not answer: " << test::ReadFile(log);
+    }
+    ~CServer() {
+        if (pid > 0) Stop(SIGKILL);
+    }
+    // Sends the signal and returns the exit status (or 128 + signal).
+    int Stop(int signal) {
+        kill(pid, signal);
+        int status = 0;
+        waitpid(pid, &status, 0);
+        pid = -1;
+        return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    }
+    httplib::Client Client() const {
+        httplib::Client client("127.0.0.1", port);
+        client.set_read_timeout(60, 0);
+        return client;
+    }
+
+    int port;
+    std::string log;
+    pid_t pid = -1;
+};
+
+// A golden replay with the content's identity, as the game keeps it.
+std::string Replay(const char* name, const CContentIdentity& content, const std::string& date = "") {
+    CReplayRecord record;
+    EXPECT_EQ(ReadReplayFile(test::SourcePath(std::string("tests/replays/") + name + ".replay"), record), "");
+    record.content = content;
+    record.date = date;
+    return FormatReplay(record);
+}
+
+json Post(const CServer& server, const std::string& name, const std::string& replay, int& status) {
+    httplib::Client client = server.Client();
+    auto answer = client.Post("/api/runs", json{{"name", name}, {"replay", replay}}.dump(), "application/json");
+    status = answer ? answer->status : -1;
+    return answer ? json::parse(answer->body, nullptr, false) : json();
+}
+
+json Get(const CServer& server, const std::string& path, int& status) {
+    httplib::Client client = server.Client();
+    auto answer = client.Get(path.c_str());
+    status = answer ? answer->status : -1;
+    return answer ? json::parse(answer->body, nullptr, false) : json();
+}
+
+class ScoreboardTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        test::PrepareGameDir(game.path);
+        content = CVerifier(game.path).Content();
+    }
+    test::CScratchDir game, data;
+    CContentIdentity content;
+};
+
+}  // namespace
+
+TEST_F(ScoreboardTest, RunsAreMeasuredByPlayingThemAndListedOnTheBoards) {
+    CServer server(data.path, game.path, {"--runs-per-minute", "0"});
+    int status = 0;
+    const json won = Post(server, "Ami", Replay("won_game", content), status);
+    ASSERT_EQ(status, 201) << won.dump();
+    EXPECT_EQ(won["score"], 1125000);
+    EXPECT_EQ(won["stage"], 10);
+    EXPECT_EQ(won["won"], true);
+    EXPECT_GT(won["greats"].get<int>(), 0);
+    EXPECT_EQ(won["rank"], 1);
+    EXPECT_EQ(won["of"], 1);
+    EXPECT_EQ(won["board"], "all");
+    const json lost = Post(server, "\xE3\x81\x82\xE3\x81\x84 Bo-2_.", Replay("lost_game", content), status);
+    ASSERT_EQ(status, 201) << lost.dump();
+    EXPECT_EQ(lost["won"], false);
+    EXPECT_LT(lost["stage"].get<int>(), 10);
+    EXPECT_EQ(lost["rank"], 0) << "a lost game has no place among the won";
+
+    const json board = Get(server, "/api/board?board=all&limit=10", status);
+    ASSERT_EQ(status, 200);
+    ASSERT_EQ(board["won"].size(), 1u);
+    EXPECT_EQ(board["won"][0]["name"], "Ami");
+    EXPECT_EQ(board["won"][0]["rank"], 1);
+    ASSERT_EQ(board["furthest"].size(), 2u);
+    EXPECT_EQ(board["furthest"][0]["stage"], 10) << "the furthest first";
+    EXPECT_EQ(board["furthest"][1]["name"], "\xE3\x81\x82\xE3\x81\x84 Bo-2_.");
+    EXPECT_EQ(Get(server, "/api/board?board=daily&day=2026-12-18", status)["won"].size(), 0u);
+
+    const json run = Get(server, "/api/runs/" + std::to_string(won["id"].get<long long>()), status);
+    ASSERT_EQ(status, 200);
+    EXPECT_EQ(run["score"], 1125000);
+    auto replay = server.Client().Get(("/api/runs/" + std::to_string(won["id"].get<long long>()) + "/replay").c_str());
+    ASSERT_TRUE(replay);
+    EXPECT_EQ(replay->body, Replay("won_game", content)) << "any client can watch it";
+    Get(server, "/api/runs/999", status);
+    EXPECT_EQ(status, 404);
+
+    const json daily = Get(server, "/api/daily?day=2026-12-18", status);
+    ASSERT_EQ(status, 200);
+    EXPECT_EQ(daily["seed"], std::to_string(DailySeed("2026-12-18")));
+    EXPECT_EQ(Get(server, "/api/daily", status)["day"], UtcDay(std::time(nullptr)));
+    const char* badQueries[] = {"/api/daily?day=2026-02-30", "/api/board?board=weekly", "/api/board?limit=0",
+                                "/api/board?board=daily&day=18-12-2026"};
+    for (const char* query : badQueries) {
+        Get(server, query, status);
+        EXPECT_EQ(status, 400) << query;
+    }
+    EXPECT_EQ(server.Stop(SIGTERM), 0) << "a clean stop: " << test::ReadFile(server.log);
+    EXPECT_NE(test::ReadFile(server.log).find("POST /api/runs 201"), std::string::npos) << "one line a request";
+}
+
+TEST_F(ScoreboardTest, BadSubmissionsAreRefusedWithTheirCauseAndNothingStored) {
+    CServer server(data.path, game.path, {"--runs-per-minute", "0", "--max-frames", "3000"});
+    const std::string won = Replay("won_game", content);
+    CReplayRecord claimed;
+    ASSERT_EQ(ParseReplay(won, claimed), "");
+    claimed.score = 2000000;
+    CReplayRecord other = claimed;
+    other.score = -1;
+    other.content.stages = "0123456789abcdef";
+    CReplayRecord practice = claimed;
+    practice.score = -1;
+    practice.practice = true;
+    CReplayRecord tooLong = claimed;
+    tooLong.score = -1;
+    tooLong.frames = 3001;
+    tooLong.presses.push_back(2990);
+    CReplayRecord unfinished = claimed;
+    unfinished.score = -1;
+    unfinished.frames = 100;
+    const struct {
+        const char* what;
+        std::string name, replay;
+        int status;
+        const char* why;
+    } cases[] = {
+        {"truncated", "Ami", won.substr(0, 20), 400, "the replay cannot be read"},
+        {"junk", "Ami", "\x01\x02junk", 400, "the replay cannot be read"},
+        {"other content", "Ami", FormatReplay(other), 422, "stage table"},
+        {"a claimed score", "Ami", FormatReplay(claimed), 422, "claims a score of 2000000 but plays to 1125000"},
+        {"past the frame bound", "Ami", FormatReplay(tooLong), 422, "more than the 3000 this board plays"},
+        {"a game that does not end", "Ami", FormatReplay(unfinished), 422, "does not end within"},
+        {"a practice game", "Ami", FormatReplay(practice), 422, "a practice game is not for the board"},
+        {"an empty name", "", won, 400, "the name is empty"},
+        {"a long name", "abcdefghijklmnopq", won, 400, "longer than 16 characters"},
+        {"a control character", "A\tB", won, 400, "control character"},
+        {"a format character", "A\xE2\x80\x8B" "B", won, 400, "format character"},  // zero-width space
+        {"a symbol", "A!", won, 400, "only letters, digits"},
+        {"a space at the end", "Ami ", won, 400, "starts or ends with a space"},
+    };
+    int status = 0;
+    for (const auto& c : cases) {
+        const json answer = Post(server, c.name, c.replay, status);
+        EXPECT_EQ(status, c.status) << c.what << ": " << answer.dump();
+        ASSERT_TRUE(answer.contains("error")) << c.what;
+        EXPECT_NE(answer["error"].get<std::string>().find(c.why), std::string::npos) << c.what << ": " << answer.dump();
+    }
+    // Not JSON (or not UTF-8), fields missing, a replay over 64 KiB, a body over the bound.
+    httplib::Client client = server.Client();
+    EXPECT_EQ(client.Post("/api/runs", "{name", "application/json")->status, 400);
+    EXPECT_EQ(client.Post("/api/runs", "{\"name\": \"A\xFF\", \"replay\": \"seed 1\"}", "application/json")->status, 400);
+    EXPECT_EQ(client.Post("/api/runs", "{\"name\": \"Ami\"}", "application/json")->status, 400);
+    const json big{{"name", "Ami"}, {"replay", won + std::string(64 * 1024, '#')}};
+    EXPECT_EQ(client.Post("/api/runs", big.dump(), "application/json")->status, 413);
+    auto huge = client.Post("/api/runs", std::string(200 * 1024, ' '), "application/json");
+    EXPECT_TRUE(!huge || huge->status == 413);
+    EXPECT_EQ(Get(server, "/api/board", status)["furthest"].size(), 0u) << "nothing stored";
+    // The same replay twice: kept once.
+    Post(server, "Ami", won, status);
+    EXPECT_EQ(status, 201);
+    const json again = Post(server, "Bo", won, status);
+    EXPECT_EQ(status, 409) << again.dump();
+    EXPECT_EQ(Get(server, "/api/board", status)["furthest"].size(), 1u);
+}
+
+TEST_F(ScoreboardTest, AnAddressOverItsRateIsAskedToWait) {
+    CServer server(data.path, game.path, {"--runs-per-minute", "2", "--runs-burst", "2"});
+    int status = 0;
+    for (int i = 0; i < 2; ++i) {
+        Post(server, "Ami", Replay("lost_game", content, "run " + std::to_string(i)), status);
+        EXPECT_EQ(status, 201) << i;
+    }
+    httplib::Client client = server.Client();
+    auto answer = client.Post("/api/runs", json{{"name", "Ami"}, {"replay", Replay("lost_game", content, "3")}}.dump(),
+                              "application/json");
+    ASSERT_TRUE(answer);
+    EXPECT_EQ(answer->status, 429);
+    EXPECT_FALSE(answer->get_header_value("Retry-After").empty());
+}
+
+TEST_F(ScoreboardTest, KilledDuringSubmissionsItLosesNoRunItAnswered) {
+    std::vector<long long> answered;
+    {
+        CServer server(data.path, game.path, {"--runs-per-minute", "0"});
+        std::thread submitter([&] {
+            for (int i = 0; i < 200; ++i) {
+                int status = 0;
+                const json answer = Post(server, "Ami", Replay("lost_game", content, "run " + std::to_string(i)), status);
+                if (status != 201) break;  // the server is gone
+                answered.push_back(answer["id"].get<long long>());
+            }
+        });
+        while (answered.size() < 5) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        server.Stop(SIGKILL);
+        submitter.join();
+    }
+    ASSERT_GE(answered.size(), 5u);
+    CServer again(data.path, game.path);
+    int status = 0;
+    for (long long id : answered) {
+        const json run = Get(again, "/api/runs/" + std::to_string(id), status);
+        EXPECT_EQ(status, 200) << "run " << id << " was answered 201";
+    }
+    const json board = Get(again, "/api/board?limit=100", status);
+    EXPECT_GE(board["furthest"].size(), std::min<std::size_t>(answered.size(), 100));
+}
+
+TEST(PlayerNameTest, NamesAreNormalisedAndCheckedCharacterByCharacter) {
+    std::string name;
+    // "Cafe" with a combining acute accent becomes the composed "Café"; any script's letters.
+    EXPECT_EQ(CheckPlayerName("Cafe\xCC\x81", name), "");
+    EXPECT_EQ(name, "Caf\xC3\xA9");
+    EXPECT_EQ(CheckPlayerName("\xD0\x90\xD0\xBD\xD1\x8F 7", name), "");  // Аня 7
+    EXPECT_EQ(CheckPlayerName("abcdefghijklmnop", name), "") << "sixteen characters";
+    EXPECT_EQ(CheckPlayerName("A\xFF", name), "the name is not UTF-8");
+    EXPECT_EQ(CheckPlayerName("\xCC\x81" "A", name), "the name may hold only letters, digits, spaces and - _ .")
+        << "a mark begins nothing";
+    EXPECT_EQ(CheckPlayerName(std::string(300, 'a'), name), "the name is longer than 16 characters");
+}

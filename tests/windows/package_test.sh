@@ -102,7 +102,9 @@ sections() {
 }
 # The name of the debug file a program's .gnu_debuglink section holds.
 debug_link() {
-  $mingw-objcopy -O binary --only-section=.gnu_debuglink "$1" "$scratch/debuglink.bin" &&
+  # --dump-section writes the section's bytes whether or not it is loaded (-O binary writes only
+  # what is, which a debug link is not); the copy it also writes is thrown away.
+  $mingw-objcopy --dump-section .gnu_debuglink="$scratch/debuglink.bin" "$1" "$scratch/debuglink.exe" &&
     tr -d '\000' <"$scratch/debuglink.bin" | head -c 200
 }
 # No .debug section is left in a program.

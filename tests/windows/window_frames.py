@@ -74,8 +74,10 @@ tolerance = 0
 # How many pixels may be off: none on the software renderer; on a graphics card's, the few its
 # text and blends place otherwise (under 5 %: a lost background or dialogue box is half the picture).
 allowed_off = 0
-# Rows a shell overlay covers that the Linux pictures never hold (the story's skip hint).
-ignored_rows = None
+# Where a shell overlay draws what the Linux pictures (watched replays) never hold, as (rows,
+# columns) slices: the story's skip hint, the title's records and practice rows.
+ignored = []
+TITLE_RECORDS = (slice(360, 480), slice(200, 500))
 
 
 def fewest_off(window, shots, seconds=6):
@@ -90,8 +92,8 @@ def fewest_off(window, shots, seconds=6):
                 continue
             strays = numpy.abs(picture.astype(int) - shot.astype(int)) > tolerance
             off_pixels = numpy.any(strays, axis=2)
-            if ignored_rows is not None:
-                off_pixels[ignored_rows] = False
+            for rows, columns in ignored:
+                off_pixels[rows, columns] = False
             off = int(numpy.count_nonzero(off_pixels))
             best = off if best is None else min(best, off)
         if (best is not None and best <= allowed_off) or time.monotonic() > deadline:
@@ -163,16 +165,17 @@ class CGame:
 def check_pages(game, replay, shots_folder, scratch, label):
     """The title and the first two story pages, reached by clicks; the number of failures. The
     first story page's bottom band holds the shell's skip hint."""
-    global ignored_rows
+    global ignored
     failures = 0
-    pages = [("title", [], 120, None), ("story page 1", [2], 200, slice(436, 480)), ("story page 2", [2, 4], 300, None)]
+    pages = [("title", [], 120, [TITLE_RECORDS]), ("story page 1", [2], 200, [(slice(436, 480), slice(None))]),
+             ("story page 2", [2, 4], 300, [])]
     for number, (what, presses, first, hint) in enumerate(pages):
         if number > 0:
             subprocess.run(["xdotool", "mousemove", "--window", game.window, "320", "240", "click", "1"], check=True)
             time.sleep(1.0)
-        ignored_rows = hint
+        ignored = hint
         failures += report(game.window, desktop_shots(replay, shots_folder, presses, first), scratch, f"{label}: {what}")
-        ignored_rows = None
+        ignored = []
     return failures
 
 
@@ -190,6 +193,8 @@ def report(window, shots, scratch, what, seconds=6):
 def check_window_changes(game, title_shots, scratch):
     """The default renderer's picture through full screen, a resize and a minimise and restore,
     each compared with the title's; the number of failures."""
+    global ignored
+    ignored = [TITLE_RECORDS]
     failures = 0
     first = window_size(game.window)
     screen = tuple(int(n) for n in subprocess.run(["xdotool", "getdisplaygeometry"], capture_output=True,
@@ -218,12 +223,14 @@ def check_window_changes(game, title_shots, scratch):
     xdotool("windowactivate", "--sync", game.window)
     time.sleep(1.0)
     failures += report(game.window, title_shots, scratch, "minimised and restored")
+    ignored = []
     return failures
 
 
 def check_notice(windows, game_folder, env, title_shots, scratch):
     """With the player's score file read-only, the title shows the notice (only in its corner) for
     five seconds, then nothing but the title; the number of failures."""
+    global ignored
     appdata = subprocess.run(["wine", "cmd", "/c", "echo %APPDATA%"], capture_output=True, text=True,
                              env=env).stdout.strip()
     folder = subprocess.run(["winepath", "-u", appdata + "\\Tornelle"], capture_output=True, text=True,
@@ -241,9 +248,12 @@ def check_notice(windows, game_folder, env, title_shots, scratch):
         # Against the title's nearest picture, every pixel off must lie in the notice's corner.
         corner = numpy.zeros(picture.shape[:2], dtype=bool)
         corner[:80, :320] = True
-        masks = [numpy.any(picture != shot, axis=2) for shot in title_shots if shot.shape == picture.shape]
-        best = min(masks, key=lambda mask: int(numpy.count_nonzero(mask & ~corner)))
-        outside, inside = int(numpy.count_nonzero(best & ~corner)), int(numpy.count_nonzero(best & corner))
+        elsewhere = ~corner
+        elsewhere[TITLE_RECORDS] = False  # the records rows are no Linux picture's either
+        masks = [numpy.any(numpy.abs(picture.astype(int) - shot.astype(int)) > tolerance, axis=2)
+                 for shot in title_shots if shot.shape == picture.shape]
+        best = min(masks, key=lambda mask: int(numpy.count_nonzero(mask & elsewhere)))
+        outside, inside = int(numpy.count_nonzero(best & elsewhere)), int(numpy.count_nonzero(best & corner))
         if outside <= 640 * 480 // 20 and inside > 500:
             print(f"ok   a read-only score file: the title shows the notice in its corner ({inside} pixels; {outside} off outside it)")
         else:
@@ -253,7 +263,9 @@ def check_notice(windows, game_folder, env, title_shots, scratch):
                   f"(kept as {kept})")
             failures += 1
         time.sleep(5.0)
+        ignored = [TITLE_RECORDS]
         failures += report(game.window, title_shots, scratch, "the notice gone after five seconds")
+        ignored = []
     finally:
         game.stop()
         os.chmod(score, 0o644)

@@ -25,7 +25,7 @@ WEB_ENV := env -u EM_CACHE NODE_PATH=/usr/share/nodejs
 # stays in the build folder.
 HEADLESS := XDG_CACHE_HOME=$(CURDIR)/$(BUILD)/cache
 
-.PHONY: all deps configure build run scoreboard test lint format bench fuzz mutate release install uninstall package screenshots clean web serve-web web-test web-bench windows windows-test windows-package
+.PHONY: all deps configure build run scoreboard scoreboard-bench test lint format bench fuzz mutate release install uninstall package screenshots clean web serve-web web-test web-bench windows windows-test windows-package
 all: build
 
 deps:
@@ -54,6 +54,18 @@ run: configure
 # The shared score board, tornelle-scoreboard (docs/scoreboard.md; "board" is the game's ring).
 scoreboard: configure
 	cmake --build $(BUILD) --target tornelle-scoreboard -j$(JOBS)
+
+# Its figures ("name: value unit" lines): against SQLite, then against a private PostgreSQL
+# cluster (tools/postgres_cluster.sh) with one and two servers when PostgreSQL's server is
+# installed (tools/install-deps.sh --ci installs it).
+scoreboard-bench: configure
+	cmake --build $(BUILD) --target scoreboard_bench -j$(JOBS)
+	@if ls -d /usr/lib/postgresql/*/bin >/dev/null 2>&1; then \
+	  dir=$$(mktemp -d /tmp/tornelle-pg.XXXXXX); chmod 755 $$dir; \
+	  url=$$(./tools/postgres_cluster.sh start $$dir) && \
+	  ./$(BUILD)/scoreboard/scoreboard_bench --database $$url; status=$$?; \
+	  ./tools/postgres_cluster.sh stop $$dir; rm -rf $$dir; exit $$status; \
+	else ./$(BUILD)/scoreboard/scoreboard_bench; fi
 
 # The release build that install and package use, in its own folder without the tests and
 # benchmarks (so without GoogleTest or Google Benchmark): only the program and the files installed

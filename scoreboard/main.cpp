@@ -19,6 +19,7 @@ struct CServerOptions {
     std::string data;      // the SQLite board's folder
     std::string database;  // a PostgreSQL address instead
     std::string content;   // the game's content; "" to find it as the game does
+    std::string web;       // the browser build to serve beside the API; "" for none
     std::string bind = "127.0.0.1";
     int port = 8080;
     int maxFrames = kMaxReplayFrames;
@@ -59,6 +60,11 @@ std::vector<COptionRow<CServerOptions>> Options() {
          [](O& o, const std::string& value) {
              o.content = value;
              return value.empty() ? std::string("--content takes a folder") : std::string();
+         }},
+        {"--web", "DIR", "serve the browser build in DIR (make web's build-web/) at / beside the API",
+         [](O& o, const std::string& value) {
+             o.web = value;
+             return value.empty() ? std::string("--web takes a folder") : std::string();
          }},
         {"--bind", "ADDRESS", "listen on ADDRESS (127.0.0.1)",
          [](O& o, const std::string& value) {
@@ -116,10 +122,6 @@ int main(int argc, char** argv) {
         std::fputs(Usage().c_str(), stdout);
         return 0;
     }
-    if (!options.database.empty()) {
-        std::fprintf(stderr, "tornelle-scoreboard: this build keeps boards in SQLite only (--data DIR)\n");
-        return 2;
-    }
     // The content, found as the game finds it unless given.
     const CContentPlace place = FindContent(ProgramContentSearch(options.content));
     if (place.folder.empty()) {
@@ -131,11 +133,18 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "tornelle-scoreboard: the content in %s cannot be read\n", place.folder.c_str());
         return 2;
     }
-    ::mkdir(options.data.c_str(), 0700);
     std::string why;
-    std::unique_ptr<CRunStore> store = OpenSqliteStore(options.data, why);
+    std::unique_ptr<CRunStore> store;
+    if (!options.database.empty()) {
+        store = OpenPostgresStore(options.database, why);
+    } else {
+        ::mkdir(options.data.c_str(), 0700);
+        store = OpenSqliteStore(options.data, why);
+    }
+    // The database's address is never printed: it may hold a password.
+    const std::string where = options.database.empty() ? options.data : std::string("the PostgreSQL database");
     if (!store) {
-        std::fprintf(stderr, "tornelle-scoreboard: %s: %s\n", options.data.c_str(), why.c_str());
+        std::fprintf(stderr, "tornelle-scoreboard: %s: %s\n", where.c_str(), why.c_str());
         return 1;
     }
 
@@ -151,6 +160,10 @@ int main(int argc, char** argv) {
     httplib::Server server;
     CScoreboard board(*store, verifier, options.board);
     board.Route(server);
+    if (!options.web.empty() && !CScoreboard::ServePage(server, options.web)) {
+        std::fprintf(stderr, "tornelle-scoreboard: --web %s: no such folder\n", options.web.c_str());
+        return 2;
+    }
     if (!server.bind_to_port(options.bind, options.port)) {
         std::fprintf(stderr, "tornelle-scoreboard: cannot listen on %s port %d\n", options.bind.c_str(), options.port);
         return 1;
@@ -165,7 +178,7 @@ int main(int argc, char** argv) {
         server.stop();
     });
     std::fprintf(stderr, "tornelle-scoreboard: %s:%d, content %s, board %s, %d verifying threads\n",
-                 options.bind.c_str(), options.port, place.folder.c_str(), options.data.c_str(), options.board.threads);
+                 options.bind.c_str(), options.port, place.folder.c_str(), where.c_str(), options.board.threads);
     server.listen_after_bind();
     // Listening ended some other way than a signal: wake the stopper so that it can be joined.
     if (!signalled) pthread_kill(stopper.native_handle(), SIGTERM);

@@ -1,5 +1,6 @@
 // Where the board keeps its runs: one small interface, with SQLite (scoreboard/sqlite_store.cpp,
-// the embedded default) behind it; both keep the schema of scoreboard/schema.h.
+// the embedded default) and PostgreSQL (scoreboard/postgres_store.cpp, shared by several server
+// processes) behind it; both keep the schema of scoreboard/schema.h.
 #pragma once
 
 #include <cstdint>
@@ -48,3 +49,6 @@ public:
 // Opens (making it when missing) the SQLite board in folder (board.sqlite3), migrated to the
 // schema's last version. Null with why when it cannot.
 std::unique_ptr<CRunStore> OpenSqliteStore(const std::string& folder, std::string& why);
+// Connects to the PostgreSQL board at address (a postgresql:// URL, as libpq takes it), migrated
+// to the schema's last version (one server at a time). Null with why when it cannot.
+std::unique_ptr<CRunStore> OpenPostgresStore(const std::string& address, std::string& why);

@@ -10,7 +10,7 @@
 #include <nlohmann/json.hpp>
 
 #include "kit/numbers.h"
-#include "scoreboard/player_name.h"
+#include "scoreboard/submission.h"
 #include "shell/daily_seed.h"
 #include "shell/replay_recorder.h"
 
@@ -60,6 +60,20 @@ void CScoreboard::Stop() {
     if (pool) pool->Stop();
 }
 
+bool CScoreboard::ServePage(httplib::Server& server, const std::string& folder) {
+    for (const auto& [extension, type] : {std::pair<const char*, const char*>{"wasm", "application/wasm"},
+                                          {"webmanifest", "application/manifest+json"},
+                                          {"js", "text/javascript; charset=utf-8"},
+                                          {"html", "text/html; charset=utf-8"},
+                                          {"dat", "application/octet-stream"}})
+        server.set_file_extension_and_mimetype_mapping(extension, type);
+    server.set_file_request_handler([](const httplib::Request&, httplib::Response& response) {
+        // As the development server: always asked again, answered 304 by the browser's copy.
+        response.set_header("Cache-Control", "no-cache");
+    });
+    return server.set_mount_point("/", folder);
+}
+
 void CScoreboard::Route(httplib::Server& server) {
     server.set_payload_max_length(kMaxRequestBody);
     server.set_pre_routing_handler([](const httplib::Request&, httplib::Response&) {
@@ -78,18 +92,13 @@ void CScoreboard::Route(httplib::Server& server) {
             response.set_header("Retry-After", std::to_string(wait));
             return Refuse(response, 429, "too many runs from this address; try again in " + std::to_string(wait) + " s");
         }
-        const json body = json::parse(request.body, nullptr, false);
-        if (body.is_discarded() || !body.is_object()) return Refuse(response, 400, "the body is not a JSON object");
-        if (!body.contains("name") || !body["name"].is_string()) return Refuse(response, 400, "name is missing");
-        if (!body.contains("replay") || !body["replay"].is_string()) return Refuse(response, 400, "replay is missing");
-        const std::string replayText = body["replay"].get<std::string>();
-        if (replayText.size() > kMaxReplayText) return Refuse(response, 413, "the replay is larger than 64 KiB");
-        std::string name;
-        const std::string nameWhy = CheckPlayerName(body["name"].get<std::string>(), name);
-        if (!nameWhy.empty()) return Refuse(response, 400, nameWhy);
-        CReplayRecord replay;
-        const std::string parseWhy = ParseReplay(replayText, replay);
-        if (!parseWhy.empty()) return Refuse(response, 400, "the replay cannot be read: " + parseWhy);
+        CSubmission submission;
+        std::string readWhy;
+        const int unreadable = ReadSubmission(request.body, submission, readWhy);
+        if (unreadable != 0) return Refuse(response, unreadable, readWhy);
+        const CReplayRecord& replay = submission.replay;
+        const std::string& replayText = submission.replayText;
+        const std::string& name = submission.name;
 
         // Verified on the pool; this request's thread waits for it.
         auto verified = std::make_shared<std::promise<std::pair<std::string, CRunOutcome>>>();

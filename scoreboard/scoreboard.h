@@ -33,6 +33,10 @@ public:
     ~CScoreboard();
     // Adds the API's routes, the body bound and the request log to server.
     void Route(httplib::Server& server);
+    // Serves the browser build's files from folder at "/" beside the API, so one origin gives the
+    // page and its board: the page's types (wasm, manifest), and no-cache so that a new build is
+    // seen at once (the service worker keeps the page offline). False when folder is no folder.
+    static bool ServePage(httplib::Server& server, const std::string& folder);
     // Takes no more submissions; the verifications in flight finish (the pool's destructor).
     void Stop();
 

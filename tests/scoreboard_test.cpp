@@ -4,17 +4,21 @@
 // rate limit, kill -9 during submissions losing no answered run, and a clean stop on SIGTERM.
 #include <gtest/gtest.h>
 #include <httplib.h>
+#include <libpq-fe.h>
 #include <netinet/in.h>
 #include <signal.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
+#include <filesystem>
 #include <nlohmann/json.hpp>
 #include <thread>
 
 #include "scoreboard/player_name.h"
+#include "scoreboard/submission.h"
 #include "scoreboard/verifier.h"
 #include "shell/daily_seed.h"
 #include "shell/replay_file.h"
@@ -36,13 +40,19 @@ int FreePort() {
     return ntohs(address.sin_port);
 }
 
-// The server as a process of its own, its standard error in a log file.
+// The server as a process of its own, its standard error in a log file in folder; store is
+// {"--data", DIR} or {"--database", URL}.
 class CServer {
 public:
-    CServer(const std::string& data, const std::string& content, const std::vector<std::string>& more = {})
-        : port(FreePort()), log(data + "/server.log") {
-        std::vector<std::string> arguments = {TORNELLE_SCOREBOARD, "--data", data, "--content", content, "--port",
-                                              std::to_string(port), "--threads", "2"};
+    CServer(const std::vector<std::string>& store, const std::string& folder, const std::string& content,
+            const std::vector<std::string>& more = {})
+        : port(FreePort()), log(folder + "/server.log") {
+        std::vector<std::string> arguments = store;
+        arguments.insert(arguments.begin(), TORNELLE_SCOREBOARD);
+        for (const std::string& argument :
+             {std::string("--content"), content, std::string("--port"), std::to_string(port), std::string("--threads"),
+              std::string("2")})
+            arguments.push_back(argument);
         arguments.insert(arguments.end(), more.begin(), more.end());
         pid = fork();
         if (pid == 0) {
@@ -105,20 +115,48 @@ json Get(const CServer& server, const std::string& path, int& status) {
     return answer ? json::parse(answer->body, nullptr, false) : json();
 }
 
-class ScoreboardTest : public ::testing::Test {
+// A database of its own on the test cluster (TORNELLE_TEST_POSTGRES, the address of its
+// "postgres" database, as tools/postgres_cluster.sh prints it): its address, or "" without one.
+std::string FreshPostgresDatabase() {
+    const char* cluster = std::getenv("TORNELLE_TEST_POSTGRES");
+    if (!cluster || !*cluster) return "";
+    static int made = 0;
+    const std::string name = "board_" + std::to_string(getpid()) + "_" + std::to_string(++made);
+    PGconn* connection = PQconnectdb(cluster);
+    PQclear(PQexec(connection, ("DROP DATABASE IF EXISTS " + name).c_str()));
+    PGresult* result = PQexec(connection, ("CREATE DATABASE " + name).c_str());
+    const bool made_ = PQresultStatus(result) == PGRES_COMMAND_OK;
+    PQclear(result);
+    PQfinish(connection);
+    if (!made_) return "";
+    const std::string address = cluster;
+    return address.substr(0, address.rfind('/') + 1) + name;
+}
+
+// Each test runs against both back ends: SQLite in a folder, and PostgreSQL where the test
+// cluster is given (CI starts one).
+class ScoreboardTest : public ::testing::TestWithParam<std::string> {
 protected:
     void SetUp() override {
         test::PrepareGameDir(game.path);
         content = CVerifier(game.path).Content();
+        if (GetParam() == "sqlite") {
+            store = {"--data", data.path};
+        } else {
+            const std::string address = FreshPostgresDatabase();
+            if (address.empty()) GTEST_SKIP() << "no PostgreSQL test cluster (TORNELLE_TEST_POSTGRES)";
+            store = {"--database", address};
+        }
     }
     test::CScratchDir game, data;
     CContentIdentity content;
+    std::vector<std::string> store;
 };
 
 }  // namespace
 
-TEST_F(ScoreboardTest, RunsAreMeasuredByPlayingThemAndListedOnTheBoards) {
-    CServer server(data.path, game.path, {"--runs-per-minute", "0"});
+TEST_P(ScoreboardTest, RunsAreMeasuredByPlayingThemAndListedOnTheBoards) {
+    CServer server(store, data.path, game.path, {"--runs-per-minute", "0"});
     int status = 0;
     const json won = Post(server, "Ami", Replay("won_game", content), status);
     ASSERT_EQ(status, 201) << won.dump();
@@ -156,7 +194,8 @@ TEST_F(ScoreboardTest, RunsAreMeasuredByPlayingThemAndListedOnTheBoards) {
 
     const json daily = Get(server, "/api/daily?day=2026-12-18", status);
     ASSERT_EQ(status, 200);
-    EXPECT_EQ(daily["seed"], std::to_string(DailySeed("2026-12-18")));
+    EXPECT_EQ(daily["seed"], "6413377873519644777") << "as docs/scoreboard.md computes it";
+    EXPECT_EQ(DailySeed("2026-12-18"), 6413377873519644777ull);
     EXPECT_EQ(Get(server, "/api/daily", status)["day"], UtcDay(std::time(nullptr)));
     const char* badQueries[] = {"/api/daily?day=2026-02-30", "/api/board?board=weekly", "/api/board?limit=0",
                                 "/api/board?board=daily&day=18-12-2026"};
@@ -168,8 +207,8 @@ TEST_F(ScoreboardTest, RunsAreMeasuredByPlayingThemAndListedOnTheBoards) {
     EXPECT_NE(test::ReadFile(server.log).find("POST /api/runs 201"), std::string::npos) << "one line a request";
 }
 
-TEST_F(ScoreboardTest, BadSubmissionsAreRefusedWithTheirCauseAndNothingStored) {
-    CServer server(data.path, game.path, {"--runs-per-minute", "0", "--max-frames", "3000"});
+TEST_P(ScoreboardTest, BadSubmissionsAreRefusedWithTheirCauseAndNothingStored) {
+    CServer server(store, data.path, game.path, {"--runs-per-minute", "0", "--max-frames", "3000"});
     const std::string won = Replay("won_game", content);
     CReplayRecord claimed;
     ASSERT_EQ(ParseReplay(won, claimed), "");
@@ -232,8 +271,8 @@ TEST_F(ScoreboardTest, BadSubmissionsAreRefusedWithTheirCauseAndNothingStored) {
     EXPECT_EQ(Get(server, "/api/board", status)["furthest"].size(), 1u);
 }
 
-TEST_F(ScoreboardTest, AnAddressOverItsRateIsAskedToWait) {
-    CServer server(data.path, game.path, {"--runs-per-minute", "2", "--runs-burst", "2"});
+TEST_P(ScoreboardTest, AnAddressOverItsRateIsAskedToWait) {
+    CServer server(store, data.path, game.path, {"--runs-per-minute", "2", "--runs-burst", "2"});
     int status = 0;
     for (int i = 0; i < 2; ++i) {
         Post(server, "Ami", Replay("lost_game", content, "run " + std::to_string(i)), status);
@@ -247,10 +286,10 @@ TEST_F(ScoreboardTest, AnAddressOverItsRateIsAskedToWait) {
     EXPECT_FALSE(answer->get_header_value("Retry-After").empty());
 }
 
-TEST_F(ScoreboardTest, KilledDuringSubmissionsItLosesNoRunItAnswered) {
+TEST_P(ScoreboardTest, KilledDuringSubmissionsItLosesNoRunItAnswered) {
     std::vector<long long> answered;
     {
-        CServer server(data.path, game.path, {"--runs-per-minute", "0"});
+        CServer server(store, data.path, game.path, {"--runs-per-minute", "0"});
         std::thread submitter([&] {
             for (int i = 0; i < 200; ++i) {
                 int status = 0;
@@ -264,7 +303,7 @@ TEST_F(ScoreboardTest, KilledDuringSubmissionsItLosesNoRunItAnswered) {
         submitter.join();
     }
     ASSERT_GE(answered.size(), 5u);
-    CServer again(data.path, game.path);
+    CServer again(store, data.path, game.path);
     int status = 0;
     for (long long id : answered) {
         const json run = Get(again, "/api/runs/" + std::to_string(id), status);
@@ -273,6 +312,62 @@ TEST_F(ScoreboardTest, KilledDuringSubmissionsItLosesNoRunItAnswered) {
     const json board = Get(again, "/api/board?limit=100", status);
     EXPECT_GE(board["furthest"].size(), std::min<std::size_t>(answered.size(), 100));
 }
+
+TEST_P(ScoreboardTest, ADatabaseThatGoesAwayAnswers503UntilItIsBack) {
+    // A cluster of this test's own (tools/postgres_cluster.sh), stopped and started again on the
+    // same port while the server runs: the tests that share the common cluster run meanwhile.
+    if (GetParam() != "postgresql") GTEST_SKIP() << "for PostgreSQL only";
+    const std::string control = test::SourcePath("tools/postgres_cluster.sh") + " ";
+    test::CScratchDir cluster;
+    chmod(cluster.path.c_str(), 0755);  // the cluster's own user works in it
+    const test::CRun started = test::RunIn(cluster.path, control + "start " + cluster.path + "/pg");
+    ASSERT_EQ(started.exitCode, 0) << started.output;
+    std::string address = started.output.substr(0, started.output.find('\n'));
+    struct CStopCluster {
+        std::string command;
+        ~CStopCluster() { static_cast<void>(std::system(command.c_str()) == 0); }
+    } stopAtEnd{control + "stop " + cluster.path + "/pg >/dev/null 2>&1"};
+    CServer server({"--database", address}, data.path, game.path, {"--runs-per-minute", "0"});
+    int status = 0;
+    Post(server, "Ami", Replay("lost_game", content, "before"), status);
+    EXPECT_EQ(status, 201);
+    ASSERT_EQ(std::system((control + "stop " + cluster.path + "/pg").c_str()), 0);
+    const json refused = Post(server, "Ami", Replay("lost_game", content, "meanwhile"), status);
+    EXPECT_EQ(status, 503) << refused.dump();
+    EXPECT_EQ(server.Client().Get("/healthz")->status, 503);
+    ASSERT_EQ(std::system((control + "start " + cluster.path + "/pg >/dev/null").c_str()), 0);
+    Post(server, "Ami", Replay("lost_game", content, "after"), status);
+    EXPECT_EQ(status, 201) << "the server never exited";
+    EXPECT_EQ(Get(server, "/api/board", status)["furthest"].size(), 2u);
+}
+
+TEST(ScoreboardPageTest, ThePageIsServedBesideItsBoard) {
+    test::CScratchDir game, data, page;
+    test::PrepareGameDir(game.path);
+    test::WriteFile(page.File("index.html"), "<!doctype html><title>Tornelle</title>");
+    test::WriteFile(page.File("tornelle.wasm"), std::string("\0asm", 4));
+    test::WriteFile(page.File("tornelle.webmanifest"), "{}");
+    CServer server({"--data", data.path}, data.path, game.path, {"--web", page.path});
+    httplib::Client client = server.Client();
+    const struct {
+        const char* path;
+        const char* type;
+    } files[] = {{"/", "text/html; charset=utf-8"},
+                 {"/tornelle.wasm", "application/wasm"},
+                 {"/tornelle.webmanifest", "application/manifest+json"}};
+    for (const auto& file : files) {
+        auto answer = client.Get(file.path);
+        ASSERT_TRUE(answer) << file.path;
+        EXPECT_EQ(answer->status, 200) << file.path;
+        EXPECT_EQ(answer->get_header_value("Content-Type"), file.type) << file.path;
+        EXPECT_EQ(answer->get_header_value("Cache-Control"), "no-cache") << file.path;
+    }
+    EXPECT_EQ(client.Get("/api/daily")->status, 200) << "the API beside the page";
+    EXPECT_NE(client.Get("/../etc/passwd")->status, 200) << "nothing outside the page's folder";
+}
+
+INSTANTIATE_TEST_SUITE_P(Stores, ScoreboardTest, ::testing::Values("sqlite", "postgresql"),
+                         [](const ::testing::TestParamInfo<std::string>& info) { return info.param; });
 
 TEST(PlayerNameTest, NamesAreNormalisedAndCheckedCharacterByCharacter) {
     std::string name;
@@ -285,4 +380,38 @@ TEST(PlayerNameTest, NamesAreNormalisedAndCheckedCharacterByCharacter) {
     EXPECT_EQ(CheckPlayerName("\xCC\x81" "A", name), "the name may hold only letters, digits, spaces and - _ .")
         << "a mark begins nothing";
     EXPECT_EQ(CheckPlayerName(std::string(300, 'a'), name), "the name is longer than 16 characters");
+}
+
+// The submission reader's fuzz corpus (fuzz/corpus/scoreboard/), and what each answer means.
+TEST(ScoreboardSubmissionTest, BodiesAreReadOrRefusedWithAStatusAndAReason) {
+    std::size_t inputs = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(test::SourcePath("fuzz/corpus/scoreboard"))) {
+        CSubmission submission;
+        std::string why;
+        const int status = ReadSubmission(test::ReadFile(entry.path().string()), submission, why);
+        EXPECT_TRUE(status == 0 || ((status == 400 || status == 413) && !why.empty())) << entry.path() << ": " << why;
+        ++inputs;
+    }
+    EXPECT_GT(inputs, 0u);
+    CSubmission submission;
+    std::string why;
+    EXPECT_EQ(ReadSubmission(R"({"name": "Cafe\u0301", "replay": "seed 5\nframes 9\n"})", submission, why), 0) << why;
+    EXPECT_EQ(submission.name, "Caf\xC3\xA9");
+    EXPECT_EQ(submission.replay.seed, 5u);
+    const struct {
+        std::string body;
+        int status;
+        const char* why;
+    } cases[] = {
+        {"[1, 2]", 400, "the body is not a JSON object"},
+        {R"({"name": 7, "replay": "seed 1"})", 400, "name is missing"},
+        {R"({"name": "Ami"})", 400, "replay is missing"},
+        {R"({"name": "Ami", "replay": "frames 3"})", 400, "the replay cannot be read: it gives no seed"},
+        {"{\"name\": \"Ami\", \"replay\": \"" + std::string(64 * 1024 + 1, '#') + "\"}", 413,
+         "the replay is larger than 64 KiB"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(ReadSubmission(c.body, submission, why), c.status) << c.body.substr(0, 40);
+        EXPECT_EQ(why, c.why);
+    }
 }

@@ -12,7 +12,7 @@ packages=(
   libfontconfig-dev fonts-vlgothic
   libphysfs-dev libzip-dev zlib1g-dev
   # tornelle-scoreboard: HTTP, JSON, its SQLite board and names in any script.
-  libcpp-httplib-dev nlohmann-json3-dev libsqlite3-dev libicu-dev
+  libcpp-httplib-dev nlohmann-json3-dev libsqlite3-dev libpq-dev libicu-dev
 )
 tests=(libgtest-dev libbenchmark-dev)
 # The real-window checks of the tests (an X server with the fonts SDL's message box draws with,
@@ -35,9 +35,10 @@ withTests=1
 for option in "$@"; do
   case "$option" in
     --no-tests) withTests=0 ;;
-    # CI-only work: fuzzing with clang's libFuzzer, the package, and node for the test of the
-    # browser build's development server (ctest skips it where node is missing).
-    --ci) packages+=(clang libclang-rt-14-dev nodejs "${packaging[@]}") ;;
+    # CI-only work: fuzzing with clang's libFuzzer, the package, node for the test of the
+    # browser build's development server (ctest skips it where node is missing), and PostgreSQL's
+    # server for the score board's tests (tools/postgres_cluster.sh).
+    --ci) packages+=(clang libclang-rt-14-dev nodejs postgresql "${packaging[@]}") ;;
     --package) packages+=("${packaging[@]}") ;;
     # make lint and make format: the C++ layout and checks, shell scripts and the tools' Python.
     --lint) packages+=(clang-format clang-tidy shellcheck python3-pyflakes) ;;

@@ -1,6 +1,7 @@
 # Tornelle's entry points: `make run` plays, `make test` tests, `make bench` measures,
-# `make fuzz` fuzzes, `make mutate` runs mutation testing, `make scoreboard` builds the score board, `make install` installs (PREFIX,
-# DESTDIR), `make uninstall` removes what it installed and `make package` builds a Debian
+# `make fuzz` fuzzes, `make mutate` runs mutation testing, `make scoreboard` builds the score
+# board (`make scoreboard-bench` measures it, `make scoreboard-package` packages it), `make install`
+# installs (PREFIX, DESTDIR), `make uninstall` removes what it installed and `make package` builds a Debian
 # package; `make windows` cross-builds the Windows version, `make windows-test` tests it under
 # Wine and `make windows-package` makes its zip and installer; `make web` builds the browser version,
 # `make serve-web` serves it, `make web-test` tests it and `make web-bench` measures it. Each
@@ -25,7 +26,7 @@ WEB_ENV := env -u EM_CACHE NODE_PATH=/usr/share/nodejs
 # stays in the build folder.
 HEADLESS := XDG_CACHE_HOME=$(CURDIR)/$(BUILD)/cache
 
-.PHONY: all deps configure build run scoreboard scoreboard-bench test lint format bench fuzz mutate release install uninstall package screenshots clean web serve-web web-test web-bench windows windows-test windows-package
+.PHONY: all deps configure build run scoreboard scoreboard-bench scoreboard-package test lint format bench fuzz mutate release install uninstall package screenshots clean web serve-web web-test web-bench windows windows-test windows-package
 all: build
 
 deps:
@@ -67,12 +68,19 @@ scoreboard-bench: configure
 	  ./tools/postgres_cluster.sh stop $$dir; rm -rf $$dir; exit $$status; \
 	else ./$(BUILD)/scoreboard/scoreboard_bench; fi
 
+# The score board's Debian package (tools/make_scoreboard_deb.sh), built in the release build
+# beside the game's package, which it depends on for the content.
+scoreboard-package: release
+	./tools/install-deps.sh --no-tests --package
+	cmake --build $(RELEASE_BUILD) --target tornelle-scoreboard -j$(JOBS)
+	./tools/make_scoreboard_deb.sh $(RELEASE_BUILD) $(RELEASE_BUILD)/package
+
 # The release build that install and package use, in its own folder without the tests and
 # benchmarks (so without GoogleTest or Google Benchmark): only the program and the files installed
 # beside it are built (and CPack, which installs too, is kept from building everything else).
 release:
 	./tools/install-deps.sh --no-tests
-	cmake -S . -B $(RELEASE_BUILD) -DCMAKE_BUILD_TYPE=Release -DTORNELLE_TESTS=OFF -DTORNELLE_BENCH=OFF -DTORNELLE_SCOREBOARD=OFF \
+	cmake -S . -B $(RELEASE_BUILD) -DCMAKE_BUILD_TYPE=Release -DTORNELLE_TESTS=OFF -DTORNELLE_BENCH=OFF \
 	  -DCMAKE_SKIP_INSTALL_ALL_DEPENDENCY=ON $(CMAKE_FLAGS)
 	cmake --build $(RELEASE_BUILD) --target tornelle tornelle_install_files -j$(JOBS)
 

@@ -3,6 +3,7 @@
 #include <httplib.h>
 #include <signal.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <atomic>
 #include <cstdio>
@@ -29,7 +30,7 @@ struct CServerOptions {
 
 // A whole-number option's reader: "" or "--name takes ...".
 std::function<std::string(CServerOptions&, const std::string&)> Number(const char* name, int low, int high,
-                                                                        int CServerOptions::*member) {
+                                                                       int CServerOptions::*member) {
     return [=](CServerOptions& o, const std::string& value) {
         if (ParseWholeNumber(value, low, high, o.*member)) return std::string();
         return std::string(name) + " takes a whole number from " + std::to_string(low) + " to " + std::to_string(high);
@@ -75,17 +76,18 @@ std::vector<COptionRow<CServerOptions>> Options() {
         {"--threads", "N", "verify on N threads (one per core)",
          [](O& o, const std::string& value) {
              return ParseWholeNumber(value, 1, 256, o.board.threads) ? std::string()
-                                                                      : std::string("--threads takes 1 to 256");
+                                                                     : std::string("--threads takes 1 to 256");
          }},
         {"--queue", "N", "let N runs wait for a thread, then answer 503 (64)",
          [](O& o, const std::string& value) {
              return ParseWholeNumber(value, 0, 100000, o.board.queue) ? std::string()
-                                                                       : std::string("--queue takes 0 to 100000");
+                                                                      : std::string("--queue takes 0 to 100000");
          }},
         {"--runs-per-minute", "N", "runs an address may submit a minute, 0 for no limit (6)",
          [](O& o, const std::string& value) {
              int number = 0;
-             if (!ParseWholeNumber(value, 0, 1000000, number)) return std::string("--runs-per-minute takes 0 to 1000000");
+             if (!ParseWholeNumber(value, 0, 1000000, number))
+                 return std::string("--runs-per-minute takes 0 to 1000000");
              o.board.runsPerMinute = number;
              return std::string();
          }},
@@ -96,7 +98,8 @@ std::vector<COptionRow<CServerOptions>> Options() {
              o.board.runsBurst = number;
              return std::string();
          }},
-        {"--max-frames", "N", "refuse replays of more frames (432000)", Number("--max-frames", 1, kMaxReplayFrames, &O::maxFrames)},
+        {"--max-frames", "N", "refuse replays of more frames (432000)",
+         Number("--max-frames", 1, kMaxReplayFrames, &O::maxFrames)},
     };
 }
 
@@ -114,8 +117,8 @@ int main(int argc, char** argv) {
     const std::vector<std::string> arguments(argv + 1, argv + argc);
     const std::string problem = ParseOptionTable(arguments, Options(), options);
     if (!problem.empty() || (!options.help && options.data.empty() && options.database.empty())) {
-        std::fprintf(stderr, "tornelle-scoreboard: %s\n%s", problem.empty() ? "--data or --database is needed" : problem.c_str(),
-                     Usage().c_str());
+        std::fprintf(stderr, "tornelle-scoreboard: %s\n%s",
+                     problem.empty() ? "--data or --database is needed" : problem.c_str(), Usage().c_str());
         return 2;
     }
     if (options.help) {
@@ -125,7 +128,8 @@ int main(int argc, char** argv) {
     // The content, found as the game finds it unless given.
     const CContentPlace place = FindContent(ProgramContentSearch(options.content));
     if (place.folder.empty()) {
-        std::fprintf(stderr, "tornelle-scoreboard: no game content found (looked in %s)\n", JoinPlaces(place.tried).c_str());
+        std::fprintf(stderr, "tornelle-scoreboard: no game content found (looked in %s)\n",
+                     JoinPlaces(place.tried).c_str());
         return 2;
     }
     const CVerifier verifier(place.folder, options.maxFrames);
@@ -180,8 +184,9 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "tornelle-scoreboard: %s:%d, content %s, board %s, %d verifying threads\n",
                  options.bind.c_str(), options.port, place.folder.c_str(), where.c_str(), options.board.threads);
     server.listen_after_bind();
-    // Listening ended some other way than a signal: wake the stopper so that it can be joined.
-    if (!signalled) pthread_kill(stopper.native_handle(), SIGTERM);
+    // Listening ended some other way than a signal: wake the stopper (every other thread blocks
+    // the signal) so that it can be joined.
+    if (!signalled) kill(getpid(), SIGINT);
     stopper.join();
     return signalled ? 0 : 1;
 }

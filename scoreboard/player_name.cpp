@@ -28,8 +28,8 @@ std::string CheckPlayerName(const std::string& given, std::string& normalised) {
         const int8_t category = u_charType(c);
         if (category == U_CONTROL_CHAR) return "the name has a control character";
         if (category == U_FORMAT_CHAR) return "the name has a format character";
-        const bool mark = category == U_NON_SPACING_MARK || category == U_COMBINING_SPACING_MARK ||
-                          category == U_ENCLOSING_MARK;
+        const bool mark =
+            category == U_NON_SPACING_MARK || category == U_COMBINING_SPACING_MARK || category == U_ENCLOSING_MARK;
         const bool allowed = u_isalpha(c) || category == U_DECIMAL_DIGIT_NUMBER || c == ' ' || c == '-' || c == '_' ||
                              c == '.' || (mark && count > 0);
         if (!allowed) return "the name may hold only letters, digits, spaces and - _ .";

@@ -30,9 +30,9 @@ void Refuse(httplib::Response& response, int status, const std::string& why) {
 }
 
 json RunJson(const CStoredRun& run) {
-    return json{{"id", run.id},         {"name", run.name},       {"score", run.score},   {"stage", run.stage},
-                {"won", run.won},       {"frames", run.frames},   {"greats", run.greats}, {"misses", run.misses},
-                {"bads", run.bads},     {"day", run.day},         {"submitted", run.submitted}};
+    return json{{"id", run.id},     {"name", run.name},     {"score", run.score},        {"stage", run.stage},
+                {"won", run.won},   {"frames", run.frames}, {"greats", run.greats},      {"misses", run.misses},
+                {"bads", run.bads}, {"day", run.day},       {"submitted", run.submitted}};
 }
 
 // The day a daily run belongs to: a seed of today's or yesterday's (a game begun before
@@ -90,7 +90,8 @@ void CScoreboard::Route(httplib::Server& server) {
         const int wait = runLimit.Take(request.remote_addr);
         if (wait > 0) {
             response.set_header("Retry-After", std::to_string(wait));
-            return Refuse(response, 429, "too many runs from this address; try again in " + std::to_string(wait) + " s");
+            return Refuse(response, 429,
+                          "too many runs from this address; try again in " + std::to_string(wait) + " s");
         }
         CSubmission submission;
         std::string readWhy;
@@ -190,7 +191,8 @@ void CScoreboard::Route(httplib::Server& server) {
     server.Get(R"(/api/runs/([0-9]+)/replay)", [findRun](const httplib::Request& request, httplib::Response& response) {
         CStoredRun run;
         if (!findRun(request, response, run)) return;
-        response.set_header("Content-Disposition", "attachment; filename=\"run-" + std::to_string(run.id) + ".replay\"");
+        response.set_header("Content-Disposition",
+                            "attachment; filename=\"run-" + std::to_string(run.id) + ".replay\"");
         response.set_content(run.replay, "text/plain; charset=utf-8");
     });
 

@@ -20,10 +20,10 @@ constexpr std::size_t kMaxReplayText = 64 * 1024;
 constexpr std::size_t kMaxRequestBody = kMaxReplayText + 4096;
 
 struct CScoreboardSettings {
-    int threads = 1;           // verification workers
-    int queue = 64;            // verifications waiting at most
-    double runsPerMinute = 6;  // submissions an address may make a minute (0: no limit) ...
-    double runsBurst = 10;     // ... at most this many at once
+    int threads = 1;            // verification workers
+    int queue = 64;             // verifications waiting at most
+    double runsPerMinute = 6;   // submissions an address may make a minute (0: no limit) ...
+    double runsBurst = 10;      // ... at most this many at once
     int retryAfterSeconds = 5;  // what a 503 asks to wait
 };
 

@@ -24,7 +24,8 @@ double Seconds(Clock::time_point since) { return std::chrono::duration<double>(C
 
 // The replay fixture's content in a scratch folder, with a font as the game needs one.
 std::string MakeContent(const fs::path& scratch) {
-    fs::copy(fs::path(TORNELLE_SOURCE_DIR) / "tests/fixtures/replay/file", scratch / "file", fs::copy_options::recursive);
+    fs::copy(fs::path(TORNELLE_SOURCE_DIR) / "tests/fixtures/replay/file", scratch / "file",
+             fs::copy_options::recursive);
     fs::create_directories(scratch / "file/font");
     fs::copy_file("/usr/share/fonts/truetype/vlgothic/VL-PGothic-Regular.ttf", scratch / "file/font/font.ttf");
     return scratch.string();
@@ -125,8 +126,10 @@ void Measure(const std::string& label, const std::vector<CRunStore*>& stores, co
         const std::vector<std::string> batch = WonGames(verifier.Content(), std::max(clients * 2, 16), first);
         first += static_cast<int>(batch.size());
         const std::vector<double> latencies = Submit(ports, batch, clients, failures);
-        std::printf("scoreboard_%spost_p50_ms_%d_clients: %.1f ms\n", label.c_str(), clients, Percentile(latencies, 0.5));
-        std::printf("scoreboard_%spost_p99_ms_%d_clients: %.1f ms\n", label.c_str(), clients, Percentile(latencies, 0.99));
+        std::printf("scoreboard_%spost_p50_ms_%d_clients: %.1f ms\n", label.c_str(), clients,
+                    Percentile(latencies, 0.5));
+        std::printf("scoreboard_%spost_p99_ms_%d_clients: %.1f ms\n", label.c_str(), clients,
+                    Percentile(latencies, 0.99));
     }
     // Board reads from 8 clients for two seconds.
     std::atomic<long> reads{0};
@@ -150,9 +153,12 @@ int main(int argc, char** argv) {
     int games = 200;
     for (int i = 1; i + 1 < argc; i += 2) {
         const std::string option = argv[i], value = argv[i + 1];
-        if (option == "--database") database = value;
-        else if (option == "--threads") ParseWholeNumber(value, 1, 256, threads);
-        else if (option == "--games") ParseWholeNumber(value, 1, 100000, games);
+        if (option == "--database")
+            database = value;
+        else if (option == "--threads")
+            ParseWholeNumber(value, 1, 256, threads);
+        else if (option == "--games")
+            ParseWholeNumber(value, 1, 100000, games);
     }
     std::error_code error;
     const fs::path scratch = fs::temp_directory_path() / ("tornelle-scoreboard-bench-" + std::to_string(::getpid()));

@@ -25,7 +25,9 @@ public:
     std::int64_t Number(int column) { return sqlite3_column_int64(statement, column); }
     std::string Text(int column) {
         const unsigned char* text = sqlite3_column_text(statement, column);
-        return text ? std::string(reinterpret_cast<const char*>(text), static_cast<std::size_t>(sqlite3_column_bytes(statement, column))) : std::string();
+        return text ? std::string(reinterpret_cast<const char*>(text),
+                                  static_cast<std::size_t>(sqlite3_column_bytes(statement, column)))
+                    : std::string();
     }
 
 private:
@@ -70,9 +72,10 @@ public:
 
     std::string Add(CStoredRun& run) override {
         std::lock_guard<std::mutex> hold(lock);
-        CStatement insert(db,
-                          "INSERT INTO runs (name, replay, replay_hash, score, stage, won, frames, greats, misses, bads, "
-                          "day, submitted) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
+        CStatement insert(
+            db,
+            "INSERT INTO runs (name, replay, replay_hash, score, stage, won, frames, greats, misses, bads, "
+            "day, submitted) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
         if (!insert.Ok()) return Why();
         insert.Bind(1, run.name);
         insert.Bind(2, run.replay);
@@ -183,7 +186,8 @@ private:
             std::string sql = migrations[i];
             const std::size_t id = sql.find("{id}");
             if (id != std::string::npos) sql.replace(id, 4, "INTEGER PRIMARY KEY");
-            sql = "BEGIN; " + sql + " INSERT INTO schema_version (version) VALUES (" + std::to_string(i + 1) + "); COMMIT;";
+            sql = "BEGIN; " + sql + " INSERT INTO schema_version (version) VALUES (" + std::to_string(i + 1) +
+                  "); COMMIT;";
             if (sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr) != SQLITE_OK) {
                 const std::string why = Why();
                 sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);

@@ -7,7 +7,8 @@
 #include "kit/recording/recording_kit.h"
 #include "shell/frame_loop.h"
 
-CVerifier::CVerifier(std::string contentFolder, int maxFrames) : folder(std::move(contentFolder)), maxFrames(maxFrames) {
+CVerifier::CVerifier(std::string contentFolder, int maxFrames)
+    : folder(std::move(contentFolder)), maxFrames(maxFrames) {
     CRecordingKit kit;
     kit.Files().SetContentRoot(folder);
     UseGameArchives(kit.Files());

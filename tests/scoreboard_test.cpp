@@ -33,11 +33,11 @@ int FreePort() {
     sockaddr_in address{};
     address.sin_family = AF_INET;
     address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address);
     socklen_t size = sizeof address;
-    getsockname(fd, reinterpret_cast<sockaddr*>(&address), &size);
+    const bool bound = bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0 &&
+                       getsockname(fd, reinterpret_cast<sockaddr*>(&address), &size) == 0;
     close(fd);
-    return ntohs(address.sin_port);
+    return bound ? ntohs(address.sin_port) : 0;
 }
 
 // The server as a process of its own, its standard error in a log file in folder; store is
@@ -49,9 +49,8 @@ public:
         : port(FreePort()), log(folder + "/server.log") {
         std::vector<std::string> arguments = store;
         arguments.insert(arguments.begin(), TORNELLE_SCOREBOARD);
-        for (const std::string& argument :
-             {std::string("--content"), content, std::string("--port"), std::to_string(port), std::string("--threads"),
-              std::string("2")})
+        for (const std::string& argument : {std::string("--content"), content, std::string("--port"),
+                                            std::to_string(port), std::string("--threads"), std::string("2")})
             arguments.push_back(argument);
         arguments.insert(arguments.end(), more.begin(), more.end());
         pid = fork();
@@ -242,7 +241,10 @@ TEST_P(ScoreboardTest, BadSubmissionsAreRefusedWithTheirCauseAndNothingStored) {
         {"an empty name", "", won, 400, "the name is empty"},
         {"a long name", "abcdefghijklmnopq", won, 400, "longer than 16 characters"},
         {"a control character", "A\tB", won, 400, "control character"},
-        {"a format character", "A\xE2\x80\x8B" "B", won, 400, "format character"},  // zero-width space
+        {"a format character",
+         "A\xE2\x80\x8B"
+         "B",
+         won, 400, "format character"},  // zero-width space
         {"a symbol", "A!", won, 400, "only letters, digits"},
         {"a space at the end", "Ami ", won, 400, "starts or ends with a space"},
     };
@@ -256,7 +258,8 @@ TEST_P(ScoreboardTest, BadSubmissionsAreRefusedWithTheirCauseAndNothingStored) {
     // Not JSON (or not UTF-8), fields missing, a replay over 64 KiB, a body over the bound.
     httplib::Client client = server.Client();
     EXPECT_EQ(client.Post("/api/runs", "{name", "application/json")->status, 400);
-    EXPECT_EQ(client.Post("/api/runs", "{\"name\": \"A\xFF\", \"replay\": \"seed 1\"}", "application/json")->status, 400);
+    EXPECT_EQ(client.Post("/api/runs", "{\"name\": \"A\xFF\", \"replay\": \"seed 1\"}", "application/json")->status,
+              400);
     EXPECT_EQ(client.Post("/api/runs", "{\"name\": \"Ami\"}", "application/json")->status, 400);
     const json big{{"name", "Ami"}, {"replay", won + std::string(64 * 1024, '#')}};
     EXPECT_EQ(client.Post("/api/runs", big.dump(), "application/json")->status, 413);
@@ -293,7 +296,8 @@ TEST_P(ScoreboardTest, KilledDuringSubmissionsItLosesNoRunItAnswered) {
         std::thread submitter([&] {
             for (int i = 0; i < 200; ++i) {
                 int status = 0;
-                const json answer = Post(server, "Ami", Replay("lost_game", content, "run " + std::to_string(i)), status);
+                const json answer =
+                    Post(server, "Ami", Replay("lost_game", content, "run " + std::to_string(i)), status);
                 if (status != 201) break;  // the server is gone
                 answered.push_back(answer["id"].get<long long>());
             }
@@ -377,7 +381,10 @@ TEST(PlayerNameTest, NamesAreNormalisedAndCheckedCharacterByCharacter) {
     EXPECT_EQ(CheckPlayerName("\xD0\x90\xD0\xBD\xD1\x8F 7", name), "");  // Аня 7
     EXPECT_EQ(CheckPlayerName("abcdefghijklmnop", name), "") << "sixteen characters";
     EXPECT_EQ(CheckPlayerName("A\xFF", name), "the name is not UTF-8");
-    EXPECT_EQ(CheckPlayerName("\xCC\x81" "A", name), "the name may hold only letters, digits, spaces and - _ .")
+    EXPECT_EQ(CheckPlayerName("\xCC\x81"
+                              "A",
+                              name),
+              "the name may hold only letters, digits, spaces and - _ .")
         << "a mark begins nothing";
     EXPECT_EQ(CheckPlayerName(std::string(300, 'a'), name), "the name is longer than 16 characters");
 }

@@ -15,10 +15,13 @@ cleanup() {
 trap cleanup EXIT
 fail() { echo "check_scoreboard_package: $*" >&2; exit 1; }
 
-dpkg-deb -f "$deb" Depends | grep -q 'tornelle (= ' || fail "the package does not depend on the game's"
+# Listed into files first: a grep that stops reading early would fail dpkg-deb's pipe.
+dpkg-deb -f "$deb" Depends >"$scratch/depends"
+grep -q 'tornelle (= ' "$scratch/depends" || fail "the package does not depend on the game's"
+dpkg-deb -c "$deb" >"$scratch/contents"
 for file in ./usr/bin/tornelle-scoreboard ./lib/systemd/system/tornelle-scoreboard.service \
             ./etc/default/tornelle-scoreboard ./usr/share/doc/tornelle-scoreboard/copyright; do
-  dpkg-deb -c "$deb" | grep -q " $file\$" || fail "the package lacks $file"
+  grep -q " $file\$" "$scratch/contents" || fail "the package lacks $file"
 done
 for script in postinst prerm postrm; do
   dpkg-deb -I "$deb" "$script" >/dev/null || fail "the package lacks its $script"

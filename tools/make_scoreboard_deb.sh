@@ -15,6 +15,7 @@ stage=$(mktemp -d "${TMPDIR:-/tmp}/tornelle-scoreboard-deb-XXXXXX")
 trap 'rm -rf "$stage"' EXIT
 
 install -D -m 0755 "$build/tornelle-scoreboard" "$stage/usr/bin/tornelle-scoreboard"
+strip --strip-unneeded --remove-section=.comment --remove-section=.note "$stage/usr/bin/tornelle-scoreboard"
 install -D -m 0644 "$root/packaging/scoreboard/tornelle-scoreboard.service" \
   "$stage/lib/systemd/system/tornelle-scoreboard.service"
 install -D -m 0644 "$root/packaging/scoreboard/default" "$stage/etc/default/tornelle-scoreboard"
@@ -39,7 +40,7 @@ Architecture: $arch
 Maintainer: Tornelle developers <developers@tornelle.github.io>
 Installed-Size: $size
 Depends: ${depends:+$depends, }adduser, tornelle (= $version)
-Section: games
+Section: net
 Priority: optional
 Homepage: https://tornelle.github.io/
 Description: shared score board for the cooking game Tornelle

@@ -120,7 +120,7 @@ bench: build
 fuzz:
 	./tools/install-deps.sh --ci
 	cmake -S . -B $(FUZZ_BUILD) -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-	  -DTORNELLE_FUZZ=ON -DTORNELLE_TESTS=OFF -DTORNELLE_BENCH=OFF
+	  -DTORNELLE_FUZZ=ON -DTORNELLE_TESTS=OFF -DTORNELLE_BENCH=OFF $(CMAKE_FLAGS)
 	cmake --build $(FUZZ_BUILD) --target tornelle_fuzz -j$(JOBS)
 	./tools/run_fuzz.sh $(FUZZ_BUILD) $(FUZZ_SECONDS)
 

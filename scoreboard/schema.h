@@ -2,6 +2,7 @@
 // in schema_version), written in the SQL both understand.
 #pragma once
 
+#include <string>
 #include <vector>
 
 // Migration i (from 1) brings the schema from version i - 1 to version i. "{id}" stands for the
@@ -22,4 +23,22 @@ inline const std::vector<const char*>& SchemaMigrations() {
         "CREATE INDEX runs_furthest ON runs (day, stage DESC, score DESC, id);",
     };
     return migrations;
+}
+
+// Why a database of schema version `version` cannot be served: "" when this server knows it.
+inline std::string NewerSchema(long long version) {
+    const auto known = static_cast<long long>(SchemaMigrations().size());
+    if (version <= known) return "";
+    return "the board's database has schema version " + std::to_string(version) + ", newer than this server knows (" +
+           std::to_string(known) + ")";
+}
+
+// Migration `index` (from 0) as one transaction that also records it in schema_version, with
+// idColumn for "{id}".
+inline std::string MigrationScript(std::size_t index, const char* idColumn) {
+    std::string sql = SchemaMigrations()[index];
+    const std::size_t id = sql.find("{id}");
+    if (id != std::string::npos) sql.replace(id, 4, idColumn);
+    return "BEGIN; " + sql + " INSERT INTO schema_version (version) VALUES (" + std::to_string(index + 1) +
+           "); COMMIT;";
 }

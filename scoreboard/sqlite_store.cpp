@@ -178,16 +178,10 @@ private:
             if (!select.Ok() || select.Step() != SQLITE_ROW) return Why();
             version = select.Number(0);
         }
-        const auto& migrations = SchemaMigrations();
-        if (version > static_cast<std::int64_t>(migrations.size()))
-            return "the board's database has schema version " + std::to_string(version) +
-                   ", newer than this server knows (" + std::to_string(migrations.size()) + ")";
-        for (std::size_t i = static_cast<std::size_t>(version); i < migrations.size(); ++i) {
-            std::string sql = migrations[i];
-            const std::size_t id = sql.find("{id}");
-            if (id != std::string::npos) sql.replace(id, 4, "INTEGER PRIMARY KEY");
-            sql = "BEGIN; " + sql + " INSERT INTO schema_version (version) VALUES (" + std::to_string(i + 1) +
-                  "); COMMIT;";
+        const std::string newer = NewerSchema(version);
+        if (!newer.empty()) return newer;
+        for (std::size_t i = static_cast<std::size_t>(version); i < SchemaMigrations().size(); ++i) {
+            const std::string sql = MigrationScript(i, "INTEGER PRIMARY KEY");
             if (sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr) != SQLITE_OK) {
                 const std::string why = Why();
                 sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);

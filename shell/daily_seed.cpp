@@ -5,16 +5,18 @@
 
 std::uint64_t DailySeed(const std::string& day) { return HashBytes("tornelle daily " + day); }
 
-std::string UtcDay(std::time_t moment) {
+std::string FormatUtc(std::time_t moment, const char* format) {
     std::tm parts{};
 #ifdef _WIN32
     gmtime_s(&parts, &moment);
 #else
     gmtime_r(&moment, &parts);
 #endif
-    char text[16];
-    return std::strftime(text, sizeof text, "%Y-%m-%d", &parts) ? text : "";
+    char text[32];
+    return std::strftime(text, sizeof text, format, &parts) ? text : "";
 }
+
+std::string UtcDay(std::time_t moment) { return FormatUtc(moment, "%Y-%m-%d"); }
 
 bool IsDay(const std::string& text) {
     if (text.size() != 10 || text[4] != '-' || text[7] != '-') return false;

@@ -7,6 +7,7 @@
 
 #include "content/rules.h"
 #include "kit/numbers.h"
+#include "shell/key_value_lines.h"
 
 namespace {
 const char* const kHeader = "# Tornelle's records: tornelle --records prints them (docs/records.md)\n";
@@ -112,30 +113,21 @@ std::string FormatRecords(const CRecords& records) {
 std::string ParseRecords(const std::string& text, CRecords& records) {
     CRecords read;
     bool versioned = false;
-    std::size_t start = 0;
-    for (int number = 1; start < text.size(); ++number) {
-        std::size_t end = text.find('\n', start);
-        if (end == std::string::npos) end = text.size();
-        std::string line = text.substr(start, end - start);
-        start = end + 1;
-        if (!line.empty() && line.back() == '\r') line.pop_back();
-        if (line.empty() || line[0] == '#') continue;
-        const std::size_t space = line.find(' ');
-        const std::string key = line.substr(0, space);
-        const std::string value = space == std::string::npos ? "" : line.substr(space + 1);
+    const std::string why = ReadKeyValueLines(text, [&](const std::string& key, const std::string& value, int number) {
         const std::string where = "line " + std::to_string(number) + ": ";
-        if (!versioned) {
-            int version = 0;
-            if (key != "version" || !ParseWholeNumber(value, 1, INT32_MAX, version))
-                return where + "the records begin with their version";
-            if (version > kRecordsVersion)
-                return "they were written by a later version of the game (records version " + value + ")";
-            versioned = true;
-            continue;
+        if (versioned) {
+            const std::string refused = ApplyLine(key, value, read);
+            return refused.empty() ? refused : where + refused;
         }
-        const std::string why = ApplyLine(key, value, read);
-        if (!why.empty()) return where + why;
-    }
+        int version = 0;
+        if (key != "version" || !ParseWholeNumber(value, 1, INT32_MAX, version))
+            return where + "the records begin with their version";
+        if (version > kRecordsVersion)
+            return "they were written by a later version of the game (records version " + value + ")";
+        versioned = true;
+        return std::string();
+    });
+    if (!why.empty()) return why;
     if (!versioned) return "they give no version";
     records = std::move(read);
     return "";

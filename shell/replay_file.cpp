@@ -13,6 +13,7 @@
 #include "kit/numbers.h"
 #include "kit/small_file.h"
 #include "shell/content_location.h"
+#include "shell/key_value_lines.h"
 
 namespace {
 std::string JoinFrames(const std::vector<int>& frames) {
@@ -89,22 +90,14 @@ std::string ParseReplay(const std::string& text, CReplayRecord& record) {
     if (text.find('\0') != std::string::npos) return "it is not a replay";  // a binary file
     CReplayRecord read;
     bool seed = false, frames = false;
-    std::size_t start = 0;
-    for (int number = 1; start < text.size(); ++number) {
-        std::size_t end = text.find('\n', start);
-        if (end == std::string::npos) end = text.size();
-        std::string line = text.substr(start, end - start);
-        start = end + 1;
-        if (!line.empty() && line.back() == '\r') line.pop_back();
-        if (line.empty() || line[0] == '#') continue;
-        const std::size_t space = line.find(' ');
-        const std::string key = line.substr(0, space);
-        const std::string value = space == std::string::npos ? "" : line.substr(space + 1);
-        const std::string why = ApplyLine(key, value, read);
-        if (!why.empty()) return "line " + std::to_string(number) + ": " + why;
+    const std::string why = ReadKeyValueLines(text, [&](const std::string& key, const std::string& value, int number) {
+        const std::string refused = ApplyLine(key, value, read);
+        if (!refused.empty()) return "line " + std::to_string(number) + ": " + refused;
         seed |= key == "seed";
         frames |= key == "frames";
-    }
+        return std::string();
+    });
+    if (!why.empty()) return why;
     if (!seed || !frames) return !seed ? "it gives no seed" : "it gives no frames";
     if (!read.practice && read.start != 1) return "only a practice game (mode practice) starts past stage 1";
     const int last =

@@ -7,18 +7,9 @@
 #include "game/left_button.h"
 #include "kit/files.h"
 #include "kit/host_kit.h"
+#include "shell/daily_seed.h"
 
-std::string DateNow() {
-    const std::time_t now = std::time(nullptr);
-    std::tm parts{};
-#ifdef _WIN32
-    gmtime_s(&parts, &now);
-#else
-    gmtime_r(&now, &parts);
-#endif
-    char text[32];
-    return std::strftime(text, sizeof text, "%Y-%m-%dT%H:%M:%SZ", &parts) ? text : "";
-}
+std::string DateNow() { return FormatUtc(std::time(nullptr), "%Y-%m-%dT%H:%M:%SZ"); }
 
 bool CReplayRecorder::IsEnd(int state) { return state == GameOver || state == AllClear; }
 

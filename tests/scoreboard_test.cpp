@@ -5,8 +5,10 @@
 #include <gtest/gtest.h>
 #include <httplib.h>
 #include <libpq-fe.h>
+#include <sqlite3.h>
 #include <netinet/in.h>
 #include <signal.h>
+#include <sys/mount.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -18,6 +20,7 @@
 #include <thread>
 
 #include "scoreboard/player_name.h"
+#include "scoreboard/run_store.h"
 #include "scoreboard/submission.h"
 #include "scoreboard/verifier.h"
 #include "shell/daily_seed.h"
@@ -345,6 +348,39 @@ TEST_P(ScoreboardTest, ADatabaseThatGoesAwayAnswers503UntilItIsBack) {
     EXPECT_EQ(Get(server, "/api/board", status)["furthest"].size(), 2u);
 }
 
+TEST(ScoreboardDiskTest, AFullDiskAnswers503AndTheBoardStaysReadable) {
+    // A small file system of the test's own, filled up while the server runs (root only).
+    test::CScratchDir game, logs, disk;
+    test::PrepareGameDir(game.path);
+    if (mount("tmpfs", disk.path.c_str(), "tmpfs", 0, "size=2m") != 0) GTEST_SKIP() << "cannot mount a tmpfs here";
+    struct CUnmount {
+        std::string path;
+        ~CUnmount() { umount2(path.c_str(), MNT_DETACH); }
+    } unmount{disk.path};
+    const CContentIdentity content = CVerifier(game.path).Content();
+    CServer server({"--data", disk.path}, logs.path, game.path, {"--runs-per-minute", "0"});
+    int status = 0;
+    Post(server, "Ami", Replay("won_game", content, "before"), status);
+    ASSERT_EQ(status, 201);
+    // Fill what is left, a block at a time, until the system says no.
+    const std::string filler = disk.File("filler");
+    if (FILE* file = std::fopen(filler.c_str(), "wb")) {
+        const std::string block(4096, 'x');
+        while (std::fwrite(block.data(), 1, block.size(), file) == block.size() && std::fflush(file) == 0) {}
+        std::fclose(file);
+    }
+    const json refused = Post(server, "Ami", Replay("lost_game", content, "full"), status);
+    EXPECT_EQ(status, 503) << refused.dump();
+    EXPECT_NE(refused.dump().find("full"), std::string::npos) << refused.dump();
+    const json board = Get(server, "/api/board", status);
+    EXPECT_EQ(status, 200) << "the board stays readable";
+    EXPECT_EQ(board["won"].size(), 1u);
+    std::remove(filler.c_str());
+    Post(server, "Ami", Replay("lost_game", content, "after"), status);
+    EXPECT_EQ(status, 201) << "room again: runs are kept again";
+    EXPECT_EQ(server.Stop(SIGTERM), 0);
+}
+
 TEST(ScoreboardPageTest, ThePageIsServedBesideItsBoard) {
     test::CScratchDir game, data, page;
     test::PrepareGameDir(game.path);
@@ -421,4 +457,17 @@ TEST(ScoreboardSubmissionTest, BodiesAreReadOrRefusedWithAStatusAndAReason) {
         EXPECT_EQ(ReadSubmission(c.body, submission, why), c.status) << c.body.substr(0, 40);
         EXPECT_EQ(why, c.why);
     }
+}
+
+TEST(ScoreboardSchemaTest, ABoardOfANewerSchemaIsRefused) {
+    test::CScratchDir data;
+    std::string why;
+    ASSERT_NE(OpenSqliteStore(data.path, why), nullptr) << why;
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(data.File("board.sqlite3").c_str(), &db), SQLITE_OK);
+    EXPECT_EQ(sqlite3_exec(db, "INSERT INTO schema_version (version) VALUES (99)", nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    sqlite3_close(db);
+    EXPECT_EQ(OpenSqliteStore(data.path, why), nullptr);
+    EXPECT_NE(why.find("schema version 99, newer than this server knows (1)"), std::string::npos) << why;
 }

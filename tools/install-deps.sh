@@ -36,9 +36,10 @@ for option in "$@"; do
   case "$option" in
     --no-tests) withTests=0 ;;
     # CI-only work: fuzzing with clang's libFuzzer, the package, node for the test of the
-    # browser build's development server (ctest skips it where node is missing), and PostgreSQL's
-    # server for the score board's tests (tools/postgres_cluster.sh).
-    --ci) packages+=(clang libclang-rt-14-dev nodejs postgresql "${packaging[@]}") ;;
+    # browser build's development server (ctest skips it where node is missing), PostgreSQL's
+    # server for the score board's tests (tools/postgres_cluster.sh), and ccache, which keeps
+    # CI's objects between runs.
+    --ci) packages+=(clang libclang-rt-14-dev nodejs postgresql ccache "${packaging[@]}") ;;
     --package) packages+=("${packaging[@]}") ;;
     # make lint and make format: the C++ layout and checks, shell scripts and the tools' Python.
     --lint) packages+=(clang-format clang-tidy shellcheck python3-pyflakes) ;;

@@ -159,6 +159,14 @@ TEST(RecordsFileTest, AFileThatCannotBeReadIsNeverReplaced) {
         EXPECT_EQ(test::ReadFile(path), c.bytes) << c.what << ": the file is as it was";
         EXPECT_EQ(file.Records().games, 1) << c.what << ": the game counts in memory";
     }
+    // A file of the largest size read is read; one byte more is refused (above).
+    std::string largest = FormatRecords(Sample());
+    largest += std::string(kMaxRecordsBytes - largest.size() - 1, '#') + "\n";
+    ASSERT_EQ(largest.size(), kMaxRecordsBytes);
+    test::WriteFile(path, largest);
+    CRecordsFile full(path);
+    EXPECT_EQ(full.Read(), "");
+    EXPECT_EQ(full.Records(), Sample());
     // A folder where the file should be; no place at all.
     CRecordsFile folder(dir.path);
     EXPECT_EQ(folder.Read(), "it is not a regular file");

@@ -66,3 +66,17 @@ TEST(SettingsTableTest, ANewFileListsEverySettingAndReadsBackTheSame) {
 }
 
 }  // namespace
+
+// The window's size at the edges of its range: 1 is a size of its own, "auto" the default's 0.
+TEST(SettingsTableTest, TheSmallestScaleAndAutoWriteBackAsRead) {
+    const CSettingRow* scale = FindSetting("scale");
+    ASSERT_NE(scale, nullptr);
+    CPlayerSettings settings;
+    settings.scale = 5;
+    ASSERT_EQ(scale->read("1", settings), "");
+    EXPECT_EQ(settings.scale, 1);
+    EXPECT_EQ(scale->write(settings), "1");
+    ASSERT_EQ(scale->read("auto", settings), "");
+    EXPECT_EQ(settings, CPlayerSettings()) << "auto is the default";
+    EXPECT_EQ(scale->write(settings), "auto");
+}

@@ -35,6 +35,14 @@ struct CKitEvents {
                                           // practice control) less those of its left one
     bool redrawNeeded = false;            // the window was exposed, resized or shown again: what it
                                           // shows must be presented again
+    bool confirmPressed = false;          // Y or a gamepad's A went down (yes to a question)
+    bool declinePressed = false;          // N or a gamepad's B went down (no to a question)
+    bool boardPressed = false;            // B went down: the score board
+    bool dailyPressed = false;            // D, a gamepad's Y (or the page's control): the day's game
+    bool erasePressed = false;            // Backspace went down, or repeated (typing)
+    std::string typed;                    // the text typed while text input is on (UTF-8)
+    int clickX = -1, clickY = -1;         // where the left mouse button last went down, in the
+                                          // game's 640 x 480 pixels; -1 when it did not or outside
 
     // Adds the events of another read to these.
     void Merge(const CKitEvents& more) {
@@ -54,6 +62,16 @@ struct CKitEvents {
         if (more.practiceStage > 0) practiceStage = more.practiceStage;
         practiceSteps += more.practiceSteps;
         redrawNeeded |= more.redrawNeeded;
+        confirmPressed |= more.confirmPressed;
+        declinePressed |= more.declinePressed;
+        boardPressed |= more.boardPressed;
+        dailyPressed |= more.dailyPressed;
+        erasePressed |= more.erasePressed;
+        typed += more.typed;
+        if (more.clickX >= 0) {
+            clickX = more.clickX;
+            clickY = more.clickY;
+        }
     }
 };
 
@@ -135,6 +153,10 @@ public:
     }
     // Switches frame pacing on (the default: Present holds 60 frames a second) or off.
     virtual void SetPacing(bool on) = 0;
+    // Switches text input on (typed text comes in CKitEvents::typed and the letter and digit
+    // keys lose their own actions; Enter, Backspace, Esc, F11 and Ctrl+Q keep theirs) or off
+    // (the default). A kit without a keyboard ignores it.
+    virtual void SetTextInput(bool on) { (void)on; }
     // Closes the window from the program's side: ProcessMessages answers -1 from now on.
     void Close() { closeRequested = true; }
     // Sets the colour that images skip when drawn with their transparency flag (0-255 each).

@@ -50,3 +50,26 @@ std::size_t CSjisTable::Convert(const std::string& sjis, std::string* out) {
     }
     return firstBad;
 }
+
+std::string CSjisTable::FromUtf8(const std::string& utf8) {
+    std::string out;
+    for (const char32_t c : CodePoints(utf8)) {
+        bool found = false;
+        for (int byte = 0; byte < 256 && !found; ++byte)
+            if (kSingle[byte] == c && kSingle[byte] != kNotACharacter && kSingle[byte] != kLead) {
+                out += static_cast<char>(byte);
+                found = true;
+            }
+        for (int lead = 0; lead < 256 && !found; ++lead) {
+            if (kLeadRow[lead] == kNoRow) continue;
+            for (int trail = 0; trail < 256 && !found; ++trail)
+                if (kPairs[kLeadRow[lead]][trail] == c && c != 0) {
+                    out += static_cast<char>(lead);
+                    out += static_cast<char>(trail);
+                    found = true;
+                }
+        }
+        if (!found) out += '?';
+    }
+    return out;
+}

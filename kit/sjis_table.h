@@ -21,6 +21,10 @@ public:
     // Converts into out (when given) as ToUtf8 does; returns the offset of the first byte that
     // does not convert, std::string::npos when every one does. Without out it stops there.
     static std::size_t Convert(const std::string& sjis, std::string* out);
+    // Converts UTF-8 (whole characters, as the kit's text input gives it) to Shift-JIS: each
+    // character to its byte or pair, one that Shift-JIS has not to "?". Slow (a table search per
+    // character): for short texts typed by the player.
+    static std::string FromUtf8(const std::string& utf8);
 
 private:
     // What each byte is alone: its character, kNotACharacter, or kLead (the first of a pair).

@@ -38,3 +38,28 @@ inline std::vector<char32_t> CodePoints(const std::string& utf8) {
     }
     return codePoints;
 }
+
+// The length of a UTF-8 character starting at bytes[i] that is whole and well formed (no
+// overlong two-byte lead); 0 if none.
+inline std::size_t Utf8Length(const std::string& bytes, std::size_t i) {
+    const auto lead = static_cast<unsigned char>(bytes[i]);
+    const std::size_t length = lead < 0x80                    ? 1
+                               : lead >= 0xC2 && lead <= 0xDF ? 2
+                               : lead >= 0xE0 && lead <= 0xEF ? 3
+                               : lead >= 0xF0 && lead <= 0xF4 ? 4
+                                                              : 0;
+    if (length == 0 || i + length > bytes.size()) return 0;
+    for (std::size_t k = 1; k < length; ++k)
+        if ((static_cast<unsigned char>(bytes[i + k]) & 0xC0) != 0x80) return 0;
+    return length;
+}
+
+// Whether text is UTF-8 made of whole characters (as Utf8Length takes them).
+inline bool IsUtf8(const std::string& text) {
+    for (std::size_t i = 0; i < text.size();) {
+        const std::size_t length = Utf8Length(text, i);
+        if (length == 0) return false;
+        i += length;
+    }
+    return true;
+}

@@ -11,6 +11,12 @@
 #include "shell/asset_catalogue.h"
 #include "shell/built_in.h"
 
+namespace {
+// The day's game's label: where the practice label stands, on the shelf.
+constexpr int kDailyX = 104, kDailyY = 72;
+const std::uint32_t kDailyColour = CKit::Colour(255, 220, 80);
+}  // namespace
+
 void UpdateLeftButton(CKit& kit) {
     if (kit.MouseButtons() & kMouseLeft) {
         if (leftButtonFrames < INT_MAX) ++leftButtonFrames;
@@ -100,6 +106,7 @@ int CGameRunner::Start() {
         kit.SeedRandom(watched->seed);
     } else if (recorder)
         recorder->BeginRun(kit);
+    if (board && !watched) board->Start();
     running = true;
     windowedScale = kit.WindowScale();  // in full screen, the size the window is to have
     return 0;
@@ -140,15 +147,19 @@ void CGameRunner::RunSceneFrame(const CKitEvents& events, bool present) {
     } else if (events.skipPressed && game->state == Story) {
         game->SkipStory();
         if (recorder) recorder->NoteSkip(next);
-    } else if (game->state == Title) {
-        HandlePractice(events);
     }
+    bool mouseKept = !watched && PressForDaily();  // the mouse is overridden for this frame only
+    if (!watched && game->state == Title && !mouseKept && !HandleDaily(events)) HandlePractice(events);
+    if (!watched && board && HandleBoard(events)) mouseKept = true;
     const int stateBefore = game->state;
     RunFrame(
         kit, *game, observer, ++frame,
         [this] {
             storyHint.Draw(kit, helpFont, game->state == Story && storyPage == 0);
             if (!watched) recordsView.Draw(kit, recordsFont, *game);
+            if (!dailyDay.empty() && game->state != Title)
+                kit.DrawText(kDailyX, kDailyY, "Today's game \x81\x45 " + dailyDay, kDailyColour, recordsFont, 0);
+            if (board) boardView.Draw(kit, recordsFont, *game, *board);
             soundIndicator.Draw(kit, game->font);
             // The score file failed at start (over the title) or at the end of a game.
             if (game->scoresNotSaved != scoresNotSavedSeen) saveNotice.Show(CSaveNotice::kScores);
@@ -156,9 +167,14 @@ void CGameRunner::RunSceneFrame(const CKitEvents& events, bool present) {
             saveNotice.Draw(kit, helpFont);
         },
         present);
+    if (mouseKept) kit.OverrideMouse(-1);
     if (recorder) recorder->AfterFrame(frame, stateBefore, *game, kit);
+    if (board) FollowBoard();
     if (!CReplayRecorder::IsEnd(game->state)) {
-        if (CReplayRecorder::IsEnd(stateBefore)) recordsView.SetBeaten({});  // shown with the last game
+        if (CReplayRecorder::IsEnd(stateBefore)) {
+            recordsView.SetBeaten({});  // shown with the last game
+            dailyDay.clear();
+        }
         endTold = false;
     } else if (!endTold && CReplayRecorder::HasSettled(*game)) {
         endTold = true;
@@ -214,6 +230,7 @@ CPlayerSettings CGameRunner::Settings() const {
     now.music = kit.MusicVolume();
     now.effects = kit.EffectsVolume();
     now.scale = kit.IsWindowed() || windowedScale < 1 ? kit.WindowScale() : windowedScale;
+    if (board) now.boardName = board->Name();
     return now;
 }
 

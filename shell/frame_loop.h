@@ -8,6 +8,8 @@
 #include <string>
 
 #include "game/left_button.h"
+#include "shell/board_play.h"
+#include "shell/board_view.h"
 #include "shell/help.h"
 #include "shell/pause.h"
 #include "shell/player_settings.h"
@@ -102,6 +104,16 @@ public:
     // What the notice of files not kept shows now (CSaveNotice::What bits, 0 when nothing).
     int NotKeptShowing() const { return saveNotice.Showing(); }
     bool ShowingHelp() const { return pause.ShowingHelp(); }
+    // Plays with the score board: the end screen's question and answer, the title's board. Set
+    // before Start (which starts sending the runs that wait in its queue).
+    void UseBoard(std::unique_ptr<CBoardPlay> play) { board = std::move(play); }
+    // A finished game's replay, kept: the board asks about it, sends it or leaves it.
+    void BoardGameEnded(const std::string& replay) {
+        if (board) board->GameEnded(replay);
+    }
+    const CBoardPlay* Board() const { return board.get(); }
+    // The day ("YYYY-MM-DD") of the day's game being played, "" in any other game.
+    const std::string& DailyDay() const { return dailyDay; }
     // The player's records as they stand, and what the game that just ended beat (none when no
     // game just ended): the title's line, the stages open to practice (those reached, and
     // stage 1 always) and the end screen's lines.
@@ -118,6 +130,18 @@ private:
     // On the title: a practice key starts a practice game at its stage, when open (else says
     // which stage to reach first); the shoulders choose the stage a press starts, B drops it.
     void HandlePractice(const CKitEvents& events);
+    // On the title: D, a gamepad's Y or the page's control starts the day's game anew (as after
+    // a game's end) with the day's seed. True when it did.
+    bool HandleDaily(const CKitEvents& events);
+    // Gives the day's game its press on the title, once the title shows: true when it did (the
+    // mouse is overridden for this frame).
+    bool PressForDaily();
+    // The board's part of a frame before the scene runs: its keys, and the left button kept from
+    // the scene while it asks something. Returns whether it kept it (the caller gives the mouse
+    // back after the frame).
+    bool HandleBoard(const CKitEvents& events);
+    // After the scene's frame: the board's answers and what the player is to be told.
+    void FollowBoard();
     // Runs the scene's next frame with what the player or the watched replay does before it,
     // presenting it or not.
     void RunSceneFrame(const CKitEvents& events, bool present);
@@ -145,6 +169,10 @@ private:
     bool endTold = false;  // gameEnded has been told of the game on screen
     std::unique_ptr<CReplayRecord> watched;
     bool fastForward = false;
+    std::unique_ptr<CBoardPlay> board;
+    CBoardView boardView;
+    std::string dailyDay;
+    bool dailyPressDue = false;  // the day's game waits for its press on the title
 };
 
 // Starts the game, runs it until its window is closed and shuts the kit down. Returns 0 after a

@@ -55,9 +55,9 @@ std::vector<CRow> MakeOptions() {
              o.dataFolder = value;
              return std::string();
          }},
-        {"--watch", "FILE", "play a kept replay in the window (F fast-forwards, P pauses) instead of playing",
+        {"--watch", "FILE|URL", "play a kept replay (a file, or a board's run by its address) in the window (F fast-forwards, P pauses) instead of playing",
          [](COptions& o, const std::string& value) {
-             if (value.empty()) return std::string("--watch takes a replay file");
+             if (value.empty()) return std::string("--watch takes a replay file or address");
              o.watchFile = value;
              return std::string();
          }},
@@ -90,6 +90,9 @@ std::string UsageText() {
            "  P, pad Start                   pause; again (or a click) to go on\n"
            "  F1, H                          the help card in the game\n"
            "  1 ... 9, 0 on the title        practise from stage 1 ... 9, 10 (a stage reached)\n"
+           "  D, pad Y on the title          the day's game (the same for everyone today)\n"
+           "  B on the title                 the score board's best runs (with a board set)\n"
+           "  Y / N, pad A / B               send a finished game to the board, or not\n"
            "  pad shoulders, then A          choose the stage to practise from, then start\n"
            "  F11, Alt+Enter; Esc            full screen or a window; leave full screen\n"
            "  M; - =; [ ]                    mute; the effects' volume; the music's volume\n"

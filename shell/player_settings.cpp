@@ -4,6 +4,7 @@
 
 #include "kit/host_kit.h"
 #include "kit/numbers.h"
+#include "kit/utf8.h"
 
 std::int32_t FlashOpacity(FlashMode mode) {
     switch (mode) {
@@ -32,6 +33,31 @@ bool ParseFlash(const std::string& text, FlashMode& mode) {
     return false;
 }
 
+const char* SendName(SendMode mode) {
+    switch (mode) {
+        case SendMode::Ask: return "ask";
+        case SendMode::Always: return "always";
+        case SendMode::Never: return "never";
+    }
+    return "ask";
+}
+
+bool ParseSend(const std::string& text, SendMode& mode) {
+    for (SendMode candidate : {SendMode::Ask, SendMode::Always, SendMode::Never})
+        if (text == SendName(candidate)) {
+            mode = candidate;
+            return true;
+        }
+    return false;
+}
+
+bool IsBoardName(const std::string& text) {
+    if (text.empty() || text.size() > 64 || text.front() == ' ' || text.back() == ' ') return false;
+    for (const char c : text)
+        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) return false;
+    return IsUtf8(text);
+}
+
 const char* ScalingName(PictureScaling scaling) { return scaling == PictureScaling::Fit ? "fit" : "integer"; }
 
 bool ParseScaling(const std::string& text, PictureScaling& scaling) {
@@ -43,8 +69,6 @@ bool ParseScaling(const std::string& text, PictureScaling& scaling) {
     return false;
 }
 
-static_assert(CPlayerSettings().music == kVolumeSteps && CPlayerSettings().effects == kVolumeSteps,
-              "the volumes start at the game's own");
 
 bool ParseVolume(const std::string& text, int& steps) { return ParseWholeNumber(text, 0, kVolumeSteps, steps); }
 

@@ -1,5 +1,5 @@
 // The player's settings: how the window opens, sound on or off and its volumes, how strongly the
-// stop flash shows, and whether the game pauses in the background. Kept in the settings file (all
+// stop flash shows, the score board and what goes to it, and whether the game pauses in the background. Kept in the settings file (all
 // but the pause) and given on the command line.
 #pragma once
 
@@ -10,15 +10,20 @@
 
 // How the stop flash shows: the game's own full white frame, about a third of it, or none.
 enum class FlashMode { Full, Soft, Off };
+// Whether a finished game goes to the score board: asked on the end screen, at once, or never.
+enum class SendMode { Ask, Always, Never };
 
 struct CPlayerSettings {
     bool fullScreen = false;
     int scale = 0;  // the window's size as a whole factor of 640 x 480; 0 = the largest that fits
     PictureScaling scaling = PictureScaling::Integer;  // how the picture fills a larger window
     bool muted = false;
-    int music = 10;    // the music's volume step, 0 (silent) to 10 (the game's own volume)
+    int music = 10;    // the music's volume step (kVolumeSteps), 0 (silent) to 10 (the game's own volume)
     int effects = 10;  // the same for the sound effects
     FlashMode flash = FlashMode::Full;
+    std::string scoreboard;  // the score board's address (http:// or https://); "" for none: no network at all
+    std::string boardName;   // the player's name on the board; "" until asked
+    SendMode send = SendMode::Ask;
     bool pauseOnFocusLoss = true;  // never kept in the file: a command-line choice for one run
 
     // Equal when every setting of the table (shell/settings_table.h) and the pause agree.
@@ -32,6 +37,13 @@ std::int32_t FlashOpacity(FlashMode mode);
 const char* FlashName(FlashMode mode);
 // Reads "full", "soft" or "off"; false, leaving mode alone, for anything else.
 bool ParseFlash(const std::string& text, FlashMode& mode);
+// "ask", "always" or "never".
+const char* SendName(SendMode mode);
+// Reads "ask", "always" or "never"; false, leaving mode alone, for anything else.
+bool ParseSend(const std::string& text, SendMode& mode);
+// Whether text can be a board name as the settings keep it: 1 to 64 bytes of UTF-8 without
+// control characters or spaces at either end (the board has the last word on what it takes).
+bool IsBoardName(const std::string& text);
 // "integer" or "fit".
 const char* ScalingName(PictureScaling scaling);
 // Reads "integer" or "fit"; false, leaving scaling alone, for anything else.

@@ -7,6 +7,7 @@
 
 #include "kit/files.h"
 #include "kit/host_kit.h"
+#include "kit/http/http_client.h"
 #include "shell/content_location.h"
 #include "shell/earlier_scores.h"
 #include "shell/frame_loop.h"
@@ -106,6 +107,7 @@ int CProgram::Begin(const std::vector<std::string>& arguments) {
 
     runner = std::make_unique<CGameRunner>(kit, nullptr, settings);
     watching = !options.watchFile.empty();
+    if (!watching && !settings.scoreboard.empty()) runner->UseBoard(std::make_unique<CBoardPlay>(settings, BoardQueueFolder()));
     runner->OnGameEnd([this](const CGameMain& game) { AddToRecords(&game); });
     if (!recordsRefused.empty()) {
         std::fprintf(stderr, "tornelle: %s: %s; it is left as it is and this run's records are not kept\n",
@@ -208,7 +210,18 @@ void CProgram::AddToRecords(const CGameMain* ended) {
 }
 
 std::string CProgram::ReadWatched(const std::string& path, CReplayRecord& record) {
-    const std::string why = ReadReplayFile(path, record);
+    std::string why;
+    if (IsHttpUrl(path)) {
+        // A board's run: downloaded before the window opens.
+        CHttpRequest request;
+        request.url = path;
+        const CHttpAnswer answer = ExchangeHttp(request);
+        why = answer.status == 200 ? ParseReplay(answer.body, record)
+              : answer.status == 0 ? "cannot be downloaded (" + answer.error + ")"
+                                   : "cannot be downloaded (the server answered " + std::to_string(answer.status) + ")";
+    } else {
+        why = ReadReplayFile(path, record);
+    }
     if (!why.empty()) return why;
     // Read as the game will read it, from the archives too.
     UseGameArchives(kit.Files());
@@ -216,6 +229,8 @@ std::string CProgram::ReadWatched(const std::string& path, CReplayRecord& record
 }
 
 void CProgram::KeepReplay(const CReplayRecord& record) {
+    // The board gets the game whether or not it could be kept here.
+    if (!record.practice) runner->BoardGameEnded(FormatReplay(record));
     const std::string folder = ReplayFolder();
     const std::string why = folder.empty() ? std::string("there is no place for them (") + kNoDataPlace + ")"
                                            : ::KeepReplay(folder, record);

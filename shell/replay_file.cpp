@@ -133,6 +133,10 @@ std::string KeepReplay(const std::string& folder, const CReplayRecord& record) {
     };
     if (record.practice) return write(folder + "/practice.replay");  // never a game's last or best
     std::string why = write(last);
+    if (record.daily) {
+        const std::string dailyWhy = write(folder + "/daily.replay");
+        if (why.empty()) why = dailyWhy;
+    }
     CReplayRecord kept;
     if (!ReadReplayFile(best, kept).empty() || kept.score < record.score) {
         const std::string bestWhy = write(best);

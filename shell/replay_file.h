@@ -25,6 +25,9 @@ struct CReplayRecord {
     // the title and the story.
     bool practice = false;
     std::int32_t start = 1;
+    // The day's game (its seed the day's): kept as daily.replay too. Not written in the text:
+    // the seed says it.
+    bool daily = false;
 
     // The left button in a frame: kMouseLeft in a press's frame, else none.
     int ButtonsAt(int frame) const;
@@ -54,6 +57,6 @@ std::string ParseReplay(const std::string& text, CReplayRecord& record);
 std::string ReadReplayFile(const std::string& path, CReplayRecord& record);
 // Keeps a finished game's replay in folder (made, private, when missing): as last.replay, and
 // as best.replay when its score is higher than the one kept there (or that cannot be read); a
-// practice game's as practice.replay only.
+// practice game's as practice.replay only; the day's game's as daily.replay besides.
 // Each file is replaced whole or not at all. Returns "" or why a file could not be written.
 std::string KeepReplay(const std::string& folder, const CReplayRecord& record);

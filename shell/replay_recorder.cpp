@@ -35,6 +35,13 @@ void CReplayRecorder::BeginPractice(CHostKit& kit, int frame, int stage) {
     record.start = stage;
 }
 
+void CReplayRecorder::BeginDaily(CHostKit& kit, int frame, std::uint64_t seed) {
+    BeginGame(kit, record.content, frame);
+    record.seed = seed;
+    record.daily = true;
+    kit.SeedRandom(seed);
+}
+
 void CReplayRecorder::NoteSkip(int frame) {
     if (!kept) record.skips.push_back(frame - firstFrame);
 }

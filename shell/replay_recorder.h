@@ -28,6 +28,9 @@ public:
     // progress (on the title) is dropped, the kit gets a new seed and the practice game's record
     // begins.
     void BeginPractice(CHostKit& kit, int frame, int stage);
+    // The day's game, seeded with seed, starts after the run's frame `frame` (from the title):
+    // the game in progress on the title is dropped and the day's game's record begins.
+    void BeginDaily(CHostKit& kit, int frame, std::uint64_t seed);
     // The player skipped the story before the run's frame `frame` ran.
     void NoteSkip(int frame);
     // After the run's frame `frame` (the scene's state before it was stateBefore): notes a new

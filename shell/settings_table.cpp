@@ -2,6 +2,7 @@
 #include "shell/settings_table.h"
 
 #include "kit/host_kit.h"
+#include "kit/http/http_client.h"
 
 namespace {
 bool ParseBool(const std::string& text, bool& value) {
@@ -70,6 +71,28 @@ const std::vector<CSettingRow> kRows = {
      },
      [](const CPlayerSettings& s) { return std::string(FlashName(s.flash)); },
      {{"--flash", nullptr, "full|soft|off", "the stop flash: full, about a third as strong, or none"}, {}}},
+    {"scoreboard",
+     [](const std::string& v, CPlayerSettings& s) {
+         if (!v.empty() && !IsHttpUrl(v)) return std::string("takes an http:// or https:// address, or nothing");
+         s.scoreboard = v;
+         return std::string();
+     },
+     [](const CPlayerSettings& s) { return s.scoreboard; },
+     {{"--scoreboard", nullptr, "URL", "the score board to send finished games to (none by default: no network)"}, {}}},
+    {"name",
+     [](const std::string& v, CPlayerSettings& s) {
+         if (!v.empty() && !IsBoardName(v)) return std::string("takes a name of 1 to 64 bytes without control characters");
+         s.boardName = v;
+         return std::string();
+     },
+     [](const CPlayerSettings& s) { return s.boardName; },
+     {{"--name", nullptr, "NAME", "your name on the score board (asked the first time a game is sent)"}, {}}},
+    {"send",
+     [](const std::string& v, CPlayerSettings& s) {
+         return ParseSend(v, s.send) ? "" : std::string("takes ask, always or never");
+     },
+     [](const CPlayerSettings& s) { return std::string(SendName(s.send)); },
+     {{"--send", nullptr, "ask|always|never", "send a finished game to the board: ask on the end screen (the default), always, or never"}, {}}},
 };
 }  // namespace
 

@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "kit/host_kit.h"
+#include "kit/utf8.h"
 #include "shell/settings_table.h"
 
 namespace {
@@ -23,19 +24,6 @@ std::string ApplySetting(const std::string& key, const std::string& value, CPlay
     if (!row) return "unknown key \"" + PrintableBytes(key, 40) + "\"";
     const std::string why = row->read(value, settings);
     return why.empty() ? why : key + " " + why;
-}
-
-// The length of a UTF-8 character starting at bytes[i] that is whole and well formed; 0 if none.
-std::size_t Utf8Length(const std::string& bytes, std::size_t i) {
-    const auto lead = static_cast<unsigned char>(bytes[i]);
-    const std::size_t length = lead >= 0xC2 && lead <= 0xDF   ? 2
-                               : lead >= 0xE0 && lead <= 0xEF ? 3
-                               : lead >= 0xF0 && lead <= 0xF4 ? 4
-                                                              : 0;
-    if (length == 0 || i + length > bytes.size()) return 0;
-    for (std::size_t k = 1; k < length; ++k)
-        if ((static_cast<unsigned char>(bytes[i + k]) & 0xC0) != 0x80) return 0;
-    return length;
 }
 
 // The key of a line ("" for a comment or a line without =), as ParseSettings reads it, and
@@ -93,7 +81,7 @@ std::string PrintableBytes(const std::string& bytes, std::size_t most) {
         } else if (byte == '\t') {
             out += "\\t";
             ++i;
-        } else if (const std::size_t length = Utf8Length(bytes, i)) {
+        } else if (const std::size_t length = byte >= 0x80 ? Utf8Length(bytes, i) : 0) {
             out += bytes.substr(i, length);
             i += length;
         } else {

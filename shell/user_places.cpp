@@ -20,4 +20,9 @@ std::string ReplayFolder() {
     return folder.empty() ? "" : folder + "/replays";
 }
 
+std::string BoardQueueFolder() {
+    const std::string folder = DataFolder(std::getenv("XDG_DATA_HOME"), std::getenv("HOME"));
+    return folder.empty() ? "" : folder + "/board-queue";
+}
+
 std::string SettingsFilePath() { return SettingsFilePath(std::getenv("XDG_CONFIG_HOME"), std::getenv("HOME")); }

@@ -17,6 +17,9 @@ std::string EarlierScoreFile();
 // The folder the player's replays are kept in, replays/ in the player's data folder (whatever
 // the content's place); "" when the environment gives none.
 std::string ReplayFolder();
+// The folder of the games waiting for the score board, board-queue/ in the player's data folder;
+// "" when the environment gives none.
+std::string BoardQueueFolder();
 // The settings file, settings.ini in the player's settings folder; "" when the environment
 // gives none.
 std::string SettingsFilePath();

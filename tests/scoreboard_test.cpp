@@ -6,10 +6,8 @@
 #include <httplib.h>
 #include <libpq-fe.h>
 #include <sqlite3.h>
-#include <netinet/in.h>
 #include <signal.h>
 #include <sys/mount.h>
-#include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -25,74 +23,13 @@
 #include "scoreboard/verifier.h"
 #include "shell/daily_seed.h"
 #include "shell/replay_file.h"
+#include "scoreboard_server.h"
 #include "test_support.h"
 
 namespace {
 using nlohmann::json;
-
-// A port nobody listens on now.
-int FreePort() {
-    const int fd = socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t size = sizeof address;
-    const bool bound = bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0 &&
-                       getsockname(fd, reinterpret_cast<sockaddr*>(&address), &size) == 0;
-    close(fd);
-    return bound ? ntohs(address.sin_port) : 0;
-}
-
-// The server as a process of its own, its standard error in a log file in folder; store is
-// {"--data", DIR} or {"--database", URL}.
-class CServer {
-public:
-    CServer(const std::vector<std::string>& store, const std::string& folder, const std::string& content,
-            const std::vector<std::string>& more = {})
-        : port(FreePort()), log(folder + "/server.log") {
-        std::vector<std::string> arguments = store;
-        arguments.insert(arguments.begin(), TORNELLE_SCOREBOARD);
-        for (const std::string& argument : {std::string("--content"), content, std::string("--port"),
-                                            std::to_string(port), std::string("--threads"), std::string("2")})
-            arguments.push_back(argument);
-        arguments.insert(arguments.end(), more.begin(), more.end());
-        pid = fork();
-        if (pid == 0) {
-            if (!freopen(log.c_str(), "a", stderr)) _exit(126);
-            std::vector<char*> argv;
-            for (std::string& argument : arguments) argv.push_back(argument.data());
-            argv.push_back(nullptr);
-            execv(argv[0], argv.data());
-            _exit(127);
-        }
-        httplib::Client client("127.0.0.1", port);
-        for (int i = 0; i < 200; ++i) {
-            if (auto answer = client.Get("/healthz"); answer && answer->status == 200) return;
-            std::this_thread::sleep_for(std::chrono::milliseconds(25));
-        }
-        ADD_FAILURE() << "the server did not answer: " << test::ReadFile(log);
-    }
-    ~CServer() {
-        if (pid > 0) Stop(SIGKILL);
-    }
-    // Sends the signal and returns the exit status (or 128 + signal).
-    int Stop(int signal) {
-        kill(pid, signal);
-        int status = 0;
-        waitpid(pid, &status, 0);
-        pid = -1;
-        return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-    }
-    httplib::Client Client() const {
-        httplib::Client client("127.0.0.1", port);
-        client.set_read_timeout(60, 0);
-        return client;
-    }
-
-    int port;
-    std::string log;
-    pid_t pid = -1;
-};
+using test::CServer;
+using test::FreshPostgresDatabase;
 
 // A golden replay with the content's identity, as the game keeps it.
 std::string Replay(const char* name, const CContentIdentity& content, const std::string& date = "") {
@@ -115,24 +52,6 @@ json Get(const CServer& server, const std::string& path, int& status) {
     auto answer = client.Get(path.c_str());
     status = answer ? answer->status : -1;
     return answer ? json::parse(answer->body, nullptr, false) : json();
-}
-
-// A database of its own on the test cluster (TORNELLE_TEST_POSTGRES, the address of its
-// "postgres" database, as tools/postgres_cluster.sh prints it): its address, or "" without one.
-std::string FreshPostgresDatabase() {
-    const char* cluster = std::getenv("TORNELLE_TEST_POSTGRES");
-    if (!cluster || !*cluster) return "";
-    static int made = 0;
-    const std::string name = "board_" + std::to_string(getpid()) + "_" + std::to_string(++made);
-    PGconn* connection = PQconnectdb(cluster);
-    PQclear(PQexec(connection, ("DROP DATABASE IF EXISTS " + name).c_str()));
-    PGresult* result = PQexec(connection, ("CREATE DATABASE " + name).c_str());
-    const bool made_ = PQresultStatus(result) == PGRES_COMMAND_OK;
-    PQclear(result);
-    PQfinish(connection);
-    if (!made_) return "";
-    const std::string address = cluster;
-    return address.substr(0, address.rfind('/') + 1) + name;
 }
 
 // Each test runs against both back ends: SQLite in a folder, and PostgreSQL where the test

@@ -13,7 +13,8 @@ namespace {
 // A value other than the default for each setting; a setting added to the table needs one here.
 const std::map<std::string, std::string> kSamples = {
     {"fullscreen", "true"}, {"scale", "3"},   {"scaling", "fit"}, {"mute", "true"},
-    {"music", "4"},         {"effects", "0"}, {"flash", "soft"},
+    {"music", "4"},         {"effects", "0"}, {"flash", "soft"}, {"scoreboard", "https://board.example.org"},
+    {"name", "Ami"},        {"send", "never"},
 };
 
 TEST(SettingsTableTest, EverySettingReadsTheSameFromTheFileAndTheCommandLine) {
@@ -45,7 +46,7 @@ TEST(SettingsTableTest, EverySettingReadsTheSameFromTheFileAndTheCommandLine) {
         EXPECT_TRUE(given) << row.key << ": no option gives it";
 
         CPlayerSettings untouched = fromFile;
-        const std::string why = row.read("nonsense", untouched);
+        const std::string why = row.read("non\x01sense", untouched);
         EXPECT_EQ(why.rfind("takes ", 0), 0u) << row.key << ": " << why;
         EXPECT_EQ(untouched, fromFile) << row.key << ": a bad value changes nothing";
     }

@@ -17,15 +17,17 @@ RULES = {
     "game/": ("game/", "board/", "content/", "dialogue/", "kit/kit.h", "kit/atomic_file.h", "kit/file_lock.h",
               "kit/small_file.h"),
     "board/": ("game/", "board/", "content/", "dialogue/", "kit/kit.h"),
-    "shell/": ("shell/", "game/", "board/", "content/", "dialogue/", "kit/*.h"),
-    "shell/web_main.cpp": ("shell/", "game/", "board/", "content/", "dialogue/", "kit/*.h", "kit/web/"),
+    "shell/": ("shell/", "game/", "board/", "content/", "dialogue/", "kit/*.h", "kit/http/"),
+    "shell/web_main.cpp": ("shell/", "game/", "board/", "content/", "dialogue/", "kit/*.h", "kit/http/", "kit/web/"),
     "kit/": ("kit/*.h",),
+    "kit/http/": ("kit/*.h", "kit/http/"),
     "kit/sdl/": ("kit/",),
     "kit/web/": ("kit/",),
     "kit/windows/": ("kit/",),
     "kit/recording/": ("kit/",),
     # The score board: a program like the tools, playing games on the recording kit.
-    "scoreboard/": ("scoreboard/", "shell/", "game/", "board/", "content/", "dialogue/", "kit/*.h", "kit/recording/"),
+    "scoreboard/": ("scoreboard/", "shell/", "game/", "board/", "content/", "dialogue/", "kit/*.h", "kit/http/",
+                    "kit/recording/"),
 }
 # Where SDL's own headers may be included: the SDL kit and the page's, the Windows message box,
 # and the tests and benchmarks that drive the SDL kit.

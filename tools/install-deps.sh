@@ -12,7 +12,7 @@ packages=(
   libfontconfig-dev fonts-vlgothic
   libphysfs-dev libzip-dev zlib1g-dev
   # tornelle-scoreboard: HTTP, JSON, its SQLite board and names in any script.
-  libcpp-httplib-dev nlohmann-json3-dev libsqlite3-dev libpq-dev libicu-dev
+  libcpp-httplib-dev nlohmann-json3-dev libsqlite3-dev libpq-dev libicu-dev libcurl4-openssl-dev
 )
 tests=(libgtest-dev libbenchmark-dev)
 # The real-window checks of the tests (an X server with the fonts SDL's message box draws with,

@@ -81,6 +81,11 @@ KeyAction ClassifyKey(SDL_Keycode key, Uint16 modifiers, SDL_Scancode place) {
         case SDLK_m: return alt || ctrl ? KeyAction::None : KeyAction::Mute;
         case SDLK_p: return alt || ctrl ? KeyAction::None : KeyAction::Pause;
         case SDLK_f: return alt || ctrl ? KeyAction::None : KeyAction::FastForward;
+        case SDLK_y: return alt || ctrl ? KeyAction::None : KeyAction::Yes;
+        case SDLK_n: return alt || ctrl ? KeyAction::None : KeyAction::No;
+        case SDLK_b: return alt || ctrl ? KeyAction::None : KeyAction::Board;
+        case SDLK_d: return alt || ctrl ? KeyAction::None : KeyAction::Daily;
+        case SDLK_BACKSPACE: return KeyAction::Erase;
         default: return KeyAction::None;
     }
 }
@@ -91,4 +96,16 @@ int PracticeStageOfKey(SDL_Scancode place, Uint16 modifiers) {
     if (place >= SDL_SCANCODE_1 && place <= SDL_SCANCODE_0) return place - SDL_SCANCODE_1 + 1;
     if (place >= SDL_SCANCODE_KP_1 && place <= SDL_SCANCODE_KP_0) return place - SDL_SCANCODE_KP_1 + 1;
     return 0;
+}
+
+bool ActsWhileTyping(SDL_Keycode key, KeyAction action) {
+    switch (action) {
+        case KeyAction::LeftButton: return key != SDLK_SPACE;
+        case KeyAction::FullScreen:
+        case KeyAction::LeaveFullScreen:
+        case KeyAction::Quit:
+        case KeyAction::Erase: return true;
+        case KeyAction::Help: return key == SDLK_F1;
+        default: return false;
+    }
 }

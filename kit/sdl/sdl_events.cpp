@@ -37,8 +37,14 @@ void CSdlKit::HandleEvent(const SDL_Event& event) {
             break;
         case SDL_KEYDOWN:
         case SDL_KEYUP: HandleKey(event.key); break;
+        case SDL_TEXTINPUT:
+            if (typing) events.typed += event.text.text;
+            break;
         case SDL_MOUSEBUTTONDOWN:
-            if (event.button.button == SDL_BUTTON_LEFT) SourceDown(kSourceMouse);
+            if (event.button.button == SDL_BUTTON_LEFT) {
+                SourceDown(kSourceMouse);
+                GamePoint(event.button.x, event.button.y, events.clickX, events.clickY);
+            }
             if (event.button.button == SDL_BUTTON_RIGHT) events.skipPressed = true;
             break;
         case SDL_MOUSEBUTTONUP:
@@ -61,6 +67,9 @@ void CSdlKit::HandleEvent(const SDL_Event& event) {
                 if (button == SDL_CONTROLLER_BUTTON_LEFTSHOULDER) --events.practiceSteps;
                 if (button == SDL_CONTROLLER_BUTTON_B || button == SDL_CONTROLLER_BUTTON_BACK)
                     events.skipPressed = true;
+                if (button == SDL_CONTROLLER_BUTTON_A) events.confirmPressed = true;
+                if (button == SDL_CONTROLLER_BUTTON_B) events.declinePressed = true;
+                if (button == SDL_CONTROLLER_BUTTON_Y) events.dailyPressed = true;
             }
             const int change = gamepads.Handle(event);
             if (change > 0) SourceDown(kSourcePad);
@@ -102,9 +111,17 @@ void CSdlKit::HandleWindowEvent(const SDL_WindowEvent& event) {
 }
 
 void CSdlKit::HandleKey(const SDL_KeyboardEvent& event) {
-    const KeyAction action = ClassifyKey(event.keysym.sym, event.keysym.mod, event.keysym.scancode);
+    KeyAction action = ClassifyKey(event.keysym.sym, event.keysym.mod, event.keysym.scancode);
     const bool down = event.type == SDL_KEYDOWN;
     if (down && !event.repeat) events.anyKeyPressed = true;
+    if (typing && !ActsWhileTyping(event.keysym.sym, action)) {
+        // The key types (SDL_TEXTINPUT); a left button held from before still comes up.
+        if (down || action != KeyAction::LeftButton) return;
+    }
+    if (down && action == KeyAction::Erase) {
+        events.erasePressed = true;  // the keyboard's repeats erase on
+        return;
+    }
     if (action == KeyAction::LeftButton) {
         // A key that acts as the left button is down from its first press to its release; the
         // keyboard's repeats change nothing.
@@ -131,7 +148,7 @@ void CSdlKit::HandleKey(const SDL_KeyboardEvent& event) {
             SourceUp(event.keysym.sym == SDLK_RETURN ? kSourceEnter : kSourceKeypadEnter);
         return;
     }
-    const int practice = PracticeStageOfKey(event.keysym.scancode, event.keysym.mod);
+    const int practice = typing ? 0 : PracticeStageOfKey(event.keysym.scancode, event.keysym.mod);
     if (practice > 0) events.practiceStage = practice;
     switch (action) {
         case KeyAction::Skip: events.skipPressed = true; break;
@@ -142,8 +159,37 @@ void CSdlKit::HandleKey(const SDL_KeyboardEvent& event) {
         case KeyAction::LeaveFullScreen: events.leaveFullScreenPressed = true; break;
         case KeyAction::Quit: events.quitPressed = true; break;
         case KeyAction::Help: events.helpPressed = true; break;
+        case KeyAction::Yes: events.confirmPressed = true; break;
+        case KeyAction::No: events.declinePressed = true; break;
+        case KeyAction::Board: events.boardPressed = true; break;
+        case KeyAction::Daily: events.dailyPressed = true; break;
         default: break;
     }
+}
+
+void CSdlKit::SetTextInput(bool on) {
+    if (on == typing) return;
+    typing = on;
+    if (on)
+        SDL_StartTextInput();
+    else
+        SDL_StopTextInput();
+}
+
+void CSdlKit::GamePoint(int windowX, int windowY, int& x, int& y) const {
+    x = y = -1;
+    int width = 0, height = 0, outputWidth = 0, outputHeight = 0;
+    if (!window || !renderer) return;
+    SDL_GetWindowSize(window, &width, &height);
+    if (SDL_GetRendererOutputSize(renderer, &outputWidth, &outputHeight) != 0 || width <= 0 || height <= 0) return;
+    const CPictureFit fit = FitPicture(outputWidth, outputHeight, kScreenWidth, kScreenHeight, scaling);
+    if (fit.width <= 0 || fit.height <= 0) return;
+    // Window points to output pixels (more of them on a HiDPI display), then to the picture's.
+    const long px = static_cast<long>(windowX) * outputWidth / width - fit.x;
+    const long py = static_cast<long>(windowY) * outputHeight / height - fit.y;
+    if (px < 0 || py < 0 || px >= fit.width || py >= fit.height) return;
+    x = static_cast<int>(px * kScreenWidth / fit.width);
+    y = static_cast<int>(py * kScreenHeight / fit.height);
 }
 
 void CSdlKit::SourceDown(int source) {

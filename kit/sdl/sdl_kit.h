@@ -44,6 +44,7 @@ public:
     // schedule, as after the window was hidden.
     bool WaitForEvent(int timeoutMs) override;
     void SetPacing(bool on) override { pacingOn = on; }
+    void SetTextInput(bool on) override;
 
     void DrawImage(int x, int y, int handle, bool transparent) override;
     void DrawImageStretched(int x1, int y1, int x2, int y2, int handle, bool transparent) override;
@@ -124,6 +125,8 @@ protected:
     bool canvasWindow = false;
     // A source acting as the left button (kSource bits) went down or up.
     void SourceDown(int source);
+    // A point of the window (SDL's window coordinates) in the game's picture, -1s outside it.
+    void GamePoint(int windowX, int windowY, int& x, int& y) const;
     void SourceUp(int source);
     // The left button's sources: each holds it down, and a press of any counts once.
     static constexpr int kSourceMouse = 1, kSourceSpace = 2, kSourceEnter = 4, kSourceKeypadEnter = 8, kSourcePad = 16,
@@ -216,6 +219,7 @@ private:
     int quietFrames = 0;               // black pictures still to show before the game's, once settled
     bool started = false;
     bool closed = false;
+    bool typing = false;  // text input is on
     bool pacingOn = true;
     bool ownsSdl = false;
     std::string title = "Tornelle";

@@ -54,6 +54,11 @@ std::string ReplayFolder() {
     return folder.empty() ? "" : folder + "/replays";
 }
 
+std::string BoardQueueFolder() {
+    const std::string folder = GameFolder();
+    return folder.empty() ? "" : folder + "/board-queue";
+}
+
 std::string SettingsFilePath() {
     const std::string folder = GameFolder();
     return folder.empty() ? "" : folder + "/settings.ini";

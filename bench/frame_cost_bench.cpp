@@ -1,5 +1,6 @@
 // Frame cost benchmark: the real game drawn through the SDL kit on the software renderer, with
-// pacing off, 2000 frames in each of six states; prints the median, the 99th percentile and the
+// pacing off, 2000 frames in each of seven states (the last spinning while games go to a score
+// board on loopback, its answers taken each frame); prints the median, the 99th percentile and the
 // maximum time of Update plus Present in milliseconds (the maximum is usually a state's first
 // frame, which draws its text and sizes its pictures for the first time). With a name as its
 // argument only that state runs (for profiling one state).
@@ -10,7 +11,14 @@
 #include <functional>
 #include <vector>
 
+#ifndef TORNELLE_NO_LOCAL_BOARD
+#include <httplib.h>
+#endif
+
+#include <thread>
+
 #include "bench_support.h"
+#include "shell/board_link.h"
 #include "kit/make_kit.h"
 #include "kit/headless.h"
 #include "game/game_main.h"
@@ -25,6 +33,39 @@ struct CScenario {
     std::function<void(CGameMain& game, int i)> setUp;
 };
 
+#ifndef TORNELLE_NO_LOCAL_BOARD
+// A score board on loopback that takes every run after a few milliseconds, as a verifying board
+// answers, for the frames that send while they run.
+class CLocalBoard {
+public:
+    CLocalBoard() {
+        server.Post("/api/runs", [](const httplib::Request&, httplib::Response& response) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            response.status = 201;
+            response.set_content("{\"score\": 1000, \"rank\": 1, \"of\": 1, \"won\": true}", "application/json");
+        });
+        port = server.bind_to_any_port("127.0.0.1");
+        thread = std::thread([this] { server.listen_after_bind(); });
+    }
+    ~CLocalBoard() {
+        server.stop();
+        thread.join();
+    }
+    std::string Address() const { return "http://127.0.0.1:" + std::to_string(port); }
+
+private:
+    httplib::Server server;
+    int port = 0;
+    std::thread thread;
+};
+#else
+// Without cpp-httplib, a board nobody answers at: each run fails at once (connection refused).
+class CLocalBoard {
+public:
+    std::string Address() const { return "http://127.0.0.1:9"; }
+};
+#endif
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -37,6 +78,11 @@ int main(int argc, char** argv) {
     CGameMain game;
     if (!game.Load()) return 1;
     game.Init();
+
+    CLocalBoard board;
+    CBoardLink link(board.Address(), "");  // no queue file: the frames' own cost alone
+    int sent = 0;
+    const std::string replay = "seed 1\nframes 1\n";
 
     const CScenario scenarios[] = {
         {"title",
@@ -80,6 +126,22 @@ int main(int argc, char** argv) {
              g.state = GameOver;
              g.frameCount = i == 0 ? 1 : 2 + i % 148;
          }},
+        // As spinning_with_dialogue, with a run sent whenever the last has been answered.
+        {"spinning_while_sending",
+         [&](CGameMain& g, int i) {
+             if (i == 0) {
+                 g.StartStage(1);
+                 g.state = Spinning;
+                 g.frameCount = 0;
+                 g.cursor = 0;
+                 g.messageWindow.StartEvent(12);
+             }
+             link.Poll();
+             if (!link.Busy()) {
+                 link.Send("Ami", replay);
+                 ++sent;
+             }
+         }},
     };
 
     using Clock = std::chrono::steady_clock;
@@ -98,6 +160,8 @@ int main(int argc, char** argv) {
         std::printf("frame_cost_%s_p99: %.3f ms\n", scenario.name, costs[costs.size() * 99 / 100]);
         std::printf("frame_cost_%s_max: %.3f ms\n", scenario.name, costs.back());
     }
+    if (argc <= 1 || std::strcmp(argv[1], "spinning_while_sending") == 0)
+        std::printf("frame_cost_spinning_while_sending_runs: %d runs\n", sent);
     kit->Shutdown();
     return 0;
 }

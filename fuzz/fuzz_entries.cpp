@@ -21,6 +21,9 @@
 #include "kit/picture_file.h"
 #include "kit/files.h"
 #include "kit/recording/recording_kit.h"
+#include "kit/utf8.h"
+#include "shell/board_link.h"
+#include "shell/json_text.h"
 #include "shell/replay_file.h"
 #include "shell/built_in.h"
 
@@ -311,10 +314,44 @@ std::string FuzzReplay(const std::uint8_t* data, std::size_t size) {
     return "";
 }
 
-const CFuzzTarget kFuzzTargets[7] = {
+const CFuzzTarget kFuzzTargets[8] = {
     {"line_reader", FuzzLineReader}, {"split", FuzzSplit},     {"stage_table", FuzzStageTable}, {"script", FuzzScript},
     {"archive", FuzzArchive},        {"picture", FuzzPicture}, {"replay", FuzzReplay},
+    {"board_answer", FuzzBoardAnswer},
 };
+
+namespace {
+// Checks a tree's strings and depth; "" or the first fault.
+std::string CheckJson(const CJson& json, int depth) {
+    if (depth > kMostJsonDepth + 1) return "nested past the bound";
+    std::vector<const std::string*> strings;
+    if (json.kind == CJson::String) strings.push_back(&json.text);
+    for (const auto& member : json.members) strings.push_back(&member.first);
+    for (const std::string* text : strings) {
+        if (!IsUtf8(*text)) return "a string that is not UTF-8";
+        CJson again;
+        if (!ParseJson(JsonQuoted(*text), again).empty() || again.text != *text) return "a string not read back";
+    }
+    for (const CJson& item : json.items)
+        if (const std::string why = CheckJson(item, depth + 1); !why.empty()) return why;
+    for (const auto& member : json.members)
+        if (const std::string why = CheckJson(member.second, depth + 1); !why.empty()) return why;
+    return "";
+}
+}  // namespace
+
+std::string FuzzBoardAnswer(const std::uint8_t* data, std::size_t size) {
+    const std::string text(reinterpret_cast<const char*>(data), size);
+    CJson json;
+    const std::string why = ParseJson(text, json);
+    if (!why.empty()) return why.rfind("at byte ", 0) == 0 ? "" : "a refusal that names no place: " + why;
+    if (const std::string fault = CheckJson(json, 0); !fault.empty()) return fault;
+    CHttpAnswer answer;
+    answer.status = 400;
+    answer.body = text;
+    if (BoardReason(answer).empty()) return "an error answer without a reason";
+    return "";
+}
 
 int RunFuzzEntry(FuzzEntry entry, const std::uint8_t* data, std::size_t size) {
     CRecordingKit kit;  // fresh for every input, so nothing it records piles up

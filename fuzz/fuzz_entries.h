@@ -30,6 +30,10 @@ std::string FuzzPicture(const std::uint8_t* data, std::size_t size);
 // writes back (FormatReplay) to the same record.
 std::string FuzzReplay(const std::uint8_t* data, std::size_t size);
 
+// A score board's answer: the JSON reader's tree (nesting within its bound, every string UTF-8
+// and read back the same from its JSON form) and what the game takes from it.
+std::string FuzzBoardAnswer(const std::uint8_t* data, std::size_t size);
+
 using FuzzEntry = std::string (*)(const std::uint8_t* data, std::size_t size);
 
 // The targets by name; a target's committed corpus is fuzz/corpus/<name>/.
@@ -37,7 +41,7 @@ struct CFuzzTarget {
     const char* name;
     FuzzEntry run;
 };
-extern const CFuzzTarget kFuzzTargets[7];
+extern const CFuzzTarget kFuzzTargets[8];
 
 // The body of a libFuzzer program: runs entry on a fresh recording kit and aborts, printing the
 // problem, when a property failed.

@@ -182,7 +182,10 @@ private:
         };
         const std::size_t whole = digits();
         if (whole == 0) return Fail("not a value");
-        if (whole > 1 && text[at - whole] == '0') return Fail("a number with a leading zero");
+        if (whole > 1 && text[at - whole] == '0') {
+            at = start;
+            return Fail("a number with a leading zero");
+        }
         if (at < text.size() && text[at] == '.') {
             ++at;
             if (digits() == 0) return Fail("a number without digits after '.'");

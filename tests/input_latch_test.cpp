@@ -198,6 +198,10 @@ TEST_F(SdlInputTest, ShellKeysAndWindowEventsAreReportedOnce) {
         {"F1", SDLK_F1, KMOD_NONE, &CKitEvents::helpPressed},
         {"H", SDLK_h, KMOD_NONE, &CKitEvents::helpPressed},
         {"any key", SDLK_x, KMOD_NONE, &CKitEvents::anyKeyPressed},
+        {"Y", SDLK_y, KMOD_NONE, &CKitEvents::confirmPressed},
+        {"N", SDLK_n, KMOD_NONE, &CKitEvents::declinePressed},
+        {"B", SDLK_b, KMOD_NONE, &CKitEvents::boardPressed},
+        {"D", SDLK_d, KMOD_NONE, &CKitEvents::dailyPressed},
     };
     for (const CCase& c : cases) {
         PushKey(SDL_KEYDOWN, c.key, c.modifiers);
@@ -257,6 +261,54 @@ TEST_F(SdlInputTest, ShellKeysAndWindowEventsAreReportedOnce) {
     const CKitEvents events = kit.ReadEvents();
     EXPECT_TRUE(events.focusLost);
     EXPECT_TRUE(events.focusGained);
+}
+
+TEST_F(SdlInputTest, WhileTextIsTypedLettersTypeAndEnterStillPresses) {
+    kit.SetTextInput(true);
+    SDL_Event text{};
+    text.type = SDL_TEXTINPUT;
+    std::snprintf(text.text.text, sizeof text.text.text, "%s", "m\xC3\xA9");
+    SDL_PushEvent(&text);
+    PushKey(SDL_KEYDOWN, SDLK_m);
+    PushKey(SDL_KEYDOWN, SDLK_d);
+    PushKey(SDL_KEYDOWN, SDLK_SPACE);
+    PushKeyAt(SDL_SCANCODE_1, SDLK_1);
+    PushKey(SDL_KEYDOWN, SDLK_BACKSPACE);
+    PushKey(SDL_KEYDOWN, SDLK_BACKSPACE, KMOD_NONE, true);
+    EXPECT_FALSE(LeftInFrame()) << "Space types a space";
+    CKitEvents events = kit.ReadEvents();
+    EXPECT_EQ(events.typed, "m\xC3\xA9");
+    EXPECT_FALSE(events.mutePressed || events.dailyPressed) << "letters type, they do not act";
+    EXPECT_EQ(events.practiceStage, 0);
+    EXPECT_TRUE(events.erasePressed);
+    PushKey(SDL_KEYDOWN, SDLK_RETURN);
+    EXPECT_TRUE(LeftInFrame()) << "Enter ends the typing as the game's button";
+    PushKey(SDL_KEYUP, SDLK_RETURN);
+    kit.SetTextInput(false);
+    SDL_PushEvent(&text);
+    PushKey(SDL_KEYDOWN, SDLK_m);
+    kit.ProcessMessages();
+    events = kit.ReadEvents();
+    EXPECT_EQ(events.typed, "") << "text comes only while typing";
+    EXPECT_TRUE(events.mutePressed);
+}
+
+TEST_F(SdlInputTest, AClickSaysWhereItFellInTheGamesPicture) {
+    SDL_Event event{};
+    event.type = SDL_MOUSEBUTTONDOWN;
+    event.button.button = SDL_BUTTON_LEFT;
+    event.button.state = SDL_PRESSED;
+    event.button.x = 300;
+    event.button.y = 120;
+    SDL_PushEvent(&event);
+    kit.ProcessMessages();
+    int width = 0, height = 0, drawableWidth = 0, drawableHeight = 0;
+    ASSERT_TRUE(kit.WindowSizes(&width, &height, &drawableWidth, &drawableHeight));
+    const CPictureFit fit = FitPicture(drawableWidth, drawableHeight, kScreenWidth, kScreenHeight);
+    const CKitEvents events = kit.ReadEvents();
+    EXPECT_EQ(events.clickX, (300 * drawableWidth / width - fit.x) * kScreenWidth / fit.width);
+    EXPECT_EQ(events.clickY, (120 * drawableHeight / height - fit.y) * kScreenHeight / fit.height);
+    EXPECT_EQ(kit.ReadEvents().clickX, -1) << "said once";
 }
 
 TEST_F(SdlInputTest, VolumeKeysStepByTheirPlaceAndRepeatWhileHeld) {

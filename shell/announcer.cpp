@@ -1,6 +1,8 @@
 // The announcer: the scene's state, messages and stops turned into sentences.
 #include "shell/announcer.h"
 
+#include <array>
+
 #include "game/game_main.h"
 #include "kit/sjis.h"
 
@@ -19,9 +21,9 @@ std::string ShownMessage(const CMessageWindow& window, const CSjisConverter& sji
 
 // The rating of the stop that has just been made: "Great", "Miss" or "Bad".
 std::string NewRating(const CGameMain& game) {
-    const char* names[3] = {"Great", "Miss", "Bad"};
+    static const std::array<const char*, 3> names = {"Great", "Miss", "Bad"};
     const std::int32_t rating = game.lastStop.rating;
-    return rating >= 0 && rating < 3 ? names[rating] : "";
+    return rating >= 0 && rating < static_cast<std::int32_t>(names.size()) ? names[static_cast<std::size_t>(rating)] : "";
 }
 
 std::string Stage(const CGameMain& game) { return "Stage " + std::to_string(game.stageIndex + 1); }

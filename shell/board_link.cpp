@@ -166,6 +166,11 @@ void CBoardLink::BoardAnswered(const CRequest& request, const CHttpAnswer& answe
     if (boardAnswersDue == 0 && table.state == CBoardTable::State::Loading) table.state = CBoardTable::State::Shown;
 }
 
+void CBoardLink::ClearLastSend() {
+    lastSend = CBoardSend();
+    for (auto& request : underWay) request.second.current = false;
+}
+
 std::vector<std::string> CBoardLink::TakeMessages() {
     std::vector<std::string> taken;
     taken.swap(messages);

@@ -57,8 +57,9 @@ public:
 
     const CBoardSend& LastSend() const { return lastSend; }
     const CBoardTable& Table() const { return table; }
-    // Forgets the last game sent (a new game started).
-    void ClearLastSend() { lastSend = CBoardSend(); }
+    // Forgets the last game sent (a new game started): an answer still to come for it is no
+    // longer shown.
+    void ClearLastSend();
     // What the player is to be told since the last call (runs dropped, queue files that are not
     // runs), one line each.
     std::vector<std::string> TakeMessages();

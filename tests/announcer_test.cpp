@@ -85,3 +85,30 @@ TEST(AnnouncerTest, AMessageOfSeveralRowsIsOneSentenceWithSpacesBetween) {
     EXPECT_EQ(announcer.AfterFrame(game, sjis), "A small kitchen at the edge of town.");
     EXPECT_EQ(announcer.AfterFrame(game, sjis), "") << "said once";
 }
+
+TEST(AnnouncerTest, AMessageOrRatingOutOfRangeSaysNothingOfIt) {
+    CGameMain game;
+    CEvent event;
+    event.messages.emplace_back();
+    event.messages.back().rows = {"Shown"};
+    game.messageWindow.events.push_back(std::move(event));
+    game.state = Story;
+    CSjisConverter sjis;
+    CAnnouncer announcer;
+    const struct {
+        int event, message;
+        const char* said;
+    } windows[] = {{1, 0, ""}, {-1, 0, ""}, {0, 1, ""}, {0, -1, ""}, {0, 0, "Shown"}};
+    for (const auto& w : windows) {
+        game.messageWindow.currentEvent = w.event;
+        game.messageWindow.currentMessage = w.message;
+        EXPECT_EQ(announcer.AfterFrame(game, sjis), w.said) << w.event << ", " << w.message;
+    }
+    for (const std::int32_t rating : {-1, 3, 0}) {
+        game.state = Spinning;
+        announcer.AfterFrame(game, sjis);
+        game.lastStop.rating = rating;
+        game.state = StopPause;
+        EXPECT_EQ(announcer.AfterFrame(game, sjis).rfind(rating == 0 ? "Great! " : "! ", 0), 0u) << rating;
+    }
+}

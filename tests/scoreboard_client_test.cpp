@@ -99,6 +99,12 @@ TEST_P(BoardClientTest, AWonGameIsSentRankedAndOnTheTitlesBoard) {
     EXPECT_EQ(sent.of, 1);
     EXPECT_FALSE(sent.daily);
     EXPECT_EQ(QueueSize(queue), 0u) << "an answered run leaves the queue";
+    // A new game starts before the answer to the last one comes: it goes, but is not shown.
+    link.Send("Ami", GoldenReplay("lost_game", content));
+    link.ClearLastSend();
+    Settle(link);
+    EXPECT_EQ(link.LastSend().state, CBoardSend::State::None);
+    EXPECT_EQ(Get(*server, "/api/board")["furthest"].size(), 2u);
 
     link.FetchBoard(UtcDay(std::time(nullptr)));
     EXPECT_EQ(link.Table().state, CBoardTable::State::Loading);

@@ -315,9 +315,10 @@ std::string FuzzReplay(const std::uint8_t* data, std::size_t size) {
 }
 
 const CFuzzTarget kFuzzTargets[8] = {
-    {"line_reader", FuzzLineReader}, {"split", FuzzSplit},     {"stage_table", FuzzStageTable}, {"script", FuzzScript},
-    {"archive", FuzzArchive},        {"picture", FuzzPicture}, {"replay", FuzzReplay},
-    {"board_answer", FuzzBoardAnswer},
+    {"line_reader", FuzzLineReader}, {"split", FuzzSplit},
+    {"stage_table", FuzzStageTable}, {"script", FuzzScript},
+    {"archive", FuzzArchive},        {"picture", FuzzPicture},
+    {"replay", FuzzReplay},          {"board_answer", FuzzBoardAnswer},
 };
 
 namespace {

@@ -23,7 +23,8 @@ std::string ShownMessage(const CMessageWindow& window, const CSjisConverter& sji
 std::string NewRating(const CGameMain& game) {
     static const std::array<const char*, 3> names = {"Great", "Miss", "Bad"};
     const std::int32_t rating = game.lastStop.rating;
-    return rating >= 0 && rating < static_cast<std::int32_t>(names.size()) ? names[static_cast<std::size_t>(rating)] : "";
+    return rating >= 0 && rating < static_cast<std::int32_t>(names.size()) ? names[static_cast<std::size_t>(rating)]
+                                                                           : "";
 }
 
 std::string Stage(const CGameMain& game) { return "Stage " + std::to_string(game.stageIndex + 1); }

@@ -17,10 +17,10 @@ struct CBoardSend {
     long long score = 0;  // Sent: the score the board measured
     int stage = 0;        // Sent: the stage it reached
     bool won = false;
-    int rank = 0;         // Sent: its place among the board's won runs (0 for a lost game)
-    int of = 0;           // Sent: how many won runs that board holds
-    bool daily = false;   // Sent: on the day's board
-    std::string why;      // Refused: the board's reason; Waiting: why it was not sent
+    int rank = 0;        // Sent: its place among the board's won runs (0 for a lost game)
+    int of = 0;          // Sent: how many won runs that board holds
+    bool daily = false;  // Sent: on the day's board
+    std::string why;     // Refused: the board's reason; Waiting: why it was not sent
 };
 
 struct CBoardEntry {

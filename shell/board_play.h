@@ -50,8 +50,8 @@ public:
     void GiveName(const std::string& given, CHostKit& kit);
 
     Asking Question() const { return asking; }
-    const std::string& Name() const { return name; }     // UTF-8
-    const std::string& Typed() const { return typed; }   // the name being typed, UTF-8
+    const std::string& Name() const { return name; }    // UTF-8
+    const std::string& Typed() const { return typed; }  // the name being typed, UTF-8
     bool ShowingBoard() const { return showBoard; }
     const CBoardLink& Link() const { return link; }
     // What the player is to be told (see CBoardLink::TakeMessages).
@@ -69,5 +69,5 @@ private:
     std::string pending;  // the replay of the game asked about
     std::string typed;
     bool showBoard = false;
-    bool ended = false;   // the game on screen has ended (its send state belongs to it)
+    bool ended = false;  // the game on screen has ended (its send state belongs to it)
 };

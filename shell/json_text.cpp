@@ -117,7 +117,10 @@ private:
         long value = 0;
         for (int i = 0; i < 4; ++i) {
             const char c = text[at + static_cast<std::size_t>(i)];
-            const int digit = c >= '0' && c <= '9' ? c - '0' : c >= 'a' && c <= 'f' ? c - 'a' + 10 : c >= 'A' && c <= 'F' ? c - 'A' + 10 : -1;
+            const int digit = c >= '0' && c <= '9'   ? c - '0'
+                              : c >= 'a' && c <= 'f' ? c - 'a' + 10
+                              : c >= 'A' && c <= 'F' ? c - 'A' + 10
+                                                     : -1;
             if (digit < 0) return -1;
             value = value * 16 + digit;
         }

@@ -11,8 +11,8 @@ struct CJson {
     Kind kind = Null;
     bool boolean = false;
     double number = 0;
-    std::string text;                                 // a string's value (UTF-8)
-    std::vector<CJson> items;                         // an array's
+    std::string text;                                    // a string's value (UTF-8)
+    std::vector<CJson> items;                            // an array's
     std::vector<std::pair<std::string, CJson>> members;  // an object's, in order
 
     // An object's member by name, or null (also when this is no object).

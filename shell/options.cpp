@@ -55,7 +55,8 @@ std::vector<CRow> MakeOptions() {
              o.dataFolder = value;
              return std::string();
          }},
-        {"--watch", "FILE|URL", "play a kept replay (a file, or a board's run by its address) in the window (F fast-forwards, P pauses) instead of playing",
+        {"--watch", "FILE|URL",
+         "play a kept replay (a file, or a board's run by its address) in the window (F fast-forwards, P pauses) instead of playing",
          [](COptions& o, const std::string& value) {
              if (value.empty()) return std::string("--watch takes a replay file or address");
              o.watchFile = value;

@@ -69,7 +69,6 @@ bool ParseScaling(const std::string& text, PictureScaling& scaling) {
     return false;
 }
 
-
 bool ParseVolume(const std::string& text, int& steps) { return ParseWholeNumber(text, 0, kVolumeSteps, steps); }
 
 bool ParseScale(const std::string& text, int& scale) { return ParseWholeNumber(text, 1, kMaxWindowScale, scale); }

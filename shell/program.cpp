@@ -107,7 +107,8 @@ int CProgram::Begin(const std::vector<std::string>& arguments) {
 
     runner = std::make_unique<CGameRunner>(kit, nullptr, settings);
     watching = !options.watchFile.empty();
-    if (!watching && !settings.scoreboard.empty()) runner->UseBoard(std::make_unique<CBoardPlay>(settings, BoardQueueFolder()));
+    if (!watching && !settings.scoreboard.empty())
+        runner->UseBoard(std::make_unique<CBoardPlay>(settings, BoardQueueFolder()));
     runner->OnGameEnd([this](const CGameMain& game) { AddToRecords(&game); });
     if (!recordsRefused.empty()) {
         std::fprintf(stderr, "tornelle: %s: %s; it is left as it is and this run's records are not kept\n",

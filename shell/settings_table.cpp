@@ -81,7 +81,8 @@ const std::vector<CSettingRow> kRows = {
      {{"--scoreboard", nullptr, "URL", "the score board to send finished games to (none by default: no network)"}, {}}},
     {"name",
      [](const std::string& v, CPlayerSettings& s) {
-         if (!v.empty() && !IsBoardName(v)) return std::string("takes a name of 1 to 64 bytes without control characters");
+         if (!v.empty() && !IsBoardName(v))
+             return std::string("takes a name of 1 to 64 bytes without control characters");
          s.boardName = v;
          return std::string();
      },
@@ -92,7 +93,9 @@ const std::vector<CSettingRow> kRows = {
          return ParseSend(v, s.send) ? "" : std::string("takes ask, always or never");
      },
      [](const CPlayerSettings& s) { return std::string(SendName(s.send)); },
-     {{"--send", nullptr, "ask|always|never", "send a finished game to the board: ask on the end screen (the default), always, or never"}, {}}},
+     {{"--send", nullptr, "ask|always|never",
+       "send a finished game to the board: ask on the end screen (the default), always, or never"},
+      {}}},
 };
 }  // namespace
 

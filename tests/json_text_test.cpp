@@ -62,8 +62,9 @@ TEST(JsonTextTest, NestingIsBoundedAndStringsWrittenReadBack) {
     const std::string deeper = "[" + deepest + "]";
     EXPECT_NE(ParseJson(deeper, json).find("nested too deep"), std::string::npos);
 
-    for (const std::string& text : {std::string("plain"), std::string("quote \" and \\ slash"),
-                                   std::string("lines\r\n\ttab \x01\x7F"), std::string("\xE3\x81\x82\xF0\x9F\x8D\xB0")}) {
+    for (const std::string& text :
+         {std::string("plain"), std::string("quote \" and \\ slash"), std::string("lines\r\n\ttab \x01\x7F"),
+          std::string("\xE3\x81\x82\xF0\x9F\x8D\xB0")}) {
         ASSERT_EQ(ParseJson(JsonQuoted(text), json), "") << JsonQuoted(text);
         EXPECT_EQ(json.text, text);
     }

@@ -331,8 +331,9 @@ TEST_F(BoardGameTest, TheDaysGameStartsFromTheTitleAndGoesToTheDaysBoard) {
 
 TEST_F(BoardGameTest, BOnTheTitleShowsTheBoardsTopRunsOrThatItIsOffline) {
     httplib::Client client = server->Client();
-    ASSERT_EQ(client.Post("/api/runs", json{{"name", "Ami"}, {"replay", GoldenReplay("won_game", content)}}.dump(),
-                          "application/json")
+    ASSERT_EQ(client
+                  .Post("/api/runs", json{{"name", "Ami"}, {"replay", GoldenReplay("won_game", content)}}.dump(),
+                        "application/json")
                   ->status,
               201);
     Start();

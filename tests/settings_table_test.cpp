@@ -12,8 +12,8 @@ namespace {
 
 // A value other than the default for each setting; a setting added to the table needs one here.
 const std::map<std::string, std::string> kSamples = {
-    {"fullscreen", "true"}, {"scale", "3"},   {"scaling", "fit"}, {"mute", "true"},
-    {"music", "4"},         {"effects", "0"}, {"flash", "soft"}, {"scoreboard", "https://board.example.org"},
+    {"fullscreen", "true"}, {"scale", "3"},    {"scaling", "fit"}, {"mute", "true"},
+    {"music", "4"},         {"effects", "0"},  {"flash", "soft"},  {"scoreboard", "https://board.example.org"},
     {"name", "Ami"},        {"send", "never"},
 };
 

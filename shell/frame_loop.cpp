@@ -157,8 +157,8 @@ void CGameRunner::RunSceneFrame(const CKitEvents& events, bool present) {
         [this] {
             storyHint.Draw(kit, helpFont, game->state == Story && storyPage == 0);
             if (!watched) recordsView.Draw(kit, recordsFont, *game);
-            if (!dailyDay.empty() && game->state != Title)
-                kit.DrawText(kDailyX, kDailyY, "Today's game \x81\x45 " + dailyDay, kDailyColour, recordsFont, 0);
+            if (!dailyDay.empty() && game->state != Title && !CReplayRecorder::IsEnd(game->state))
+                DrawDailyLabel();
             if (board) boardView.Draw(kit, recordsFont, *game, *board);
             soundIndicator.Draw(kit, game->font);
             // The score file failed at start (over the title) or at the end of a game.
@@ -180,6 +180,15 @@ void CGameRunner::RunSceneFrame(const CKitEvents& events, bool present) {
         endTold = true;
         if (gameEnded) gameEnded(*game);
     }
+}
+
+void CGameRunner::DrawDailyLabel() {
+    const std::string label = "Today's game \x81\x45 " + dailyDay;
+    kit.SetBlend(kBlendAlpha, 176);
+    kit.DrawRect(kDailyX - 4, kDailyY - 2, kDailyX + kit.TextWidth(label, recordsFont) + 4,
+                 kDailyY + CRecordsView::kFontSize + 3, CKit::Colour(0, 0, 0), true);
+    kit.SetBlend(kBlendNone, 0);
+    kit.DrawText(kDailyX, kDailyY, label, kDailyColour, recordsFont, 0);
 }
 
 void CGameRunner::HandlePractice(const CKitEvents& events) {

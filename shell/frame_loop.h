@@ -142,6 +142,8 @@ private:
     bool HandleBoard(const CKitEvents& events);
     // After the scene's frame: the board's answers and what the player is to be told.
     void FollowBoard();
+    // "Today's game · YYYY-MM-DD" on the play screen's shelf, on a dark ground.
+    void DrawDailyLabel();
     // Runs the scene's next frame with what the player or the watched replay does before it,
     // presenting it or not.
     void RunSceneFrame(const CKitEvents& events, bool present);

@@ -211,13 +211,10 @@ protected:
         ASSERT_EQ(runner->Start(), 0);
     }
     void Step() { ASSERT_TRUE(runner->Step()); }
-    // Plays from the title (a press, the story skipped, a press every 23 frames) until the game's
-    // end has settled.
-    void PlayToTheEnd(bool daily = false) {
-        CKitEvents start;
-        (daily ? start.dailyPressed : start.anyKeyPressed) = true;
-        kit.ScriptEvents(kit.Frame() + 1, start);
-        if (!daily) kit.PressMouseAt(kit.Frame() + 1);
+    // Plays from the title (a press unless a game has started, the story skipped, a press every
+    // 23 frames) until the game's end has settled.
+    void PlayToTheEnd(bool started = false) {
+        if (!started) kit.PressMouseAt(kit.Frame() + 1);
         for (int i = 0; i < 40000 && !CReplayRecorder::HasSettled(*runner->Game()); ++i) {
             const CGameMain& scene = *runner->Game();
             if (scene.state == Story) {
@@ -316,11 +313,15 @@ TEST_F(BoardGameTest, TheDaysGameStartsFromTheTitleAndGoesToTheDaysBoard) {
     settings.send = SendMode::Always;
     settings.boardName = "Ami";
     Start();
-    PlayToTheEnd(true);
+    Step();
+    kit.ScriptEvents(kit.Frame(), Event(&CKitEvents::dailyPressed));
+    for (int i = 0; i < 3; ++i) Step();
+    EXPECT_EQ(runner->Game()->state, Story) << "the day's game starts as a press on the title starts one";
     const std::string today = UtcDay(std::time(nullptr));
+    EXPECT_TRUE(Drew("Today's game \x81\x45 " + today));
+    PlayToTheEnd(true);
     EXPECT_EQ(kept.seed, DailySeed(today));
     EXPECT_TRUE(kept.daily);
-    EXPECT_TRUE(Drew("Today's game \x81\x45 " + today));
     EXPECT_EQ(runner->Board()->Question(), CBoardPlay::Asking::None) << "always: sent without asking";
     AwaitAnswer();
     const CBoardSend& sent = runner->Board()->Link().LastSend();

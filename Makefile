@@ -162,13 +162,16 @@ $(WEB_TOOLS)/node_modules/.package-lock.json: tools/web/package.json tools/web/p
 	cd $(WEB_TOOLS) && npm ci --ignore-scripts --no-audit --no-fund
 
 # The golden replays in WebAssembly under node, then the page in headless chromium: drawn and
-# played, the player's files in two tabs, downloads and updates, the controls.
+# played, the player's files in two tabs, downloads and updates, the controls, and the page
+# served by the desktop build's tornelle-scoreboard with its board.
 web-test: web $(WEB_TOOLS)/node_modules/.package-lock.json
+	cmake --build $(BUILD) --target tornelle-scoreboard -j$(JOBS)
 	./tests/check_replays.sh "node --no-experimental-fetch $(CURDIR)/$(WEB_BUILD)/tornelle-replay.js" $(BUILD)
 	NODE_PATH=$(CURDIR)/$(WEB_TOOLS)/node_modules node tests/web/browser_test.js $(WEB_BUILD) $(BUILD)
 	NODE_PATH=$(CURDIR)/$(WEB_TOOLS)/node_modules node tests/web/storage_test.js $(WEB_BUILD)
 	NODE_PATH=$(CURDIR)/$(WEB_TOOLS)/node_modules node tests/web/download_test.js $(WEB_BUILD)
 	NODE_PATH=$(CURDIR)/$(WEB_TOOLS)/node_modules node tests/web/controls_test.js $(WEB_BUILD)
+	NODE_PATH=$(CURDIR)/$(WEB_TOOLS)/node_modules node tests/web/board_test.js $(WEB_BUILD) $(BUILD)
 
 # The page's load time, download size, frame costs and main-thread time (playing, paused, hidden)
 # in headless chromium, beside the desktop's frame costs.

@@ -112,6 +112,8 @@ public:
         if (board) board->GameEnded(replay);
     }
     const CBoardPlay* Board() const { return board.get(); }
+    // The same, to answer its questions from outside the game (the page's name field).
+    CBoardPlay* Board() { return board.get(); }
     // The day ("YYYY-MM-DD") of the day's game being played, "" in any other game.
     const std::string& DailyDay() const { return dailyDay; }
     // The player's records as they stand, and what the game that just ended beat (none when no

@@ -52,6 +52,7 @@ public:
 
     // The running game, null before Begin started it.
     const CGameRunner* Runner() const { return runner.get(); }
+    CGameRunner* Runner() { return runner.get(); }
 
 private:
     // Writes the settings file with what the player changed between baseline and now.

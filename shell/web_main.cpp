@@ -15,6 +15,8 @@
 #include "kit/sjis.h"
 #include "kit/web/web_page.h"
 #include "shell/announcer.h"
+#include "shell/board_play.h"
+#include "shell/daily_seed.h"
 #include "shell/frame_loop.h"
 #include "shell/press_script.h"
 #include "shell/player_settings.h"
@@ -88,6 +90,32 @@ extern "C" int tornelle_story_page() { return storyPage; }
 extern "C" int tornelle_paused() { return program && program->Runner() && program->Runner()->Paused() ? 1 : 0; }
 // The stop flash's opacity in the game now (255 full, 85 soft, 0 off), -1 before it has started.
 extern "C" int tornelle_flash() { return Game() ? Game()->flashOpacity : -1; }
+
+// The score board's question on screen: 0 none, 1 the offer to send the game, 2 the player's
+// name (the page shows its own field for it); -1 when the game plays with no board.
+extern "C" int tornelle_board_question() {
+    const CBoardPlay* board = program && program->Runner() ? program->Runner()->Board() : nullptr;
+    return board ? static_cast<int>(board->Question()) : -1;
+}
+// The name the page's field gives (UTF-8) while the game asks it, as Enter gives the name typed
+// in the game: the game asked about is sent under it; "" (Escape) sends nothing.
+extern "C" void tornelle_board_give_name(const char* name) {
+    CBoardPlay* board = program && program->Runner() ? program->Runner()->Board() : nullptr;
+    if (board) board->GiveName(name ? name : "", *kit);
+}
+// The day ("YYYY-MM-DD") of the day's game being played, "" in any other game.
+extern "C" const char* tornelle_daily_day() {
+    return program && program->Runner() ? program->Runner()->DailyDay().c_str() : "";
+}
+// The seed of the day "YYYY-MM-DD" as decimal text (a double cannot hold every 64-bit number),
+// "" for text that is no day: what the board's GET /api/daily gives.
+extern "C" const char* tornelle_daily_seed(const char* day) {
+    static std::string text;
+    text = day && IsDay(day) ? std::to_string(DailySeed(day)) : "";
+    return text.c_str();
+}
+// The score of the game on screen (0 before the game has started).
+extern "C" int tornelle_score() { return Game() ? Game()->score : 0; }
 
 namespace {
 std::string ReadWhole(const std::string& path) {

@@ -91,9 +91,22 @@ EMSCRIPTEN_KEEPALIVE void tornelle_page_flash(int mode) {
     pageFlash = mode;
     Wake();
 }
-// Called when the game's button goes down (1) or up (0) anywhere on the page but its controls.
-EMSCRIPTEN_KEEPALIVE void tornelle_page_press(int down) {
-    if (down && !pagePresses.held) ++pagePresses.downs;
+// Called by the page's "Today's game" control, shown on the title: the game's D.
+EMSCRIPTEN_KEEPALIVE void tornelle_page_daily() {
+    pageEvents.dailyPressed = true;
+    Wake();
+}
+// Called when the game's button goes down (1) or up (0) anywhere on the page but its controls;
+// x and y say where it went down in the game's 640 x 480 pixels (-1 off the picture), for the
+// game's buttons drawn in the picture (the board's Yes and No).
+EMSCRIPTEN_KEEPALIVE void tornelle_page_press(int down, int x, int y) {
+    if (down && !pagePresses.held) {
+        ++pagePresses.downs;
+        if (x >= 0 && y >= 0) {
+            pageEvents.clickX = x;
+            pageEvents.clickY = y;
+        }
+    }
     pagePresses.held = down != 0;
     Wake();
 }

@@ -53,7 +53,8 @@ async function newTab(browser, options = {}) {
   tab.errors = [];
   tab.on('pageerror', (error) => tab.errors.push(error.message));
   tab.on('console', (message) => {
-    if (message.type() === 'error') tab.errors.push(message.text());
+    // The page's probe for a board at its origin, which any other server refuses (404), is no error.
+    if (message.type() === 'error' && !(message.location().url || '').endsWith('/api/daily')) tab.errors.push(message.text());
   });
   await tab.setViewport({ width: 1300, height: 1040 });
   await tab.evaluateOnNewDocument(installStatus);

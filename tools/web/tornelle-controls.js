@@ -1,10 +1,11 @@
-// The page's controls: skip, practice, pause, the volumes (a panel of music and effects steps), mute, flash
-// and full screen (their settings kept by tornelle-settings.js), and the notices the page shows.
+// The page's controls: skip, practice, today's game, pause, the volumes (a panel of music and effects
+// steps), mute, flash and full screen (their settings kept by tornelle-settings.js), and the notices
+// the page shows.
 'use strict';
 (function (tornelle) {
   const $ = (id) => document.getElementById(id);
   const stage = $('stage');
-  const buttons = { skip: $('skip'), practice: $('practice'), pause: $('pause'), volume: $('volume'), mute: $('mute'), flash: $('flash'),
+  const buttons = { skip: $('skip'), practice: $('practice'), daily: $('daily'), pause: $('pause'), volume: $('volume'), mute: $('mute'), flash: $('flash'),
                     fullScreen: $('fullscreen') };
   const game = () => (tornelle.started ? window.Module : null);
 
@@ -64,6 +65,8 @@
   // Each tap chooses the next stage reached to practise from (the title says which); a tap on
   // the game then starts it.
   control(buttons.practice, () => game() && game()._tornelle_page_practice());
+  // The day's game, the same for every player on a UTC day: as the game's D on the title.
+  control(buttons.daily, () => game() && game()._tornelle_page_daily());
   control(buttons.pause, () => game() && game()._tornelle_page_pause());
   control(buttons.fullScreen, () => setFullScreen(!fullScreenElement()));
   control(buttons.mute, () => {
@@ -132,6 +135,9 @@
     showVolumes: (music, effects) => settings.gameSays({ music, effects }),
     showPaused: showPaused,
     setFullScreen: setFullScreen,
+    // Makes button a control: its handler's failures in the console, the keys given back to the
+    // game afterwards unless keepFocus.
+    control: control,
     // The skip and pause controls, which only a running game has (the skip only in the story);
     // their place in the bar is kept meanwhile, so that the picture never moves.
     showSkip(shown) {
@@ -140,6 +146,10 @@
     // The practice control, on the title only.
     showPractice(shown) {
       if (buttons.practice.hidden === shown) buttons.practice.hidden = !shown;
+    },
+    // The day's game's control, on the title only.
+    showDaily(shown) {
+      if (buttons.daily.hidden === shown) buttons.daily.hidden = !shown;
     },
     showPause(shown) {
       if (buttons.pause.hidden === shown) buttons.pause.hidden = !shown;

@@ -66,8 +66,9 @@
       picture.width = 640 * layout.prescale;
       picture.height = 480 * layout.prescale;
     }
-    // The overlay and the notices cover the room; the volume panel sits at the bar's edge.
-    for (const id of ['overlay', 'notices']) {
+    // The overlay, the notices and the board's tables cover the room; the volume panel sits at
+    // the bar's edge.
+    for (const id of ['overlay', 'notices', 'board']) {
       $(id).style.width = layout.roomWidth + 'px';
       $(id).style.height = layout.roomHeight + 'px';
     }

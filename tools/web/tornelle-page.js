@@ -1,8 +1,9 @@
 // The page's script: starts the game once it is downloaded (tornelle-load.js) and the player's
 // files are read (tornelle-storage.js), makes a tap anywhere the game's button, wakes a waiting
 // game at the page's events, lets sound play from the first tap's end, silences and pauses the
-// game in the background, tells screen readers what the game shows, and installs the service
-// worker that keeps the game for offline play, offering a reload when a new version is ready.
+// game in the background, tells screen readers what the game shows, starts the game with the
+// board the page found (tornelle-board.js), and installs the service worker that keeps the game
+// for offline play, offering a reload when a new version is ready.
 'use strict';
 (function (tornelle) {
   const $ = (id) => document.getElementById(id);
@@ -19,6 +20,8 @@
   const homeFolder = '/home/web_user';
   // The scene's states that the page follows (game/game_main.h).
   const state = { STORY: 40, TITLE: 50 };
+  // The board's question that the page's name field answers (tornelle_board_question).
+  const boardAsksName = 2;
 
   tornelle.started = false;
   tornelle.announce = (text) => {
@@ -30,7 +33,14 @@
   tornelle.layout.layOut();
 
   // --- Input ---------------------------------------------------------------------------------
-  const isControl = (target) => target instanceof Element && target.closest('button, .notice, #volumes') !== null;
+  const isControl = (target) => target instanceof Element && target.closest('button, input, .notice, .ask, .panel, #volumes') !== null;
+  // Where a pointer is in the game's 640 x 480 pixels, [-1, -1] off the picture.
+  function gamePoint(event) {
+    const box = $('picture').getBoundingClientRect();
+    const x = Math.floor(((event.clientX - box.left) * 640) / box.width);
+    const y = Math.floor(((event.clientY - box.top) * 480) / box.height);
+    return x >= 0 && x < 640 && y >= 0 && y < 480 ? [x, y] : [-1, -1];
+  }
   let pressing = null;  // the pointer holding the game's button
   document.addEventListener('pointerdown', (event) => {
     if (isControl(event.target)) return;
@@ -46,12 +56,12 @@
     }
     if (event.button !== 0 || pressing !== null) return;
     pressing = event.pointerId;
-    Module._tornelle_page_press(1);
+    Module._tornelle_page_press(1, ...gamePoint(event));
   });
   const release = (event) => {
     if (event.pointerId !== pressing) return;
     pressing = null;
-    Module._tornelle_page_press(0);
+    Module._tornelle_page_press(0, -1, -1);
   };
   document.addEventListener('pointerup', release);
   document.addEventListener('pointercancel', release);
@@ -132,8 +142,9 @@
 
   // --- What the game shows -------------------------------------------------------------------
   // After each run of the game's frames: the picture copied when a new frame was shown (a paused
-  // game shows none), the skip control during the story, the practice control on the title, the pause control's label, and the
-  // sound suspended while the game is paused.
+  // game shows none), the skip control during the story, the practice and day's game controls on
+  // the title (not while a run is watched), the name field while the board asks it, the pause
+  // control's label, and the sound suspended while the game is paused.
   let presents = 0;
   function followGame() {
     const shown = Module._tornelle_presents();
@@ -142,7 +153,10 @@
       tornelle.layout.showGame();
     }
     controls.showSkip(Module._tornelle_state() === state.STORY);
-    controls.showPractice(Module._tornelle_state() === state.TITLE);
+    const onTitle = Module._tornelle_state() === state.TITLE && !tornelle.board.watching;
+    controls.showPractice(onTitle);
+    controls.showDaily(onTitle);
+    tornelle.name.follow(Module._tornelle_board_question() === boardAsksName);
     const paused = Module._tornelle_paused() !== 0;
     controls.showPaused(paused);
     if (paused !== gamePaused) {
@@ -173,6 +187,7 @@
           FS.writeFile(contentFolder + '/file.dat', content);
           Module.removeRunDependency('content');
         }, () => {});
+        tornelle.board.writeRun(FS);
         Module.addRunDependency('storage');
         tornelle.storage.fill(FS, homeFolder).catch((error) => console.error('tornelle: the player\'s files:', error))
           .then(() => Module.removeRunDependency('storage'));
@@ -206,8 +221,11 @@
         overlay.classList.remove('hidden');
         $('progress').hidden = true;
         $('how').hidden = true;
-        $('message').textContent = code === 0 ? 'The game has ended. Reload the page to play again.'
-                                              : 'The game could not start (see the browser console).';
+        const watched = tornelle.board.watching;
+        if (watched) tornelle.board.forgetRun();  // a reload plays the game
+        $('message').textContent = code !== 0 ? 'The game could not start (see the browser console).'
+                                 : watched ? 'The replay has ended. Reload the page to play.'
+                                           : 'The game has ended. Reload the page to play again.';
         tornelle.announce($('message').textContent);
       },
       showMuted: controls.showMuted,
@@ -220,10 +238,10 @@
     },
   };
 
-  // The game's script, once downloaded, runs from memory, with the options of the settings as
-  // they are then.
-  downloads.then(({ script }) => {
-    Module.arguments = tornelle.settings.programArguments();
+  // The game's script, once downloaded and once the page knows its board, runs from memory, with
+  // the options of the settings as they are then.
+  Promise.all([downloads, tornelle.board.ready]).then(([{ script }]) => {
+    Module.arguments = tornelle.settings.programArguments(tornelle.board.programArguments());
     const element = document.createElement('script');
     element.src = URL.createObjectURL(new Blob([script], { type: 'text/javascript' }));
     element.onerror = () => fail(new Error('tornelle.js could not be run'));

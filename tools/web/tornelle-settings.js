@@ -7,6 +7,7 @@
 (function (tornelle) {
   const storeKey = 'tornelle-page';
   const flashModes = ['full', 'soft', 'off'];
+  const pageOptions = ['run'];
   function readKept() {
     try {
       const read = JSON.parse(localStorage.getItem(storeKey) || '{}');
@@ -86,14 +87,17 @@
       const has = gameSound || sound;
       return { mute: has.muted !== sound.muted, music: sound.music - has.music, effects: sound.effects - has.effects };
     },
-    // The options the game loads with: these settings, then the address's (#mute&flash=soft, or
-    // #seed=5&press=2,4,6 for a scripted game).
-    programArguments() {
+    // The options the game loads with: these settings, the page's others (the board's), then the
+    // address's (#mute&flash=soft, or #seed=5&press=2,4,6 for a scripted game), but for those the
+    // page itself takes (#run=ID, a board's run to watch).
+    programArguments(others = []) {
       const args = ['--flash', flashMode()];
       if (sound.muted) args.push('--mute');
       for (const name of ['music', 'effects'])
         if (kept[name] !== undefined) args.push('--' + name, String(sound[name]));
+      args.push(...others);
       for (const [name, value] of new URLSearchParams(location.hash.slice(1))) {
+        if (pageOptions.includes(name)) continue;
         args.push('--' + name);
         if (value !== '') args.push(value);
       }

@@ -83,8 +83,17 @@
   const showButton = $('board-show');
   const utcToday = () => new Date().toISOString().slice(0, 10);
 
+  // Whether a game is being played now (not on the title or an end screen): watching would
+  // leave it, so the player is asked first.
+  const playing = () => {
+    const game = tornelle.started ? window.Module : null;
+    const now = game ? game._tornelle_state() : -1;
+    return now >= 0 && ![30, 50, 60].includes(now) && !board.watching;  // game over, title, all clear
+  };
+
   // Watching a run reloads the page with it in the address, the other options kept.
   function watch(id) {
+    if (playing() && !window.confirm('Leave the game you are playing to watch this run?')) return;
     const options = addressOptions();
     for (const key of gameKeys) options.delete(key);
     options.set('run', String(id));

@@ -338,6 +338,36 @@ TEST(SettingsFileTest, JunkIsQuotedAndCounted) {
     EXPECT_EQ(PrintableBytes(std::string(100, 'a'), 10), std::string(10, 'a') + "...");
 }
 
+// Ten lines are named and the rest counted, exactly; bytes are shown as they are from space to
+// tilde only; an unknown key is named up to its 40th byte.
+TEST(SettingsFileTest, WarningsAndPrintableBytesStopAtTheirEdges) {
+    for (const std::size_t bad : {10u, 11u, 13u}) {
+        std::string text;
+        for (std::size_t i = 0; i < bad; ++i) text += "junk\n";
+        CPlayerSettings settings;
+        std::vector<std::string> warnings;
+        ParseSettings(text, settings, warnings);
+        ASSERT_EQ(warnings.size(), bad > 10 ? 11u : bad) << bad;
+        EXPECT_EQ(warnings[9].rfind("line 10 ", 0), 0u) << bad;
+        if (bad > 10) {
+            EXPECT_EQ(warnings.back(), "and " + std::to_string(bad - 10) + " more lines not understood; ignored");
+        }
+    }
+    const struct {
+        const char* bytes;
+        const char* shown;
+    } edges[] = {{"\x1F", "\\x1F"}, {" ", " "}, {"~", "~"}, {"\x7F", "\\x7F"}, {"\x80", "\\x80"}, {"\xC2", "\\xC2"}};
+    for (const auto& edge : edges) EXPECT_EQ(PrintableBytes(edge.bytes), edge.shown) << edge.shown;
+    CPlayerSettings settings;
+    std::vector<std::string> warnings;
+    ParseSettings(std::string(41, 'k') + "=1\n", settings, warnings);
+    ASSERT_EQ(warnings.size(), 1u);
+    EXPECT_NE(warnings[0].find("unknown key \"" + std::string(40, 'k') + "...\""), std::string::npos) << warnings[0];
+    warnings.clear();
+    ParseSettings(std::string(40, 'k') + "=1\n", settings, warnings);
+    EXPECT_NE(warnings[0].find("unknown key \"" + std::string(40, 'k') + "\""), std::string::npos) << warnings[0];
+}
+
 #ifndef _WIN32
 TEST(SettingsFileTest, UnwritableFolderFailsAndLeavesTheOldFile) {
     test::CScratchDir dir;

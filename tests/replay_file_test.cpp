@@ -85,6 +85,7 @@ TEST(ReplayFileTest, WhatCannotPlayIsRefusedNamingTheLine) {
         {"seed 1\nframes -1\n", "line 2: frames takes a whole number"},
         {"seed 1\nframes 10\nmode easy\n", "line 3: mode takes normal or practice"},
         {"seed 1\nframes 10\nmode practice\nstart 11\n", "line 4: start takes a number from 1 to 10"},
+        {"seed 1\nframes 10\nmode practice\nstart 0\n", "line 4: start takes a number from 1 to 10"},
         {"seed 1\nframes 10\nstart 5\n", "only a practice game (mode practice) starts past stage 1"},
         {"seed 1\nframes 10\nscore -1\n", "line 3: score takes a whole number"},
         {"seed 1\nframes 10\ndate 2026-12-18T02:10:00Z--------------------------------------------x\n",

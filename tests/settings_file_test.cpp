@@ -116,6 +116,25 @@ TEST(SettingsFileTest, LinesEndWithCrLfLfOrCrAlone) {
         EXPECT_EQ(read.scale, 1) << PrintableBytes(text);
         EXPECT_TRUE(warnings.empty()) << PrintableBytes(text) << ": " << (warnings.empty() ? "" : warnings[0]);
     }
+    // A CR LF at the very start or end of the file is one line end, and the one a new line gets.
+    const struct {
+        const char* text;
+        const char* written;
+        int junkLine;
+    } edges[] = {
+        {"\r\njunk\r\nmute=true\r\n", "\r\njunk\r\nmute=true\r\nflash=soft\r\n", 2},
+        {"junk\r\n", "junk\r\nflash=soft\r\n", 1},
+    };
+    for (const auto& edge : edges) {
+        CPlayerSettings read;
+        std::vector<std::string> warnings;
+        ParseSettings(edge.text, read, warnings);
+        ASSERT_EQ(warnings.size(), 1u) << PrintableBytes(edge.text);
+        EXPECT_EQ(warnings[0].rfind("line " + std::to_string(edge.junkLine) + " ", 0), 0u) << warnings[0];
+        CPlayerSettings soft = read;
+        soft.flash = FlashMode::Soft;
+        EXPECT_EQ(PrintableBytes(UpdateSettingsText(edge.text, read, soft)), PrintableBytes(edge.written));
+    }
 }
 
 // The file is read again at each write: what the player or another game changed since this run

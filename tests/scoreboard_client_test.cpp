@@ -65,13 +65,8 @@ protected:
     void SetUp() override {
         test::PrepareGameDir(game.path);
         content = CVerifier(game.path).Content();
-        if (GetParam() == "sqlite") {
-            store = {"--data", data.path};
-        } else {
-            const std::string address = test::FreshPostgresDatabase();
-            if (address.empty()) GTEST_SKIP() << "no PostgreSQL test cluster (TORNELLE_TEST_POSTGRES)";
-            store = {"--database", address};
-        }
+        store = test::StoreArguments(GetParam(), data.path);
+        if (store.empty()) GTEST_SKIP() << "no PostgreSQL test cluster (TORNELLE_TEST_POSTGRES)";
         queue = data.File("queue");
     }
     std::unique_ptr<test::CServer> Serve(int port = 0) {

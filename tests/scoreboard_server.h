@@ -105,4 +105,13 @@ inline std::string FreshPostgresDatabase() {
     return address.substr(0, address.rfind('/') + 1) + name;
 }
 
+// The server's store for a test's back end: {"--data", folder} for "sqlite", or a fresh database
+// of the test cluster for "postgresql"; empty when there is no cluster.
+inline std::vector<std::string> StoreArguments(const std::string& backEnd, const std::string& folder) {
+    if (backEnd == "sqlite") return {"--data", folder};
+    const std::string address = FreshPostgresDatabase();
+    if (address.empty()) return {};
+    return {"--database", address};
+}
+
 }  // namespace test

@@ -29,7 +29,6 @@
 namespace {
 using nlohmann::json;
 using test::CServer;
-using test::FreshPostgresDatabase;
 
 // A golden replay with the content's identity, as the game keeps it.
 std::string Replay(const char* name, const CContentIdentity& content, const std::string& date = "") {
@@ -61,13 +60,8 @@ protected:
     void SetUp() override {
         test::PrepareGameDir(game.path);
         content = CVerifier(game.path).Content();
-        if (GetParam() == "sqlite") {
-            store = {"--data", data.path};
-        } else {
-            const std::string address = FreshPostgresDatabase();
-            if (address.empty()) GTEST_SKIP() << "no PostgreSQL test cluster (TORNELLE_TEST_POSTGRES)";
-            store = {"--database", address};
-        }
+        store = test::StoreArguments(GetParam(), data.path);
+        if (store.empty()) GTEST_SKIP() << "no PostgreSQL test cluster (TORNELLE_TEST_POSTGRES)";
     }
     test::CScratchDir game, data;
     CContentIdentity content;

@@ -99,7 +99,7 @@ TEST(RecordsTest, TheTextReadsBackAndWhatCannotBeReadIsRefusedNamingTheLine) {
     ASSERT_EQ(ParseRecords("version 1\r\ngames 2\r\n", read), "") << "CRLF lines read too";
     EXPECT_EQ(read.games, 2);
     const struct {
-        const char* text;
+        std::string text;
         const char* why;
     } cases[] = {
         {"", "they give no version"},
@@ -112,6 +112,10 @@ TEST(RecordsTest, TheTextReadsBackAndWhatCannotBeReadIsRefusedNamingTheLine) {
         {"version 1\nbest-score 1x\n", "line 2: best-score takes a whole number"},
         {"version 1\nlongest-combo 99999999999\n", "line 2: longest-combo takes a whole number from 0"},
         {"version 1\nbest-score-date 2026 12\n", "line 2: best-score-date takes a short text"},
+        {"version 1\nbest-stage -1\n", "line 2: best-stage takes a number from 0 to 10"},
+        {"version 1\nbest-score -2\n", "line 2: best-score takes a whole number"},
+        {"version 1\nbest-score-date " + std::string(65, 'x') + "\n", "line 2: best-score-date takes a short text"},
+        {"version 1\nbest-score-date 2026\x7F\n", "line 2: best-score-date takes a short text"},
     };
     for (const auto& c : cases) {
         CRecords records = Sample();
@@ -119,6 +123,14 @@ TEST(RecordsTest, TheTextReadsBackAndWhatCannotBeReadIsRefusedNamingTheLine) {
         EXPECT_EQ(why.rfind(c.why, 0), 0u) << c.text << " said: " << why;
         EXPECT_EQ(records, Sample()) << c.text << ": the records are left alone";
     }
+    // Each field's own edges are taken.
+    CRecords edges;
+    ASSERT_EQ(ParseRecords("version 1\nbest-stage 0\nbest-score -1\nbest-score-date !" + std::string(63, '~') + "\n",
+                           edges),
+              "");
+    EXPECT_EQ(edges.bestStage, 0);
+    EXPECT_EQ(edges.bestScore, -1);
+    EXPECT_EQ(edges.bestScoreDate, "!" + std::string(63, '~'));
 }
 
 TEST(RecordsTest, TwoTabsRecordsMergeAddingWhatEachPlayed) {

@@ -107,6 +107,31 @@ TEST(ReplayFileTest, WhatCannotPlayIsRefusedNamingTheLine) {
     EXPECT_EQ(ReadReplayFile(dir.path, record), "it is not a file");
     test::WriteFile(dir.File("huge.replay"), "seed 1\nframes 3\n" + std::string(kMaxReplayBytes, '#'));
     EXPECT_EQ(ReadReplayFile(dir.File("huge.replay"), record), "it is larger than a replay can be");
+    std::string largest = "seed 1\nframes 3\n";
+    largest += std::string(kMaxReplayBytes - largest.size() - 1, '#') + "\n";
+    test::WriteFile(dir.File("largest.replay"), largest);
+    EXPECT_EQ(ReadReplayFile(dir.File("largest.replay"), record), "") << "the largest replay read is read";
+}
+
+// A game ends within kFramesPastLastPress frames of its last press or skip, whichever is later,
+// or of its start without either.
+TEST(ReplayFileTest, FramesReachAsFarPastTheLastPressOrSkipAsAGameRuns) {
+    const struct {
+        const char* text;
+        const char* why;
+    } cases[] = {
+        {"seed 1\nframes 3600\n", ""},
+        {"seed 1\nframes 3601\n",
+         "it asks for 3601 frames, but a game ends within 3600 frames of its last press (frame 0): at most 3600"},
+        {"seed 1\npress 5\nskip 10\nframes 3610\n", ""},
+        {"seed 1\npress 10\nskip 5\nframes 3611\n", "it asks for 3611 frames"},
+    };
+    for (const auto& c : cases) {
+        CReplayRecord record;
+        const std::string why = ParseReplay(c.text, record);
+        EXPECT_EQ(why.substr(0, std::string(c.why).size()), c.why) << c.text;
+        EXPECT_EQ(why.empty(), std::string(c.why).empty()) << c.text << ": " << why;
+    }
 }
 
 TEST(ReplayFileTest, EachFieldsSmallestAndLargestValuesAreKept) {
@@ -208,4 +233,14 @@ TEST(ReplayFileTest, EveryGameIsTheLastAndOnlyAHigherScoreTheBest) {
     test::WriteFile(dir.File("blocked"), "a file where a folder should be");
     EXPECT_EQ(KeepReplay(dir.File("blocked/replays"), Sample(10)),
               "cannot make the folder " + dir.File("blocked/replays"));
+    // last.replay kept but best.replay not: the failure is said. The day's game is kept as
+    // daily.replay besides.
+    std::filesystem::remove(folder + "/best.replay");
+    std::filesystem::create_directory(folder + "/best.replay/");
+    test::WriteFile(folder + "/best.replay/held", "a folder where the file should be");
+    CReplayRecord daily = Sample(20);
+    daily.daily = true;
+    EXPECT_EQ(KeepReplay(folder, daily).rfind("cannot write " + folder + "/best.replay", 0), 0u);
+    EXPECT_EQ(scoreIn("last.replay"), 20);
+    EXPECT_EQ(scoreIn("daily.replay"), 20);
 }

@@ -114,6 +114,7 @@ TEST(RecordsTest, TheTextReadsBackAndWhatCannotBeReadIsRefusedNamingTheLine) {
         {"version 1\nbest-score-date 2026 12\n", "line 2: best-score-date takes a short text"},
         {"version 1\nbest-stage -1\n", "line 2: best-stage takes a number from 0 to 10"},
         {"version 1\nbest-score -2\n", "line 2: best-score takes a whole number"},
+        {"version 1\nlongest-combo -1\n", "line 2: longest-combo takes a whole number from 0"},
         {"version 1\nbest-score-date " + std::string(65, 'x') + "\n", "line 2: best-score-date takes a short text"},
         {"version 1\nbest-score-date 2026\x7F\n", "line 2: best-score-date takes a short text"},
     };

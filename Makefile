@@ -195,8 +195,10 @@ windows: configure
 windows-package: windows
 	./tools/windows/make-package.sh $(WINDOWS_BUILD) $(WINDOWS_BUILD)/package
 
-# Everything under Wine (tests/windows/windows_test.sh), the packages included.
+# Everything under Wine (tests/windows/windows_test.sh), the packages included; the Linux build's
+# score board is the server the Windows game talks to.
 windows-test: windows-package
+	cmake --build $(BUILD) --target tornelle-scoreboard -j$(JOBS)
 	./tests/windows/windows_test.sh $(WINDOWS_BUILD) $(BUILD)
 
 # Remakes the README's screenshots from replays drawn on SDL's offscreen driver.

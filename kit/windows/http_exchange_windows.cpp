@@ -1,8 +1,10 @@
 // One request through the system's WinHTTP: HTTPS checked against Windows' certificate store (the
-// default), timeouts on every step, the answer's size bounded, and an abandon flag checked
-// between reads.
+// default), timeouts on every step and on the whole answer's reading, the answer's size bounded,
+// and an abandon flag checked between reads.
 #include <windows.h>
 #include <winhttp.h>
+
+#include <chrono>
 
 #include "kit/http/http_client.h"
 #include "kit/windows/wide_text.h"
@@ -21,12 +23,13 @@ struct CHandle {
 
 std::string Failure(const char* step) {
     const DWORD code = GetLastError();
-    const char* why = code == ERROR_WINHTTP_TIMEOUT                 ? "timed out"
-                      : code == ERROR_WINHTTP_CANNOT_CONNECT        ? "cannot connect"
-                      : code == ERROR_WINHTTP_NAME_NOT_RESOLVED     ? "the server's name is not known"
-                      : code == ERROR_WINHTTP_SECURE_FAILURE        ? "the server's certificate is not trusted"
-                      : code == ERROR_WINHTTP_CONNECTION_ERROR      ? "the connection was lost"
-                                                                    : nullptr;
+    // Wine gives the socket's own code for a wait that timed out.
+    const char* why = code == ERROR_WINHTTP_TIMEOUT || code == WSAETIMEDOUT ? "timed out"
+                      : code == ERROR_WINHTTP_CANNOT_CONNECT                ? "cannot connect"
+                      : code == ERROR_WINHTTP_NAME_NOT_RESOLVED             ? "the server's name is not known"
+                      : code == ERROR_WINHTTP_SECURE_FAILURE                ? "the server's certificate is not trusted"
+                      : code == ERROR_WINHTTP_CONNECTION_ERROR              ? "the connection was lost"
+                                                                            : nullptr;
     return std::string(step) + ": " + (why ? why : "error " + std::to_string(code));
 }
 }  // namespace
@@ -61,28 +64,32 @@ CHttpAnswer ExchangeHttp(const CHttpRequest& request, const std::atomic<bool>* a
         answer.error = Failure("the network library could not start");
         return answer;
     }
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(request.timeoutSeconds);
     const int ms = request.timeoutSeconds * 1000;
     WinHttpSetTimeouts(session.handle, ms, ms, ms, ms);
     CHandle connection(WinHttpConnect(session.handle, host.c_str(), parts.nPort, 0));
     const bool secure = parts.nScheme == INTERNET_SCHEME_HTTPS;
-    CHandle exchange(connection.handle ? WinHttpOpenRequest(connection.handle, Widen(request.method).c_str(),
-                                                            path.c_str(), nullptr, WINHTTP_NO_REFERER,
-                                                            WINHTTP_DEFAULT_ACCEPT_TYPES,
-                                                            secure ? WINHTTP_FLAG_SECURE : 0)
-                                       : nullptr);
+    CHandle exchange(connection.handle
+                         ? WinHttpOpenRequest(connection.handle, Widen(request.method).c_str(), path.c_str(), nullptr,
+                                              WINHTTP_NO_REFERER, WINHTTP_DEFAULT_ACCEPT_TYPES,
+                                              secure ? WINHTTP_FLAG_SECURE : 0)
+                         : nullptr);
     if (!exchange.handle) {
         answer.error = Failure("cannot open the request");
         return answer;
     }
+    // The wait for the answer's headers has a timeout of its own, which the session's do not set
+    // (Wine waits for ever without it).
+    DWORD headersMs = static_cast<DWORD>(ms);
+    WinHttpSetOption(exchange.handle, WINHTTP_OPTION_RECEIVE_RESPONSE_TIMEOUT, &headersMs, sizeof headersMs);
     const std::wstring headers =
         request.contentType.empty() ? L"" : L"Content-Type: " + Widen(request.contentType) + L"\r\n";
-    const bool sent = WinHttpSendRequest(exchange.handle, headers.empty() ? WINHTTP_NO_ADDITIONAL_HEADERS : headers.c_str(),
-                                         headers.empty() ? 0 : static_cast<DWORD>(-1),
-                                         request.body.empty() ? WINHTTP_NO_REQUEST_DATA
-                                                              : const_cast<char*>(request.body.data()),
-                                         static_cast<DWORD>(request.body.size()),
-                                         static_cast<DWORD>(request.body.size()), 0) &&
-                      WinHttpReceiveResponse(exchange.handle, nullptr);
+    const bool sent =
+        WinHttpSendRequest(exchange.handle, headers.empty() ? WINHTTP_NO_ADDITIONAL_HEADERS : headers.c_str(),
+                           headers.empty() ? 0 : static_cast<DWORD>(-1),
+                           request.body.empty() ? WINHTTP_NO_REQUEST_DATA : const_cast<char*>(request.body.data()),
+                           static_cast<DWORD>(request.body.size()), static_cast<DWORD>(request.body.size()), 0) &&
+        WinHttpReceiveResponse(exchange.handle, nullptr);
     if (!sent) {
         answer.error = Failure("no answer");
         return answer;
@@ -99,6 +106,12 @@ CHttpAnswer ExchangeHttp(const CHttpRequest& request, const std::atomic<bool>* a
         if (abandon && abandon->load()) {
             answer.body.clear();
             answer.error = "abandoned";
+            return answer;
+        }
+        // Each read waits at most the timeout; a server sending a byte at a time is bounded here.
+        if (std::chrono::steady_clock::now() > deadline) {
+            answer.body.clear();
+            answer.error = "the answer was cut short: timed out";
             return answer;
         }
         char buffer[8192];

@@ -5,8 +5,10 @@
 # (two games at once, a read-only file, folders named in Japanese); where the player's files go
 # (%APPDATA%\Tornelle, or beside a portable copy); the checker and the packer; the real window's
 # frames against the Linux build's, on the software renderer and on the one players get, through
-# full screen, a resize and a minimise, and the notice of scores not saved; a start-up failure's
-# message box; the zip and the installer when made. Prints figures as "name: value unit" lines.
+# full screen, a resize and a minimise, and the notice of scores not saved; the game and a real score
+# board through WinHTTP (a run watched by its address, bad addresses, a game sent, an exit with a
+# request under way); a start-up failure's message box; the zip and the installer when made.
+# Prints figures as "name: value unit" lines.
 #   tests/windows/windows_test.sh WINDOWS_BUILD LINUX_BUILD
 set -euo pipefail
 root=$(cd "$(dirname "$0")/../.." && pwd)
@@ -207,6 +209,14 @@ fi
 
 echo "== the window"
 "$root/tests/windows/window_frames.py" "$win" "$linux" "$scratch/window" || failures=$((failures + 1))
+
+echo "== the score board"
+# The Linux build's tornelle-scoreboard on loopback, verifying the Windows game's runs.
+if [ -x "$linux/tornelle-scoreboard" ]; then
+  "$root/tests/windows/board_exchange.py" "$win" "$linux" "$scratch/board" || failures=$((failures + 1))
+else
+  fail "no $linux/tornelle-scoreboard to talk to (make scoreboard builds it)"
+fi
 
 echo "== a start-up failure"
 # The game without its content, started from an empty folder: the player is told in the system's

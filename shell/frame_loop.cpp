@@ -157,8 +157,7 @@ void CGameRunner::RunSceneFrame(const CKitEvents& events, bool present) {
         [this] {
             storyHint.Draw(kit, helpFont, game->state == Story && storyPage == 0);
             if (!watched) recordsView.Draw(kit, recordsFont, *game);
-            if (!dailyDay.empty() && game->state != Title && !CReplayRecorder::IsEnd(game->state))
-                DrawDailyLabel();
+            if (!dailyDay.empty() && game->state != Title && !CReplayRecorder::IsEnd(game->state)) DrawDailyLabel();
             if (board) boardView.Draw(kit, recordsFont, *game, *board);
             soundIndicator.Draw(kit, game->font);
             // The score file failed at start (over the title) or at the end of a game.

@@ -126,9 +126,9 @@ TEST(RecordsTest, TheTextReadsBackAndWhatCannotBeReadIsRefusedNamingTheLine) {
     }
     // Each field's own edges are taken.
     CRecords edges;
-    ASSERT_EQ(ParseRecords("version 1\nbest-stage 0\nbest-score -1\nbest-score-date !" + std::string(63, '~') + "\n",
-                           edges),
-              "");
+    ASSERT_EQ(
+        ParseRecords("version 1\nbest-stage 0\nbest-score -1\nbest-score-date !" + std::string(63, '~') + "\n", edges),
+        "");
     EXPECT_EQ(edges.bestStage, 0);
     EXPECT_EQ(edges.bestScore, -1);
     EXPECT_EQ(edges.bestScoreDate, "!" + std::string(63, '~'));

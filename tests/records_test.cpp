@@ -246,3 +246,37 @@ TEST(RecordsTest, TheTitleLineAndTheReport) {
     EXPECT_EQ(RecordsFilePath("/home/p/.local/share/tornelle/score.dat"), "/home/p/.local/share/tornelle/records.txt");
     EXPECT_EQ(RecordsFilePath(""), "");
 }
+
+// Records differing in any one field are not equal; a game's frames below 0 add nothing; the
+// title's score is never shown below 0 (no game won yet); the version starts at 1.
+TEST(RecordsTest, EachFieldCountsAndNothingGoesBelowZero) {
+    const std::vector<void (*)(CRecords&)> changes = {
+        [](CRecords& r) { ++r.games; },
+        [](CRecords& r) { ++r.won; },
+        [](CRecords& r) { ++r.bestStage; },
+        [](CRecords& r) { ++r.bestScore; },
+        [](CRecords& r) { r.bestScoreDate += "x"; },
+        [](CRecords& r) { ++r.longestCombo; },
+        [](CRecords& r) { ++r.greats; },
+        [](CRecords& r) { ++r.misses; },
+        [](CRecords& r) { ++r.bads; },
+        [](CRecords& r) { ++r.frames; },
+    };
+    for (std::size_t i = 0; i < changes.size(); ++i) {
+        CRecords changed = Sample();
+        changes[i](changed);
+        EXPECT_NE(changed, Sample()) << "field " << i;
+    }
+    for (const std::int64_t frames : {0, -5}) {
+        CRecordsGame idle;
+        idle.frames = frames;
+        EXPECT_EQ(AddGame(Sample(), idle).frames, Sample().frames) << frames;
+    }
+    CRecords none = Sample();
+    none.bestScore = -1;
+    EXPECT_EQ(TitleRecordLines(none)[1].find("\x81\x45"
+                                             "0\x81\x45"),
+              std::string("Best: stage 8").size());
+    CRecords read;
+    EXPECT_EQ(ParseRecords("version 0\n", read), "line 1: the records begin with their version");
+}

@@ -97,6 +97,9 @@ void CBoardPlay::GiveName(const std::string& given, CHostKit& kit) {
 
 void CBoardPlay::AfterFrame(const CGameMain& game) {
     link.Poll();
+    // A name the board does not take is not kept: the next game sent asks for another.
+    const CBoardSend& sent = link.LastSend();
+    if (sent.state == CBoardSend::State::Refused && sent.why.rfind("the name ", 0) == 0) name.clear();
     const bool end = CReplayRecorder::IsEnd(game.state);
     if (ended && !end) {
         link.ClearLastSend();  // a new game: the last one's answer has been seen

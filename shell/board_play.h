@@ -42,7 +42,8 @@ public:
     // The frame's input before the scene's frame: the question's keys, its buttons clicked
     // (pressed: the left button went down, at the events' click point), typing, B on the title.
     void HandleEvents(const CKitEvents& events, bool pressed, const CGameMain& game, CHostKit& kit);
-    // Takes the board's answers; forgets the last game's once a new game has started.
+    // Takes the board's answers (forgetting a name the board refused); forgets the last game's
+    // once a new game has started.
     void AfterFrame(const CGameMain& game);
 
     // The name given by other means than typing in the game (the page's own field), as Enter

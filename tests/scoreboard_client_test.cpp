@@ -290,6 +290,20 @@ TEST_F(BoardGameTest, TheEndScreenAsksThenSendsUnderTheNameTyped) {
     EXPECT_EQ(Get(*server, "/api/board")["furthest"][0]["name"], "Ami");
 }
 
+TEST_F(BoardGameTest, ANameTheBoardRefusesIsShownAndAskedAgainNextTime) {
+    settings.send = SendMode::Always;
+    settings.boardName = "Ami!";
+    Start();
+    PlayToTheEnd();
+    AwaitAnswer();
+    const CBoardSend& sent = runner->Board()->Link().LastSend();
+    ASSERT_EQ(sent.state, CBoardSend::State::Refused);
+    EXPECT_EQ(sent.why.rfind("the name may hold only", 0), 0u) << sent.why;
+    Step();
+    EXPECT_TRUE(Drew("The board refused this game: the name may hold only"));
+    EXPECT_EQ(runner->Settings().boardName, "") << "not kept";
+}
+
 TEST_F(BoardGameTest, NeverSendsNothingAndOpensNoConnection) {
     settings.send = SendMode::Never;
     settings.boardName = "Ami";

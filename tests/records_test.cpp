@@ -280,3 +280,24 @@ TEST(RecordsTest, EachFieldCountsAndNothingGoesBelowZero) {
     CRecords read;
     EXPECT_EQ(ParseRecords("version 0\n", read), "line 1: the records begin with their version");
 }
+
+// The report and the title line, whole, for the sample and for a first game at every edge.
+TEST(RecordsTest, TheReportAndTitleLineAtTheirEdges) {
+    EXPECT_EQ(RecordsReport(Sample()),
+              "games played:  41\ngames won:     3\nbest stage:    8\nbest score:    312000 (2026-12-01T10:00:00Z)\n"
+              "longest combo: 14\ngreats:        1200\nmisses:        80\nbads:          40\ntime played:   1:00:00\n");
+    CRecords first;
+    first.games = 1;
+    first.bestStage = 1;
+    first.bestScore = 0;
+    first.frames = 60 * 3599;
+    EXPECT_EQ(RecordsReport(first),
+              "games played:  1\ngames won:     0\nbest stage:    1\nbest score:    0\n"
+              "longest combo: 0\ngreats:        0\nmisses:        0\nbads:          0\ntime played:   0:59:59\n");
+    EXPECT_EQ(TitleRecordLines(first)[1],
+              "Best: stage 1\x81\x45"
+              "0\x81\x45"
+              "1 game");
+    CRecords none;
+    EXPECT_NE(RecordsReport(none).find("best score:    -\n"), std::string::npos) << RecordsReport(none);
+}

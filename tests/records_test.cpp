@@ -143,6 +143,23 @@ TEST(RecordsTest, TwoTabsRecordsMergeAddingWhatEachPlayed) {
     ASSERT_EQ(ParseRecords(MergeRecordsText(FormatRecords(a), FormatRecords(base), FormatRecords(b)), merged), "");
     CRecords expected = AddGame(a, Game(false, 5, 50000, 16, 20, 5, 1, 1500));
     EXPECT_EQ(merged, expected);
+    // The other way round: the local tab's better stage, score (with its date) and combo win.
+    ASSERT_EQ(ParseRecords(MergeRecordsText(FormatRecords(b), FormatRecords(base), FormatRecords(a)), merged), "");
+    EXPECT_EQ(merged, AddGame(b, Game(true, 10, 400000, 9, 60, 0, 0, 2200)));
+    // An equal best score keeps the stored one's date; a local file with less than its base
+    // (another program reset it) takes nothing away.
+    CRecords same = Sample();
+    same.bestScoreDate = "2026-12-31T00:00:00Z";
+    CRecords less = Sample();
+    less.games = 1;
+    less.frames = 0;
+    for (const CRecords* local : {&same, &less}) {
+        ASSERT_EQ(
+            ParseRecords(MergeRecordsText(FormatRecords(Sample()), FormatRecords(Sample()), FormatRecords(*local)),
+                         merged),
+            "");
+        EXPECT_EQ(merged, Sample());
+    }
     // Nothing stored yet: the tab's own; a damaged side never wins over a readable one.
     EXPECT_EQ(MergeRecordsText("", "", FormatRecords(b)), FormatRecords(b));
     EXPECT_EQ(MergeRecordsText("version 9\n", FormatRecords(base), FormatRecords(b)), FormatRecords(b));

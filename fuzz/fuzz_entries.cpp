@@ -133,11 +133,12 @@ std::string CheckSplit(const std::string& text, const std::string& separator) {
     return "";
 }
 
-// True when stages 0 to 9 exist with 28 squares of kinds 0 to 5 and recipes of kinds 1 to 5.
+// True when stages 0 to 9 exist with 28 squares of kinds 0 to 5 and non-empty recipes of kinds
+// 1 to 5 (a stage with nothing to collect can never be cooked).
 bool Playable(const std::vector<CGameMain::CStage>& stages) {
     if (stages.size() < 10) return false;
     for (std::size_t s = 0; s < 10; ++s) {
-        if (stages[s].panels.size() != 28) return false;
+        if (stages[s].panels.size() != 28 || stages[s].recipe.empty()) return false;
         for (const CGameMain::CPanel& panel : stages[s].panels)
             if (panel.kind < 0 || panel.kind > 5) return false;
         for (std::int32_t kind : stages[s].recipe)

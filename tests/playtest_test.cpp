@@ -120,6 +120,39 @@ TEST(PlaytestBot, OfEqualPressesItTakesTheEarliest) {
     }
 }
 
+// Hand-made rings of milk (a Miss) with a run of flour the recipe needs, some with a used flour
+// square (a Bad) after it, and the press each bot must choose there.
+TEST(PlaytestBot, AimsAtTheBestPressItMayMake) {
+    struct {
+        const char* what;
+        int jitter, earliest;
+        std::int32_t cursor, frameCount;
+        std::int32_t firstFlour, lastFlour, usedFlour;  // usedFlour -1: none
+        int aim;
+    } const cases[] = {
+        {"a stop lands 1 to 5 frames after its press: the first delay goes to the milk before the run "
+         "rather than the last to the used square after it",
+         0, 1, 0, 1, 10, 11, 12, 18},
+        {"a run only a sooner press could catch whole waits for the next lap", 0, 3, 5, 1, 6, 8, -1, 57},
+        {"asked for the frame about to run, a jittery bot aims no sooner than its jitter allows", 2, 1, 5, 1, 6, 9, -1,
+         3},
+        {"of the presses that land every delay on the run it takes the earlier middle one", 2, 3, 18, 0, 15, 18, -1,
+         49},
+        {"a press one frame later is better than the first it may make", 0, 1, 0, 0, 2, 4, -1, 2},
+    };
+    for (const auto& c : cases) {
+        std::vector<std::int32_t> ring(28, 3);
+        for (std::int32_t s = c.firstFlour; s <= c.lastFlour; ++s) ring[static_cast<std::size_t>(s)] = 1;
+        if (c.usedFlour >= 0) ring[static_cast<std::size_t>(c.usedFlour)] = 1;
+        test::CGameHarness h;
+        h.game.currentStage = test::MakeStage({1}, ring);
+        if (c.usedFlour >= 0) h.game.currentStage.panels[static_cast<std::size_t>(c.usedFlour)].used = true;
+        h.game.cursor = c.cursor;
+        h.game.frameCount = c.frameCount;
+        EXPECT_EQ(CPlaytestBot(c.jitter).AimAhead(h.game, c.earliest), c.aim) << c.what;
+    }
+}
+
 TEST(Playtest, EveryBotWinsWhenEveryStopCanSucceed) {
     CPlaytestContent content("every_stop_succeeds.csv");
     for (int skill = 0; skill < kSkillCount; ++skill) {

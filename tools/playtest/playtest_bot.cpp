@@ -25,6 +25,8 @@ std::int32_t CursorAhead(std::int32_t cursor, std::int32_t frameCount, int ahead
 }
 
 int CPlaytestBot::AimAhead(const CGameMain& game, int earliest) const {
+    // A press aimed sooner could miss before the frame about to run.
+    earliest = std::max(earliest, jitter + 1);
     // The worth of a stop in each frame ahead, then of a press in each frame ahead.
     const int reach = earliest + kLapFrames + 2 * jitter + kLongestDelay;
     std::vector<int> stopWorth(static_cast<std::size_t>(reach) + 1, 0);
@@ -38,7 +40,7 @@ int CPlaytestBot::AimAhead(const CGameMain& game, int earliest) const {
     };
     auto aimWorth = [&](int ahead) {
         int sum = 0;
-        for (int off = -jitter; off <= jitter; ++off) sum += pressWorth(std::max(1, ahead + off));
+        for (int off = -jitter; off <= jitter; ++off) sum += pressWorth(ahead + off);
         return sum;
     };
     int best = earliest, bestWorth = pressWorth(earliest), bestAim = aimWorth(earliest);

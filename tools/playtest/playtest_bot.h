@@ -43,7 +43,8 @@ public:
     int ButtonsFor(const CGameMain& game);
 
     // Chooses how many frames ahead (1: the frame about to run) to press for the next stop,
-    // among the 56 frames (one lap of the cursor) from `earliest` on: the frame whose press is
+    // among the 56 frames (one lap of the cursor) from `earliest` on (raised to jitter + 1, so no
+    // miss of the aim falls before the frame about to run): the frame whose press is
     // worth most averaged over the stop's delay of 1 to 5 frames; among equals, the one whose
     // neighbours within the bot's jitter are worth most (so it aims at the middle of a run),
     // then the earliest.

@@ -197,6 +197,26 @@ TEST(ReplayFileTest, TheContentIsKnownByItsStageTableAndScript) {
     EXPECT_NE(ContentDifference(here, {"", here.script}).find("this game's cannot be read"), std::string::npos);
 }
 
+// An empty file is content like any other; a file past 16 MiB is no stage table or script and is
+// not read at all.
+TEST(ReplayFileTest, TheContentsIdentityCoversEmptyFilesAndStopsAt16MiB) {
+    const std::size_t bound = std::size_t{16} << 20;
+    const struct {
+        std::size_t stageBytes;
+        bool hashed;
+    } cases[] = {{0, true}, {bound, true}, {bound + 1, false}};
+    for (const auto& c : cases) {
+        test::CScratchDir dir;
+        const std::string stages(c.stageBytes, ',');
+        test::WriteFile(dir.File("file/stage.csv"), stages);
+        test::WriteFile(dir.File("file/mes.txt"), "");
+        test::CWorkingDir cwd(dir.path);
+        const CContentIdentity here = ContentIdentity(CFileLayer());
+        EXPECT_EQ(here.stages, c.hashed ? HashText(stages) : "") << c.stageBytes << " bytes";
+        EXPECT_EQ(here.script, HashText("")) << "an empty script";
+    }
+}
+
 TEST(ReplayFileTest, EveryGameIsTheLastAndOnlyAHigherScoreTheBest) {
     test::CScratchDir dir;
     const std::string folder = dir.File("data/tornelle/replays");

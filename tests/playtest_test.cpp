@@ -153,6 +153,22 @@ TEST(PlaytestBot, AimsAtTheBestPressItMayMake) {
     }
 }
 
+// A press while a stop is on its way would put the stop off, even in the frame it is made.
+TEST(PlaytestBot, HoldsOffWhileAStopIsOnItsWay) {
+    std::vector<std::int32_t> ring(28, 3);
+    for (std::size_t s : {1, 2, 3}) ring[s] = 1;  // flour under every delay of a press now
+    test::CGameHarness h;
+    h.game.state = Spinning;
+    h.game.currentStage = test::MakeStage({1}, ring);
+    h.game.cursor = 0;
+    h.game.frameCount = 0;  // the cursor steps onto square 1 in the frame about to run
+    CPlaytestBot bot(0);
+    stopCountdown = 0;
+    EXPECT_EQ(bot.ButtonsFor(h.game), 0) << "the stop is made in the frame about to run";
+    stopCountdown = -1;
+    EXPECT_EQ(bot.ButtonsFor(h.game), kMouseLeft) << "the stop made, the next press is planned at once";
+}
+
 TEST(Playtest, EveryBotWinsWhenEveryStopCanSucceed) {
     CPlaytestContent content("every_stop_succeeds.csv");
     for (int skill = 0; skill < kSkillCount; ++skill) {
@@ -163,6 +179,16 @@ TEST(Playtest, EveryBotWinsWhenEveryStopCanSucceed) {
         EXPECT_EQ(summary.ClearRate(kStages), 1.0);
         EXPECT_EQ(summary.MedianStage(), kStages);
     }
+}
+
+// Runs of three squares leave the stop's delay two frames to spare: only presses timed to the
+// frame catch every ingredient and the cooking spot.
+TEST(Playtest, ThePerfectBotNeverMissesOnShortRuns) {
+    CPlaytestContent content("short_runs.csv");
+    const CPlaytestSummary summary = Play(0, content.dir.path, 4);
+    EXPECT_EQ(summary.Wins(), 4) << summary.Report();
+    EXPECT_EQ(summary.Greats(), 4 * 2 * kStages) << summary.Report();  // flour and an egg per stage
+    EXPECT_EQ(summary.Misses() + summary.Bads(), 0) << summary.Report();
 }
 
 TEST(Playtest, NoBotClearsAStageWhereNoStopCanSucceed) {

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <set>
 
 #include "game_harness.h"
 #include "test_support.h"
@@ -150,6 +151,32 @@ TEST(PlaytestBot, AimsAtTheBestPressItMayMake) {
         h.game.cursor = c.cursor;
         h.game.frameCount = c.frameCount;
         EXPECT_EQ(CPlaytestBot(c.jitter).AimAhead(h.game, c.earliest), c.aim) << c.what;
+    }
+}
+
+// A jittery bot's press lands within its jitter of the frame it aims at, every miss in that
+// spread turning up over a few dozen games and none outside it.
+TEST(PlaytestBot, MissesItsAimByEveryAmountWithinItsJitter) {
+    std::vector<std::int32_t> ring(28, 3);
+    for (std::size_t s : {14, 15, 16}) ring[s] = 1;
+    test::CGameHarness h;
+    h.game.state = Spinning;
+    h.game.currentStage = test::MakeStage({1}, ring);
+    h.game.cursor = 0;
+    h.game.frameCount = 0;
+    for (int jitter : {1, 2, 4}) {
+        const int aim = CPlaytestBot(jitter).AimAhead(h.game, jitter + 1);
+        std::set<int> misses;
+        for (std::uint64_t seed = 1; seed <= 40; ++seed) {
+            CPlaytestBot bot(jitter);
+            bot.Seed(seed);
+            int frame = 1;  // the scene stands still: the bot's plan alone decides the press
+            while (frame < 100 && bot.ButtonsFor(h.game) == 0) ++frame;
+            misses.insert(frame - aim);
+        }
+        std::set<int> spread;
+        for (int miss = -jitter; miss <= jitter; ++miss) spread.insert(miss);
+        EXPECT_EQ(misses, spread) << "jitter " << jitter << ", aim " << aim;
     }
 }
 

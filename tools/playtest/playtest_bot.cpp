@@ -58,33 +58,28 @@ int CPlaytestBot::AimAhead(const CGameMain& game, int earliest) const {
 }
 
 int CPlaytestBot::ButtonsFor(const CGameMain& game) {
+    // A plan lives only in Spinning: it ends with its press, and Spinning ends only with the stop
+    // that press brings, so every other state finds none.
     bool press = false;
     switch (game.state) {
         case Title:
         case Story:
         case StartPrompt:
-            press = !pressedLast;
-            pressIn = -1;
+        case GameOver:
+        case AllClear:
+            press = !pressedLast;  // after a game, the restart: ignored until the scene takes it
             break;
         case Spinning:
-            if (stopCountdown >= 0) {  // a stop is on its way; another press would delay it
-                pressIn = -1;
-                break;
-            }
+            if (stopCountdown >= 0) break;  // a stop is on its way; another press would delay it
             if (pressIn < 0) {
                 // A new press needs the button up in the frame before it.
                 const int earliest = jitter + (pressedLast ? 2 : 1);
-                const int miss = jitter > 0 ? random.UpTo(2 * jitter) - jitter : 0;
-                pressIn = AimAhead(game, earliest) + miss - 1;
+                pressIn = AimAhead(game, earliest) + random.UpTo(2 * jitter) - jitter - 1;
             }
             press = pressIn == 0;
             pressIn = press ? -1 : pressIn - 1;
             break;
-        case GameOver:
-        case AllClear:
-            press = !pressedLast;  // the restart: ignored until the scene takes it
-            break;
-        default: pressIn = -1; break;
+        default: break;
     }
     pressedLast = press;
     return press ? kMouseLeft : 0;

@@ -88,7 +88,7 @@ TEST(PlaytestBot, AimsSoThatEveryDelayLandsOnTheRun) {
         h.game.cursor = 20;
         h.game.frameCount = 1;
         const CPlaytestBot bot(c.jitter);
-        const int aim = bot.AimAhead(h.game, c.jitter + 1);
+        const int aim = bot.AimAhead(h.game, 1);
         for (int off = -c.jitter; off <= c.jitter; ++off)
             for (int delay = 1; delay <= 5; ++delay) {
                 const std::int32_t square = CursorAhead(h.game.cursor, h.game.frameCount, aim + off + delay);
@@ -126,7 +126,7 @@ TEST(PlaytestBot, OfEqualPressesItTakesTheEarliest) {
 TEST(PlaytestBot, AimsAtTheBestPressItMayMake) {
     struct {
         const char* what;
-        int jitter, earliest;
+        int jitter, soonest;
         std::int32_t cursor, frameCount;
         std::int32_t firstFlour, lastFlour, usedFlour;  // usedFlour -1: none
         int aim;
@@ -134,9 +134,10 @@ TEST(PlaytestBot, AimsAtTheBestPressItMayMake) {
         {"a stop lands 1 to 5 frames after its press: the first delay goes to the milk before the run "
          "rather than the last to the used square after it",
          0, 1, 0, 1, 10, 11, 12, 18},
-        {"a run only a sooner press could catch whole waits for the next lap", 0, 3, 5, 1, 6, 8, -1, 57},
-        {"asked for the frame about to run, a jittery bot aims no sooner than its jitter allows", 2, 1, 5, 1, 6, 9, -1,
-         3},
+        {"a run only a press sooner than the button is free could catch whole waits for the next lap", 0, 3, 5, 1, 6, 8,
+         -1, 57},
+        {"free to press in the frame about to run, a jittery bot aims its jitter later, so no miss is sooner", 2, 1, 5,
+         1, 6, 9, -1, 3},
         {"of the presses that land every delay on the run it takes the earlier middle one", 2, 3, 18, 0, 15, 18, -1,
          49},
         {"a press one frame later is better than the first it may make", 0, 1, 0, 0, 2, 4, -1, 2},
@@ -150,7 +151,7 @@ TEST(PlaytestBot, AimsAtTheBestPressItMayMake) {
         if (c.usedFlour >= 0) h.game.currentStage.panels[static_cast<std::size_t>(c.usedFlour)].used = true;
         h.game.cursor = c.cursor;
         h.game.frameCount = c.frameCount;
-        EXPECT_EQ(CPlaytestBot(c.jitter).AimAhead(h.game, c.earliest), c.aim) << c.what;
+        EXPECT_EQ(CPlaytestBot(c.jitter).AimAhead(h.game, c.soonest), c.aim) << c.what;
     }
 }
 
@@ -165,7 +166,7 @@ TEST(PlaytestBot, MissesItsAimByEveryAmountWithinItsJitter) {
     h.game.cursor = 0;
     h.game.frameCount = 0;
     for (int jitter : {1, 2, 4}) {
-        const int aim = CPlaytestBot(jitter).AimAhead(h.game, jitter + 1);
+        const int aim = CPlaytestBot(jitter).AimAhead(h.game, 1);
         std::set<int> misses;
         for (std::uint64_t seed = 1; seed <= 40; ++seed) {
             CPlaytestBot bot(jitter);
@@ -180,10 +181,11 @@ TEST(PlaytestBot, MissesItsAimByEveryAmountWithinItsJitter) {
     }
 }
 
-// A press while a stop is on its way would put the stop off, even in the frame it is made.
-TEST(PlaytestBot, HoldsOffWhileAStopIsOnItsWay) {
+// A press while a stop is on its way would put the stop off, even in the frame it is made; and
+// a press needs the button up in the frame before it.
+TEST(PlaytestBot, HoldsOffWhileAStopIsOnItsWayAndLetsTheButtonUp) {
     std::vector<std::int32_t> ring(28, 3);
-    for (std::size_t s : {1, 2, 3}) ring[s] = 1;  // flour under every delay of a press now
+    for (std::size_t s : {1, 2, 3, 4}) ring[s] = 1;  // flour under every delay of a press in frame 1 or 2
     test::CGameHarness h;
     h.game.state = Spinning;
     h.game.currentStage = test::MakeStage({1}, ring);
@@ -194,6 +196,9 @@ TEST(PlaytestBot, HoldsOffWhileAStopIsOnItsWay) {
     EXPECT_EQ(bot.ButtonsFor(h.game), 0) << "the stop is made in the frame about to run";
     stopCountdown = -1;
     EXPECT_EQ(bot.ButtonsFor(h.game), kMouseLeft) << "the stop made, the next press is planned at once";
+    // Were that press not taken, the next could go down no sooner than a frame after it comes up.
+    EXPECT_EQ(bot.ButtonsFor(h.game), 0);
+    EXPECT_EQ(bot.ButtonsFor(h.game), kMouseLeft);
 }
 
 TEST(Playtest, EveryBotWinsWhenEveryStopCanSucceed) {

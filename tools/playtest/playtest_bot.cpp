@@ -24,9 +24,9 @@ std::int32_t CursorAhead(std::int32_t cursor, std::int32_t frameCount, int ahead
     return (cursor + evens) % kRingSquares;
 }
 
-int CPlaytestBot::AimAhead(const CGameMain& game, int earliest) const {
-    // A press aimed sooner could miss before the frame about to run.
-    earliest = std::max(earliest, jitter + 1);
+int CPlaytestBot::AimAhead(const CGameMain& game, int soonest) const {
+    // The earliest aim whose misses all fall on or after the soonest frame.
+    const int earliest = soonest + jitter;
     // The worth of a stop in each frame ahead, then of a press in each frame ahead.
     const int reach = earliest + kLapFrames + 2 * jitter + kLongestDelay;
     std::vector<int> stopWorth(static_cast<std::size_t>(reach) + 1, 0);
@@ -73,8 +73,7 @@ int CPlaytestBot::ButtonsFor(const CGameMain& game) {
             if (stopCountdown >= 0) break;  // a stop is on its way; another press would delay it
             if (pressIn < 0) {
                 // A new press needs the button up in the frame before it.
-                const int earliest = jitter + (pressedLast ? 2 : 1);
-                pressIn = AimAhead(game, earliest) + random.UpTo(2 * jitter) - jitter - 1;
+                pressIn = AimAhead(game, pressedLast ? 2 : 1) + random.UpTo(2 * jitter) - jitter - 1;
             }
             press = pressIn == 0;
             pressIn = press ? -1 : pressIn - 1;

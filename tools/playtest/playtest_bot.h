@@ -42,13 +42,13 @@ public:
     // a game, every second frame; in Spinning, the press frame chosen for the next stop.
     int ButtonsFor(const CGameMain& game);
 
-    // Chooses how many frames ahead (1: the frame about to run) to press for the next stop,
-    // among the 56 frames (one lap of the cursor) from `earliest` on (raised to jitter + 1, so no
-    // miss of the aim falls before the frame about to run): the frame whose press is
-    // worth most averaged over the stop's delay of 1 to 5 frames; among equals, the one whose
-    // neighbours within the bot's jitter are worth most (so it aims at the middle of a run),
+    // Chooses how many frames ahead (1: the frame about to run) to press for the next stop, the
+    // button being free to go down from frame `soonest` on: among the 56 frames (one lap of the
+    // cursor) from `soonest` + jitter on, so that no miss of the aim falls sooner, the frame whose
+    // press is worth most averaged over the stop's delay of 1 to 5 frames; among equals, the one
+    // whose neighbours within the bot's jitter are worth most (so it aims at the middle of a run),
     // then the earliest.
-    int AimAhead(const CGameMain& game, int earliest) const;
+    int AimAhead(const CGameMain& game, int soonest) const;
 
 private:
     int jitter;

@@ -2,6 +2,7 @@
 // in schema_version), written in the SQL both understand.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -41,4 +42,18 @@ inline std::string MigrationScript(std::size_t index, const char* idColumn) {
     if (id != std::string::npos) sql.replace(id, 4, idColumn);
     return "BEGIN; " + sql + " INSERT INTO schema_version (version) VALUES (" + std::to_string(index + 1) +
            "); COMMIT;";
+}
+
+// Brings a database of schema version `version` up to date: each migration it lacks goes, as its
+// script with idColumn for "{id}", to `run`, which returns "" or why it failed (having rolled
+// back). "" once the schema is current, else why it is not.
+inline std::string MigrateSchema(long long version, const char* idColumn,
+                                 const std::function<std::string(const std::string& sql)>& run) {
+    const std::string newer = NewerSchema(version);
+    if (!newer.empty()) return newer;
+    for (std::size_t i = static_cast<std::size_t>(version); i < SchemaMigrations().size(); ++i) {
+        const std::string why = run(MigrationScript(i, idColumn));
+        if (!why.empty()) return "migration " + std::to_string(i + 1) + ": " + why;
+    }
+    return "";
 }

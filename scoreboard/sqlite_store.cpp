@@ -178,17 +178,12 @@ private:
             if (!select.Ok() || select.Step() != SQLITE_ROW) return Why();
             version = select.Number(0);
         }
-        const std::string newer = NewerSchema(version);
-        if (!newer.empty()) return newer;
-        for (std::size_t i = static_cast<std::size_t>(version); i < SchemaMigrations().size(); ++i) {
-            const std::string sql = MigrationScript(i, "INTEGER PRIMARY KEY");
-            if (sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr) != SQLITE_OK) {
-                const std::string why = Why();
-                sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
-                return "migration " + std::to_string(i + 1) + ": " + why;
-            }
-        }
-        return "";
+        return MigrateSchema(version, "INTEGER PRIMARY KEY", [this](const std::string& sql) {
+            if (sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr) == SQLITE_OK) return std::string();
+            const std::string why = Why();
+            sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+            return why;
+        });
     }
 
     sqlite3* db = nullptr;

@@ -7,6 +7,7 @@ its answer does not hold the game's exit. The game is the shipped pictures and s
 golden replays' stage table and script, run as a portable copy, so that its files stay out of the
 prefix's %APPDATA%.
   tests/windows/board_exchange.py WINDOWS_BUILD LINUX_BUILD SCRATCH   (DISPLAY, WINEPREFIX set)"""
+import contextlib
 import json
 import os
 import shutil
@@ -127,6 +128,20 @@ def wine_game(program, game, arguments, env, **more):
     return subprocess.Popen(["wine", os.path.join(program, "tornelle.exe"), "--data", game, *arguments], env=env, **more)
 
 
+@contextlib.contextmanager
+def wine_window(program, game, arguments, env, **more):
+    """The game started under Wine for a check that opens its window: killed at the end if it is
+    still running, and its window gone before the next check starts."""
+    process = wine_game(program, game, arguments, env, **more)
+    try:
+        yield process
+    finally:
+        if process.poll() is None:
+            process.kill()
+            process.wait()
+        wait_gone("Tornelle")
+
+
 def game_folder(folder):
     """The shipped content with the rules the golden replays were played by (tests/fixtures/replay)."""
     shutil.copytree(os.path.join(ROOT, "file"), os.path.join(folder, "file"))
@@ -175,10 +190,9 @@ def check_watch(program, linux, game, board, replay, run_id, env, scratch):
         print("FAIL the watched run's last frame, dimmed, cannot be told from a black window")
         return 1
     url = f"{board.address}/api/runs/{run_id}/replay"
-    process = wine_game(program, game, ["--no-pause-on-focus-loss", "--watch", url], env,
-                        stdout=subprocess.DEVNULL, stderr=subprocess.PIPE)
     failures = 0
-    try:
+    with wine_window(program, game, ["--no-pause-on-focus-loss", "--watch", url], env,
+                     stdout=subprocess.DEVNULL, stderr=subprocess.PIPE) as process:
         window, _ = wait_for_window("Tornelle", time.monotonic())
         best, picture = None, None
         deadline = time.monotonic() + 120  # a guard against a game that never gets there, not a speed
@@ -198,11 +212,6 @@ def check_watch(program, linux, game, board, replay, run_id, env, scratch):
         if status != 0:
             print(f"FAIL the watched run, clicked at its end, ended with {status}: {process.stderr.read().decode()}")
             failures += 1
-    finally:
-        if process.poll() is None:
-            process.kill()
-            process.wait()
-    wait_gone("Tornelle")
     return failures
 
 
@@ -241,10 +250,9 @@ def check_sending(program, game, board, env):
     settings = os.path.join(program, "settings.ini")
     with open(settings, "w") as out:
         out.write(f"scoreboard={board.address}\nsend=always\nname=Wine\n")
-    process = wine_game(program, game, ["--no-pause-on-focus-loss"], env, stdout=subprocess.DEVNULL,
-                        stderr=subprocess.PIPE)
     failures = 0
-    try:
+    with wine_window(program, game, ["--no-pause-on-focus-loss"], env, stdout=subprocess.DEVNULL,
+                     stderr=subprocess.PIPE) as process:
         window, _ = wait_for_window("Tornelle", time.monotonic())
         deadline = time.monotonic() + 300  # a guard: a clicked game ends within a minute or two
         while time.monotonic() < deadline and "Wine" not in board.names():
@@ -260,11 +268,6 @@ def check_sending(program, game, board, env):
         xdotool("windowfocus", "--sync", window)
         xdotool("key", "--window", window, "ctrl+q")
         process.wait(timeout=60)
-    finally:
-        if process.poll() is None:
-            process.kill()
-            process.wait()
-    wait_gone("Tornelle")
     return failures
 
 
@@ -272,10 +275,9 @@ def check_exit_under_way(program, game, env):
     """The board's table asked of a server that never answers (B on the title), then Ctrl+Q: the game
     ends with 0 while its request is still under way. The number of failures."""
     silent = CNeverAnswers()
-    process = wine_game(program, game, ["--no-pause-on-focus-loss", "--scoreboard", silent.address], env,
-                        stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
     failures = 0
-    try:
+    with wine_window(program, game, ["--no-pause-on-focus-loss", "--scoreboard", silent.address], env,
+                     stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL) as process:
         window, _ = wait_for_window("Tornelle", time.monotonic())
         for _ in range(100):
             if silent.requests:
@@ -299,11 +301,6 @@ def check_exit_under_way(program, game, env):
                   f"after {seconds:.1f} s")
             failures += 1
         print(f"windows_exit_with_request_under_way: {seconds:.2f} s")
-    finally:
-        if process.poll() is None:
-            process.kill()
-            process.wait()
-    wait_gone("Tornelle")
     return failures
 
 

@@ -60,24 +60,14 @@ std::size_t QueueSize(const std::string& folder) {
     return files;
 }
 
-class BoardClientTest : public ::testing::TestWithParam<std::string> {
+class BoardClientTest : public test::CBoardBackEnds {
 protected:
-    void SetUp() override {
-        test::PrepareGameDir(game.path);
-        content = CVerifier(game.path).Content();
-        store = test::StoreArguments(GetParam(), data.path);
-        if (store.empty()) GTEST_SKIP() << "no PostgreSQL test cluster (TORNELLE_TEST_POSTGRES)";
-        queue = data.File("queue");
-    }
     std::unique_ptr<test::CServer> Serve(int port = 0) {
         return std::make_unique<test::CServer>(store, data.path, game.path,
                                                std::vector<std::string>{"--runs-per-minute", "0"}, port);
     }
 
-    test::CScratchDir game, data;
-    CContentIdentity content;
-    std::vector<std::string> store;
-    std::string queue;
+    const std::string queue = data.File("queue");
 };
 }  // namespace
 

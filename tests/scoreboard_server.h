@@ -2,6 +2,7 @@
 // store, its standard error kept in a log, stopped by a signal.
 #pragma once
 
+#include <gtest/gtest.h>
 #include <httplib.h>
 #include <libpq-fe.h>
 #include <netinet/in.h>
@@ -16,6 +17,8 @@
 #include <thread>
 #include <vector>
 
+#include "scoreboard/verifier.h"
+#include "shell/content_identity.h"
 #include "test_support.h"
 
 namespace test {
@@ -113,5 +116,21 @@ inline std::vector<std::string> StoreArguments(const std::string& backEnd, const
     if (address.empty()) return {};
     return {"--database", address};
 }
+
+// A game folder and a board's data folder, for tests run against each back end (the parameter,
+// "sqlite" or "postgresql"); a PostgreSQL test is skipped when there is no test cluster.
+class CBoardBackEnds : public ::testing::TestWithParam<std::string> {
+protected:
+    void SetUp() override {
+        PrepareGameDir(game.path);
+        content = CVerifier(game.path).Content();
+        store = StoreArguments(GetParam(), data.path);
+        if (store.empty()) GTEST_SKIP() << "no PostgreSQL test cluster (TORNELLE_TEST_POSTGRES)";
+    }
+
+    CScratchDir game, data;
+    CContentIdentity content;  // of the game folder
+    std::vector<std::string> store;
+};
 
 }  // namespace test

@@ -55,18 +55,7 @@ json Get(const CServer& server, const std::string& path, int& status) {
 
 // Each test runs against both back ends: SQLite in a folder, and PostgreSQL where the test
 // cluster is given (CI starts one).
-class ScoreboardTest : public ::testing::TestWithParam<std::string> {
-protected:
-    void SetUp() override {
-        test::PrepareGameDir(game.path);
-        content = CVerifier(game.path).Content();
-        store = test::StoreArguments(GetParam(), data.path);
-        if (store.empty()) GTEST_SKIP() << "no PostgreSQL test cluster (TORNELLE_TEST_POSTGRES)";
-    }
-    test::CScratchDir game, data;
-    CContentIdentity content;
-    std::vector<std::string> store;
-};
+class ScoreboardTest : public test::CBoardBackEnds {};
 
 }  // namespace
 

@@ -261,6 +261,24 @@ TEST(Playtest, AGameDependsOnItsSeedAlone) {
     EXPECT_EQ(rowsAgain, rows);
 }
 
+// The seeds the CSV prints replay their games in later versions too, so GameSeed is pinned: SplitMix64's
+// finaliser (whose first output from 0 is 0xe220a8397b1dcdaf) of the finalised run seed mixed with
+// the skill and the game; the values are worked out from that definition.
+TEST(Playtest, ARunSeedNamesTheSameGamesInEveryVersion) {
+    const struct {
+        std::uint64_t runSeed;
+        int skill, game;
+        std::uint64_t seed;
+    } cases[] = {
+        {0, 0, 0, 0xa706dd2f4d197e6fULL},
+        {9, 1, 2, 0x9ba19c6d53365600ULL},
+        {5, 2, 7, 0x98af73f1045b7cc3ULL},
+        {~0ULL, 2, 999, 0x373a30d9f59a51ebULL},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(GameSeed(c.runSeed, c.skill, c.game), c.seed) << c.runSeed << " " << c.skill << " " << c.game;
+}
+
 TEST(Playtest, PlaysWithoutWritingAnyFile) {
     CPlaytestContent content;
     test::CWorkingDir inside(content.dir.path);

@@ -279,6 +279,28 @@ TEST(Playtest, ARunSeedNamesTheSameGamesInEveryVersion) {
         EXPECT_EQ(GameSeed(c.runSeed, c.skill, c.game), c.seed) << c.runSeed << " " << c.skill << " " << c.game;
 }
 
+// A game that runs past the cut-off is cut there and said to be unended, as is a session that
+// cannot get back to the title within it.
+TEST(Playtest, AGameIsCutOffAfterItsFrames) {
+    CPlaytestContent content("every_stop_succeeds.csv");
+    const auto play = [&](int maxFrames) {
+        CPlaytestSession session(0, content.dir.path, maxFrames);
+        EXPECT_TRUE(session.Start());
+        return session.Play(7);
+    };
+    const CGameResult whole = play(kMaxGameFrames);
+    ASSERT_TRUE(whole.ended && whole.won);
+    const CGameResult justInTime = play(whole.frames);
+    EXPECT_TRUE(justInTime.ended && justInTime.won) << "the game ends in the cut-off's last frame";
+    const CGameResult cut = play(whole.frames - 1);
+    EXPECT_FALSE(cut.ended);
+    EXPECT_FALSE(cut.won);
+    EXPECT_EQ(cut.frames, whole.frames - 1);
+    const CGameResult noTitle = play(0);
+    EXPECT_FALSE(noTitle.ended) << "the stage set-up before the title takes a frame";
+    EXPECT_EQ(noTitle.frames, 0);
+}
+
 TEST(Playtest, PlaysWithoutWritingAnyFile) {
     CPlaytestContent content;
     test::CWorkingDir inside(content.dir.path);
@@ -288,6 +310,17 @@ TEST(Playtest, PlaysWithoutWritingAnyFile) {
     for (const auto& entry : std::filesystem::directory_iterator(content.dir.path))
         names.push_back(entry.path().filename().string());
     EXPECT_EQ(names, std::vector<std::string>{"file"}) << "no score.dat, no lock file";
+}
+
+// Thousands of games in a row must not grow the kit's logs, which nothing reads.
+TEST(Playtest, KeepsNoLogOfDrawsOrSounds) {
+    CPlaytestContent content("every_stop_succeeds.csv");
+    CPlaytestSession session(0, content.dir.path);
+    ASSERT_TRUE(session.Start());
+    ASSERT_TRUE(session.Play(GameSeed(1, 0, 0)).won);
+    EXPECT_TRUE(session.RecordingKit().sounds.empty());
+    EXPECT_TRUE(session.RecordingKit().drawn.empty());
+    EXPECT_TRUE(session.RecordingKit().lastPresented.empty());
 }
 
 TEST(Playtest, SummaryCountsTheMedianAndClearRates) {
@@ -330,6 +363,13 @@ TEST(Playtest, ToolPrintsEachSkillAndWritesItsCsv) {
         EXPECT_EQ(refused.exitCode, 2) << bad << ": " << refused.output;
         EXPECT_NE(refused.output.find("usage: tornelle-playtest"), std::string::npos) << bad;
     }
+    // Content the game cannot run on (a file folder with nothing in it) is named with the game's reason.
+    test::CScratchDir empty;
+    std::filesystem::create_directory(empty.File("file"));
+    const test::CRun cannot =
+        test::RunIn(test::SourcePath(""), std::string(TORNELLE_PLAYTEST) + " --games 1 --data " + empty.path);
+    EXPECT_EQ(cannot.exitCode, 1) << cannot.output;
+    EXPECT_NE(cannot.output.find("Cannot load the font file/font/font.ttf"), std::string::npos) << cannot.output;
 }
 
 // The shipped stages' difficulty, over a few hundred games per skill with fixed seeds (so the

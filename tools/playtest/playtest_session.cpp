@@ -22,7 +22,8 @@ std::uint64_t GameSeed(std::uint64_t runSeed, int skill, int game) {
     return Mix(Mix(runSeed) ^ (static_cast<std::uint64_t>(skill) << 32 | static_cast<std::uint32_t>(game)));
 }
 
-CPlaytestSession::CPlaytestSession(int jitter, const std::string& contentFolder) : runner(kit), bot(jitter) {
+CPlaytestSession::CPlaytestSession(int jitter, const std::string& contentFolder, int maxFrames)
+    : runner(kit), bot(jitter), maxFrames(maxFrames) {
     // Nothing reads the kit's logs: thousands of games must not grow them.
     kit.recordDraws = false;
     kit.recordSounds = false;
@@ -31,8 +32,6 @@ CPlaytestSession::CPlaytestSession(int jitter, const std::string& contentFolder)
     runner.KeepScoresInMemory();
 }
 
-CPlaytestSession::~CPlaytestSession() { runner.Finish(); }
-
 bool CPlaytestSession::Start() { return runner.Start() == 0; }
 
 void CPlaytestSession::Step() {
@@ -40,28 +39,26 @@ void CPlaytestSession::Step() {
     runner.Step();
 }
 
+bool CPlaytestSession::StepUntil(const std::function<bool()>& done, int& frames) {
+    while (!done()) {
+        if (frames == maxFrames) return false;
+        Step();
+        ++frames;
+    }
+    return true;
+}
+
 CGameResult CPlaytestSession::Play(std::uint64_t seed) {
     const CGameMain& game = *runner.Game();
     CGameResult result;
     // Back to the title: the first game's stage set-up, or the last game's restart.
-    for (int frame = 0; game.state != Title; ++frame) {
-        if (frame == kMaxGameFrames) {
-            result.ended = false;
-            return result;
-        }
-        Step();
-    }
+    int toTitle = 0;
+    result.ended = StepUntil([&game] { return game.state == Title; }, toTitle);
+    if (!result.ended) return result;
     kit.SeedRandom(seed);
     bot.Seed(Mix(seed));
 
-    while (game.state != GameOver && game.state != AllClear) {
-        if (result.frames == kMaxGameFrames) {
-            result.ended = false;
-            break;
-        }
-        Step();
-        ++result.frames;
-    }
+    result.ended = StepUntil([&game] { return game.state == GameOver || game.state == AllClear; }, result.frames);
     // What the scene counted of the game's stops.
     result.greats = game.stops.greats;
     result.misses = game.stops.misses;

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 
 #include "kit/recording/recording_kit.h"
@@ -29,9 +30,9 @@ std::uint64_t GameSeed(std::uint64_t runSeed, int skill, int game);
 class CPlaytestSession {
 public:
     // A bot of the given jitter, playing the content in contentFolder (the folder that holds
-    // "file" or "file.dat"; "" for the working directory).
-    CPlaytestSession(int jitter, const std::string& contentFolder);
-    ~CPlaytestSession();
+    // "file" or "file.dat"; "" for the working directory); a game is cut off after maxFrames
+    // frames, and so is the way back to the title before it.
+    CPlaytestSession(int jitter, const std::string& contentFolder, int maxFrames = kMaxGameFrames);
     CPlaytestSession(const CPlaytestSession&) = delete;
     CPlaytestSession& operator=(const CPlaytestSession&) = delete;
 
@@ -41,12 +42,18 @@ public:
     // Plays one whole game, from the title through the story pages and every stage to the
     // game-over or all-clear screen, with the game's and the bot's randomness from seed.
     CGameResult Play(std::uint64_t seed);
+    // The kit the games run on, for tests: it keeps no log of draws or sounds.
+    const CRecordingKit& RecordingKit() const { return kit; }
 
 private:
     // Runs one frame with the bot's buttons.
     void Step();
+    // Runs frames until `done` holds, counting them in `frames`; false when the count reaches
+    // the cut-off first.
+    bool StepUntil(const std::function<bool()>& done, int& frames);
 
     CRecordingKit kit;
     CGameRunner runner;
     CPlaytestBot bot;
+    int maxFrames;
 };

@@ -217,9 +217,16 @@ TEST(Playtest, EveryBotWinsWhenEveryStopCanSucceed) {
 // frame catch every ingredient and the cooking spot.
 TEST(Playtest, ThePerfectBotNeverMissesOnShortRuns) {
     CPlaytestContent content("short_runs.csv");
-    const CPlaytestSummary summary = Play(0, content.dir.path, 4);
+    CPlaytestSummary summary(kSkills[0].name);
+    ASSERT_TRUE(PlaySkill(0, content.dir.path, 1, 4, summary, [](int, std::uint64_t, const CGameResult& r) {
+        EXPECT_TRUE(r.won && r.ended);
+        EXPECT_EQ(r.stageReached, kStages);
+        EXPECT_EQ(r.greats, 2 * kStages);  // flour and an egg per stage
+        EXPECT_EQ(r.dishes, kStages);
+        EXPECT_EQ(r.misses + r.bads, 0);
+        EXPECT_GT(r.score, 0);
+    }));
     EXPECT_EQ(summary.Wins(), 4) << summary.Report();
-    EXPECT_EQ(summary.Greats(), 4 * 2 * kStages) << summary.Report();  // flour and an egg per stage
     EXPECT_EQ(summary.Misses() + summary.Bads(), 0) << summary.Report();
 }
 

@@ -352,6 +352,50 @@ TEST(Playtest, SummaryCountsTheMedianAndClearRates) {
     EXPECT_EQ(summary.MedianStage(), 6) << "an even count takes the mean of the middle two";
 }
 
+// The report adds up every game's stops, brackets the winners' scores whatever order they come
+// in, counts the games that were cut off, and marks the stages no game reached; a CSV row holds
+// every field of a game.
+TEST(Playtest, ReportAndCsvAddUpEveryGame) {
+    const auto game = [](bool won, int stage, int score, int greats, int misses, int bads, bool ended = true) {
+        CGameResult r;
+        r.won = won;
+        r.ended = ended;
+        r.stageReached = stage;
+        r.score = score;
+        r.greats = greats;
+        r.misses = misses;
+        r.bads = bads;
+        return r;
+    };
+    CPlaytestSummary summary("casual");
+    for (const CGameResult& r :
+         {game(true, 10, 200000, 20, 3, 1), game(true, 10, 250000, 20, 5, 0), game(false, 4, 40000, 6, 10, 2),
+          game(true, 10, 180000, 20, 0, 0), game(false, 2, 9000, 1, 0, 0, false)})
+        summary.Add(r);
+    EXPECT_EQ(summary.Unended(), 1);
+    EXPECT_EQ(summary.Report(),
+              "casual: 5 games, 3 won (60.0 %), median stage reached 10\n"
+              "  stages cleared (of the games that reached them): 1 100 %, 2 80 %, 3 100 %, 4 75 %, 5 100 %, "
+              "6 100 %, 7 100 %, 8 100 %, 9 100 %, 10 100 %\n"
+              "  stops: 67 Great, 18 Miss, 3 Bad\n"
+              "  winners' scores: 180000 to 250000\n"
+              "  1 games did not end within 1000000 frames\n");
+
+    CPlaytestSummary lost("perfect");
+    lost.Add(game(false, 2, 1000, 0, 20, 0));
+    EXPECT_EQ(lost.Report(),
+              "perfect: 1 games, 0 won (0.0 %), median stage reached 2\n"
+              "  stages cleared (of the games that reached them): 1 100 %, 2 0 %, 3 -, 4 -, 5 -, 6 -, 7 -, 8 -, "
+              "9 -, 10 -\n"
+              "  stops: 0 Great, 20 Miss, 0 Bad\n"
+              "  winners' scores: no game won\n");
+
+    CGameResult row = game(true, 10, 200000, 20, 3, 1);
+    row.dishes = 10;
+    row.frames = 51234;
+    EXPECT_EQ(CsvRow("casual", 4, ~0ULL, row), "casual,4,18446744073709551615,1,10,200000,20,3,1,10,51234\n");
+}
+
 TEST(Playtest, ToolPrintsEachSkillAndWritesItsCsv) {
     test::CScratchDir out;
     const test::CRun run =

@@ -306,6 +306,7 @@ TEST(Playtest, AGameIsCutOffAfterItsFrames) {
     const CGameResult noTitle = play(0);
     EXPECT_FALSE(noTitle.ended) << "the stage set-up before the title takes a frame";
     EXPECT_EQ(noTitle.frames, 0);
+    EXPECT_EQ(noTitle.stageReached, 0) << "cut before its title, the game has no stage";
 }
 
 TEST(Playtest, PlaysWithoutWritingAnyFile) {
@@ -352,8 +353,8 @@ TEST(Playtest, SummaryCountsTheMedianAndClearRates) {
     EXPECT_EQ(summary.MedianStage(), 6) << "an even count takes the mean of the middle two";
 }
 
-// The report adds up every game's stops, brackets the winners' scores whatever order they come
-// in, counts the games that were cut off, and marks the stages no game reached; a CSV row holds
+// The report adds up every game's stops, brackets the winners' scores (the lowest won first, the
+// highest in between, so neither is the last), counts the games that were cut off, and marks the stages no game reached; a CSV row holds
 // every field of a game.
 TEST(Playtest, ReportAndCsvAddUpEveryGame) {
     const auto game = [](bool won, int stage, int score, int greats, int misses, int bads, bool ended = true) {
@@ -369,8 +370,8 @@ TEST(Playtest, ReportAndCsvAddUpEveryGame) {
     };
     CPlaytestSummary summary("casual");
     for (const CGameResult& r :
-         {game(true, 10, 200000, 20, 3, 1), game(true, 10, 250000, 20, 5, 0), game(false, 4, 40000, 6, 10, 2),
-          game(true, 10, 180000, 20, 0, 0), game(false, 2, 9000, 1, 0, 0, false)})
+         {game(true, 10, 180000, 20, 3, 1), game(true, 10, 250000, 20, 5, 0), game(false, 4, 40000, 6, 10, 2),
+          game(true, 10, 200000, 20, 0, 0), game(false, 2, 9000, 1, 0, 0, false)})
         summary.Add(r);
     EXPECT_EQ(summary.Unended(), 1);
     EXPECT_EQ(summary.Report(),

@@ -14,7 +14,7 @@ void CPlaytestSummary::Add(const CGameResult& result) {
     unended += result.ended ? 0 : 1;
     if (!result.won) return;
     lowestWin = wins == 0 ? result.score : std::min(lowestWin, result.score);
-    highestWin = wins == 0 ? result.score : std::max(highestWin, result.score);
+    highestWin = std::max(highestWin, result.score);  // scores are never below 0
     ++wins;
 }
 

@@ -333,11 +333,14 @@ TEST(Playtest, KeepsNoLogOfDrawsOrSounds) {
 
 TEST(Playtest, SummaryCountsTheMedianAndClearRates) {
     CPlaytestSummary summary("casual");
+    EXPECT_EQ(summary.WinRate(), 0.0) << "no games";
+    EXPECT_EQ(summary.MedianStage(), 0.0) << "no games";
     for (int stage : {2, 5, 7, 10}) {
         CGameResult r;
         r.stageReached = stage;
         summary.Add(r);
     }
+    EXPECT_EQ(summary.MedianStage(), 6) << "an even count takes the mean of the middle two";
     CGameResult won;
     won.won = true;
     won.stageReached = kStages;
@@ -350,7 +353,11 @@ TEST(Playtest, SummaryCountsTheMedianAndClearRates) {
     EXPECT_DOUBLE_EQ(summary.ClearRate(7), 2.0 / 3.0);  // 7, 10 and the win reached it
     EXPECT_DOUBLE_EQ(summary.ClearRate(10), 0.5);       // the win, and the game lost in stage 10
     summary.Add(CGameResult{});
-    EXPECT_EQ(summary.MedianStage(), 6) << "an even count takes the mean of the middle two";
+    EXPECT_EQ(summary.MedianStage(), 6) << "(5 + 7) / 2 of six games";
+
+    CPlaytestSummary one("perfect");
+    one.Add(won);
+    EXPECT_EQ(one.WinRate(), 1.0);
 }
 
 // The report adds up every game's stops, brackets the winners' scores (the lowest won first, the

@@ -358,6 +358,7 @@ TEST(Playtest, SummaryCountsTheMedianAndClearRates) {
     CPlaytestSummary one("perfect");
     one.Add(won);
     EXPECT_EQ(one.WinRate(), 1.0);
+    EXPECT_NE(one.Report().find("  winners' scores: 250000 to 250000\n"), std::string::npos) << one.Report();
 }
 
 // The report adds up every game's stops, brackets the winners' scores (the lowest won first, the
@@ -402,6 +403,7 @@ TEST(Playtest, ReportAndCsvAddUpEveryGame) {
     row.dishes = 10;
     row.frames = 51234;
     EXPECT_EQ(CsvRow("casual", 4, ~0ULL, row), "casual,4,18446744073709551615,1,10,200000,20,3,1,10,51234\n");
+    EXPECT_EQ(CsvRow("perfect", 0, 1, game(false, 3, 5000, 2, 20, 0)), "perfect,0,1,0,3,5000,2,20,0,0,0\n");
 }
 
 TEST(Playtest, ToolPrintsEachSkillAndWritesItsCsv) {

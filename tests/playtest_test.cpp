@@ -28,6 +28,13 @@ public:
     test::CScratchDir dir;
 };
 
+// A ring of milk (a Miss: the bot's stages need one flour) with flour on squares first to last.
+std::vector<std::int32_t> FlourRun(std::int32_t first, std::int32_t last) {
+    std::vector<std::int32_t> ring(28, 3);
+    for (std::int32_t s = first; s <= last; ++s) ring[static_cast<std::size_t>(s)] = 1;
+    return ring;
+}
+
 CPlaytestSummary Play(int skill, const std::string& folder, int games, std::uint64_t seed = 1) {
     CPlaytestSummary summary(kSkills[skill].name);
     EXPECT_TRUE(PlaySkill(skill, folder, seed, games, summary));
@@ -81,12 +88,9 @@ TEST(PlaytestBot, AimsSoThatEveryDelayLandsOnTheRun) {
         std::int32_t first, last;  // the run of flour
     } const cases[] = {{0, 10, 12}, {2, 5, 9}, {4, 17, 23}};
     for (const auto& c : cases) {
-        std::vector<std::int32_t> ring(28, 3);
-        for (std::int32_t s = c.first; s <= c.last; ++s) ring[static_cast<std::size_t>(s)] = 1;
         test::CGameHarness h;
-        h.game.currentStage = test::MakeStage({1}, ring);
-        h.game.cursor = 20;
-        h.game.frameCount = 1;
+        h.game.currentStage = test::MakeStage({1}, FlourRun(c.first, c.last));
+        h.Spin(1, 20);
         const CPlaytestBot bot(c.jitter);
         const int aim = bot.AimAhead(h.game, 1);
         for (int off = -c.jitter; off <= c.jitter; ++off)
@@ -106,10 +110,9 @@ TEST(PlaytestBot, OfEqualPressesItTakesTheEarliest) {
     for (std::int32_t s : {4, 5, 6, 7, 8, 9, 18, 19, 20, 21, 22, 23}) ring[static_cast<std::size_t>(s)] = 1;
     test::CGameHarness h;
     h.game.currentStage = test::MakeStage({1}, ring);
-    h.game.frameCount = 1;
     const CPlaytestBot bot(0);
     for (std::int32_t cursor : {0, 10, 25}) {
-        h.game.cursor = cursor;
+        h.Spin(1, cursor);
         int earliest = -1;
         for (int ahead = 1; earliest < 0; ++ahead) {
             bool sure = true;
@@ -143,14 +146,12 @@ TEST(PlaytestBot, AimsAtTheBestPressItMayMake) {
         {"a press one frame later is better than the first it may make", 0, 1, 0, 0, 2, 4, -1, 2},
     };
     for (const auto& c : cases) {
-        std::vector<std::int32_t> ring(28, 3);
-        for (std::int32_t s = c.firstFlour; s <= c.lastFlour; ++s) ring[static_cast<std::size_t>(s)] = 1;
+        std::vector<std::int32_t> ring = FlourRun(c.firstFlour, c.lastFlour);
         if (c.usedFlour >= 0) ring[static_cast<std::size_t>(c.usedFlour)] = 1;
         test::CGameHarness h;
         h.game.currentStage = test::MakeStage({1}, ring);
         if (c.usedFlour >= 0) h.game.currentStage.panels[static_cast<std::size_t>(c.usedFlour)].used = true;
-        h.game.cursor = c.cursor;
-        h.game.frameCount = c.frameCount;
+        h.Spin(c.frameCount, c.cursor);
         EXPECT_EQ(CPlaytestBot(c.jitter).AimAhead(h.game, c.soonest), c.aim) << c.what;
     }
 }
@@ -158,13 +159,9 @@ TEST(PlaytestBot, AimsAtTheBestPressItMayMake) {
 // A jittery bot's press lands within its jitter of the frame it aims at, every miss in that
 // spread turning up over a few dozen games and none outside it.
 TEST(PlaytestBot, MissesItsAimByEveryAmountWithinItsJitter) {
-    std::vector<std::int32_t> ring(28, 3);
-    for (std::size_t s : {14, 15, 16}) ring[s] = 1;
     test::CGameHarness h;
-    h.game.state = Spinning;
-    h.game.currentStage = test::MakeStage({1}, ring);
-    h.game.cursor = 0;
-    h.game.frameCount = 0;
+    h.game.currentStage = test::MakeStage({1}, FlourRun(14, 16));
+    h.Spin(0, 0);
     for (int jitter : {1, 2, 4}) {
         const int aim = CPlaytestBot(jitter).AimAhead(h.game, 1);
         std::set<int> misses;
@@ -184,13 +181,11 @@ TEST(PlaytestBot, MissesItsAimByEveryAmountWithinItsJitter) {
 // A press while a stop is on its way would put the stop off, even in the frame it is made; and
 // a press needs the button up in the frame before it.
 TEST(PlaytestBot, HoldsOffWhileAStopIsOnItsWayAndLetsTheButtonUp) {
-    std::vector<std::int32_t> ring(28, 3);
-    for (std::size_t s : {1, 2, 3, 4}) ring[s] = 1;  // flour under every delay of a press in frame 1 or 2
     test::CGameHarness h;
-    h.game.state = Spinning;
-    h.game.currentStage = test::MakeStage({1}, ring);
-    h.game.cursor = 0;
-    h.game.frameCount = 0;  // the cursor steps onto square 1 in the frame about to run
+    // Flour under every delay of a press in frame 1 or 2: the cursor steps onto square 1 in the
+    // frame about to run.
+    h.game.currentStage = test::MakeStage({1}, FlourRun(1, 4));
+    h.Spin(0, 0);
     CPlaytestBot bot(0);
     stopCountdown = 0;
     EXPECT_EQ(bot.ButtonsFor(h.game), 0) << "the stop is made in the frame about to run";
